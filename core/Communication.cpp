@@ -80,6 +80,7 @@ void TCommunication::ProcessCycle()
     }
     // Emptied whatever happened, so no sentence is delivered twice.
     readList.clear();
+    FPendingSize = FPending.size();
 }
 
 qsizetype TCommunication::FindSentenceStart(const QString& text, qsizetype from)

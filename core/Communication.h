@@ -39,6 +39,9 @@ public:
     TSerialCom* SerialCom() const { return FSerCom.load(); }
     void SetSerialCom(TSerialCom* value) { FSerCom.store(value); }
 
+    // Length of the received text still waiting for its line feed, as of the last cycle.
+    qsizetype PendingSize() const { return FPendingSize.load(); }
+
     // The longest unterminated sentence kept while waiting for its line feed.
     static constexpr qsizetype kMaxPendingSentence = 4096;
 
@@ -68,5 +71,6 @@ private:
     int FReadIndex = 1;
 
     QString FPending; // received text not yet cut; the hub thread's own
+    std::atomic<qsizetype> FPendingSize{0};
     TObserverList<ICommunication> FObservers; // changed and notified on the main thread only
 };
