@@ -10,6 +10,7 @@
 #include <vector>
 
 class TErrorList;
+class TLanguage;
 
 enum E_LRConfig : uint8_t { LRC_DIS, LRC_SEQ, LRC_BUS };
 enum E_LRStates : uint8_t { LRS_On, LRS_Off, LRS_Error };
@@ -130,6 +131,26 @@ public:
 
     static TRepeaterMessage RepeaterDefaultMsg();
 
+    // Validates the whole device list and replaces the errors it reported last time with the new
+    // findings, in one error list update. Other errors in the list are left alone.
+    void CheckErrors();
+
+    // Appends the channel A and B schedules of one message; LRow counts the messages of a device.
+    static void AppendScheduleData(QList<TScheduleErrList>& LLstSchedule, int32_t& LRow, int32_t LDev, int32_t LMsgID,
+                                   int32_t LIdx, const TMessage& LMsg);
+    static int64_t GCD(int64_t a, int64_t b);
+    // 0 when both are 0 or less.
+    static int64_t LCM(int64_t a, int64_t b);
+    // Whether the slot sequences Slot + k * Interval of two FATDMA schedules (Interval > 0) come within
+    // LTolerance slots of each other anywhere in their common period.
+    static bool SlotsCollide(const TScheduleErrList& e1, const TScheduleErrList& e2, int32_t LTolerance);
+
+    static constexpr int32_t kSlotsPerMinute = 2250;
+    static constexpr int32_t kSlotsPerHour = 135000;
+    static constexpr int32_t kSlotsPerDay = 3240000;
+    static constexpr int32_t kMinIntervalSlots = 375; // 10 s
+    static constexpr int32_t kOverlapTolerance = 2;
+
     uint64_t AtoNStation() const { return FAtoNStation; }
     // Also the MMSI of the first device, when there is one.
     void SetAtoNStation(uint64_t value);
@@ -149,6 +170,12 @@ private:
     TDeviceHandler();
     ~TDeviceHandler();
 
+    struct TErrorTexts;
+    void CheckErrorMMSI(const TErrorTexts& texts);
+    void CheckErrorSchedulingMsg(const QList<TScheduleErrList>& LLstSchedule, const TErrorTexts& texts);
+    void AddError(const QString& LSourceTitle, const QString& LErrorMessage, const QString& LMetaData);
+
+    TLanguage* FLanguage = nullptr;
     uint64_t FAtoNStation = 0;
     TErrorList* FErrList = nullptr;
     QList<uint64_t> FCurErrors;
