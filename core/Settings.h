@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/InterfacedObject.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// An INI file in memory: "[Section]" lines and "Key=Value" lines. Section and key names are found
+// regardless of letter case (the first spelling stays); values are kept and written verbatim, with
+// no length limit. A value holding a line break is written as ESC followed by the text with "\\",
+// "\r" and "\n" escaped, a form that files written by other tools never hold.
+// Files are read as UTF-8 when they are valid UTF-8, else as Windows-1252, and written in
+// Windows-1252 when every character fits, else in UTF-8.
+class TIniFile {
+public:
+    // Reads the file; false when it is missing or unreadable (the store is then empty).
+    bool Load(const QString& LFilename);
+    // Writes a new file and renames it over the old one; false when that fails, the old file intact.
+    bool Save(const QString& LFilename) const;
+
+    void SetText(const QString& text);
+    QString Text() const;
+
+    QStringList Sections() const;
+    QStringList Keys(const QString& section) const;
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void Clear();
+
+    static QString Decode(const QByteArray& bytes);
+    static QByteArray Encode(const QString& text);
+
+private:
+    struct TKey {
+        QString Name;
+        QString Value;
+    };
+    struct TSection {
+        QString Name;
+        QList<TKey> Keys;
+        QHash<QString, qsizetype> Index; // case-folded key name -> position in Keys
+    };
+    const TSection* FindSection(const QString& name) const;
+    TSection& AddSection(const QString& name);
+    static void AddKey(TSection& section, const QString& key, const QString& value, bool replace);
+
+    QList<TSection> FSections;
+    QHash<QString, qsizetype> FIndex; // case-folded section name -> position in FSections
+};
+
+struct TSettingEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+class ISettings {
+public:
+    virtual ~ISettings() = default;
+    virtual void SettingsLoaded() = 0; // the file has been read: pull your values with GetSetting
+    virtual void saveSettings() = 0;   // a save is under way: push your values with SetSetting
+    virtual void loadFinished() = 0;   // every observer has pulled its values
+};
+
+// The program's settings store: the observers define the keys, pull them after a load and push them
+// before a save. Main thread only.
+class TSettings : public TRefCountedSingleton<TSettings> {
+public:
+    static constexpr const char* kDefaultFile = "./Settings.ini";
+
+    void Attach(ISettings* obs);
+    void Remove(ISettings* obs);
+    void RequestSettings(ISettings* obs);
+
+    // The value of the first entry with exactly this section and key (case-sensitive); empty if none.
+    QString GetSetting(const QString& section, const QString& key) const;
+    // Appends an entry; an earlier entry of the same section and key is not replaced.
+    void SetSetting(const QString& section, const QString& key, const QString& value);
+
+    // Reads the file into the entry list and lets the observers pull; false when the file could not
+    // be read (the observers then see an empty list).
+    bool Load(const QString& LFilename = QString::fromLatin1(kDefaultFile));
+    // Lets the observers push and writes exactly their entries; false when the file could not be
+    // written, which leaves the old file as it was.
+    bool Save(const QString& LFilename = QString::fromLatin1(kDefaultFile));
+
+    static bool StrToBool(const QString& value);
+    static QString BoolToStr(bool value);
+
+private:
+    friend class TRefCountedSingleton<TSettings>;
+    TSettings() = default;
+    ~TSettings() = default;
+
+    QList<TSettingEntry> FEntries;
+    TObserverList<ISettings> FObservers;
+};

@@ -1,0 +1,259 @@
+#include "core/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+struct TObserver : ISettings {
+    TObserver(QString n, QStringList* l) : name(std::move(n)), log(l) {}
+    void SettingsLoaded() override { *log << name + ".loaded"; }
+    void saveSettings() override
+    {
+        *log << name + ".save";
+        TSettings* settings = TSettings::GetInstance();
+        for (const TSettingEntry& e : push)
+            settings->SetSetting(e.section, e.key, e.value);
+        TSettings::ReleaseInstance();
+    }
+    void loadFinished() override { *log << name + ".finished"; }
+    QString name;
+    QStringList* log;
+    QList<TSettingEntry> push;
+};
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settings = TSettings::GetInstance();
+    }
+    void TearDown() override { TSettings::ReleaseInstance(); }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    void Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Read(const QString& name) const
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+    TSettings* settings = nullptr;
+    QStringList log;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, LoadingAMissingFileStillCallsEveryObserver)
+{
+    TObserver a("a", &log), b("b", &log);
+    settings->Attach(&a);
+    settings->Attach(&b);
+    EXPECT_FALSE(settings->Load(Path("none.ini")));
+    EXPECT_EQ(log, (QStringList{"a.loaded", "b.loaded", "a.finished", "b.finished"}));
+    EXPECT_EQ(settings->GetSetting("Main", "Language"), "");
+
+    log.clear();
+    settings->RequestSettings(&b);
+    EXPECT_EQ(log, QStringList{"b.loaded"});
+
+    log.clear();
+    settings->Attach(&a);
+    settings->Remove(&a); // the first occurrence goes
+    settings->Remove(&b);
+    settings->Load(Path("none.ini"));
+    EXPECT_EQ(log, (QStringList{"a.loaded", "a.finished"}));
+    settings->Remove(&a);
+}
+
+TEST_F(SettingsTest, FirstEntryIsReadButTheLastIsSaved)
+{
+    TObserver a("a", &log);
+    a.push = {{"Main", "Language", "English"}, {"Main", "TabPage", "1"}, {"Main", "Language", "Deutsch"}};
+    settings->Attach(&a);
+    ASSERT_TRUE(settings->Save(Path("s.ini")));
+    EXPECT_EQ(settings->GetSetting("Main", "Language"), "English");
+    ASSERT_TRUE(settings->Load(Path("s.ini")));
+    EXPECT_EQ(settings->GetSetting("Main", "Language"), "Deutsch");
+    EXPECT_EQ(settings->GetSetting("main", "Language"), "");
+    EXPECT_EQ(settings->GetSetting("Main", "language"), "");
+    settings->Remove(&a);
+}
+
+TEST_F(SettingsTest, SaveWritesExactlyWhatTheObserversPushed)
+{
+    Write("s.ini", "[Main]\r\nOld=1\r\nLanguage=English\r\n[Gone]\r\nx=y\r\n");
+    TObserver a("a", &log), b("b", &log);
+    a.push = {{"Main", "Language", "Deutsch"}, {"TelegramList", "Filter", "1;5;21"}};
+    b.push = {{"Main", "TabPage", "3"}, {"main", "language", "Dansk"}, {"UniversalCommand", "Cmd0", " $PKXR,GET,AIS_CONF, "}};
+    settings->Attach(&a);
+    settings->Attach(&b);
+    ASSERT_TRUE(settings->Save(Path("s.ini")));
+    EXPECT_EQ(log, (QStringList{"a.save", "b.save"}));
+    EXPECT_EQ(Read("s.ini"), "[Main]\r\nLanguage=Dansk\r\nTabPage=3\r\n"
+                             "\r\n[TelegramList]\r\nFilter=1;5;21\r\n"
+                             "\r\n[UniversalCommand]\r\nCmd0= $PKXR,GET,AIS_CONF, \r\n");
+    settings->Remove(&a);
+    settings->Remove(&b);
+
+    ASSERT_TRUE(settings->Load(Path("s.ini")));
+    EXPECT_EQ(settings->GetSetting("UniversalCommand", "Cmd0"), " $PKXR,GET,AIS_CONF, ");
+    EXPECT_EQ(settings->GetSetting("Main", "Old"), "");
+}
+
+TEST_F(SettingsTest, WindowsCodePageFilesKeepTheirCharacters)
+{
+    // Device fields separated by U+201C (byte 0x93), a name with a degree sign and an umlaut.
+    const QByteArray cp1252 = "[Main]\r\nAtoN0=1\x93" "123456789\x93P\xF6rtbuoy 5\xB0\x93" "0\r\n";
+    Write("old.ini", cp1252);
+    ASSERT_TRUE(settings->Load(Path("old.ini")));
+    EXPECT_EQ(settings->GetSetting("Main", "AtoN0"), QString::fromUtf8("1“123456789“Pörtbuoy 5°“0"));
+
+    TObserver a("a", &log);
+    a.push = {{"Main", "AtoN0", settings->GetSetting("Main", "AtoN0")}};
+    settings->Attach(&a);
+    ASSERT_TRUE(settings->Save(Path("new.ini")));
+    EXPECT_EQ(Read("new.ini"), cp1252);
+
+    // A character the code page lacks makes the file UTF-8; it reads back the same.
+    a.push = {{"Main", "Name", QString::fromUtf8("Ω-buoy “€”")}};
+    ASSERT_TRUE(settings->Save(Path("utf8.ini")));
+    EXPECT_EQ(Read("utf8.ini"), QString::fromUtf8("[Main]\r\nName=Ω-buoy “€”\r\n").toUtf8());
+    ASSERT_TRUE(settings->Load(Path("utf8.ini")));
+    EXPECT_EQ(settings->GetSetting("Main", "Name"), QString::fromUtf8("Ω-buoy “€”"));
+    settings->Remove(&a);
+
+    // UTF-8 with a byte-order mark, as an editor may save it.
+    Write("bom.ini", "\xEF\xBB\xBF[Main]\r\nName=\xE2\x80\x9C\r\n");
+    ASSERT_TRUE(settings->Load(Path("bom.ini")));
+    EXPECT_EQ(settings->GetSetting("Main", "Name"), QString::fromUtf8("“"));
+}
+
+TEST_F(SettingsTest, LineBreaksAndLongValuesRoundTrip)
+{
+    const QString lines = "first line\r\nsecond \\n line\nthird\\";
+    const QString escapeLike = QString(QChar(0x1B)) + "x\\n";
+    const QString longValue = QString("21,RATDMA,-1,-1,-1,-1,-1,-1,-1,-1,0,Custom,;").repeated(120);
+    TObserver a("a", &log);
+    a.push = {{"SingleMessage", "Text", lines}, {"SingleMessage", "Esc", escapeLike}, {"Main", "AtoN0_Message", longValue}};
+    settings->Attach(&a);
+    ASSERT_TRUE(settings->Save(Path("s.ini")));
+    settings->Remove(&a);
+    ASSERT_TRUE(settings->Load(Path("s.ini")));
+    EXPECT_EQ(settings->GetSetting("SingleMessage", "Text"), lines);
+    EXPECT_EQ(settings->GetSetting("SingleMessage", "Esc"), escapeLike);
+    EXPECT_GT(longValue.size(), 5000);
+    EXPECT_EQ(settings->GetSetting("Main", "AtoN0_Message"), longValue);
+
+    // Files without the escape read as before: backslashes are plain text.
+    Write("plain.ini", "[Main]\nPath=C:\\new\\table\\rx\nQuoted=\"a b\"\n");
+    ASSERT_TRUE(settings->Load(Path("plain.ini")));
+    EXPECT_EQ(settings->GetSetting("Main", "Path"), "C:\\new\\table\\rx");
+    EXPECT_EQ(settings->GetSetting("Main", "Quoted"), "\"a b\"");
+}
+
+TEST_F(SettingsTest, MalformedFilesLoadWhatTheyCan)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += char((i * 7919) % 256);
+    Write("bad.ini", "orphan=before any section\r\n"
+                     "[Main\r\n"
+                     "  Language = English\r\n"
+                     "no equals sign\r\n"
+                     "=empty key\r\n"
+                     "[]\r\n"
+                     "lost=under an empty section\r\n"
+                     "[ main ]\r\n"
+                     "LANGUAGE=second\r\n"
+                     "TabPage=2=3\r\n"
+                     "[Other]\r\n"
+                     "k=v"
+                     + garbage + "\r\n[Tail]\r\nx=1");
+    ASSERT_TRUE(settings->Load(Path("bad.ini")));
+    EXPECT_EQ(settings->GetSetting("Main", "Language"), " English");
+    EXPECT_EQ(settings->GetSetting("Main", "LANGUAGE"), "");
+    EXPECT_EQ(settings->GetSetting("Main", "TabPage"), "2=3");
+    EXPECT_EQ(settings->GetSetting("Main", "orphan"), "");
+    EXPECT_EQ(settings->GetSetting("Main", ""), "");
+    EXPECT_EQ(settings->GetSetting("Tail", "x"), "1");
+    EXPECT_TRUE(settings->GetSetting("Other", "k").startsWith("v"));
+
+    // Many keys in one section load without quadratic work.
+    QByteArray many = "[Main]\n";
+    for (int i = 0; i < 20000; ++i)
+        many += "AtoN" + QByteArray::number(i) + "=x\n";
+    Write("many.ini", many);
+    ASSERT_TRUE(settings->Load(Path("many.ini")));
+    EXPECT_EQ(settings->GetSetting("Main", "AtoN19999"), "x");
+}
+
+TEST_F(SettingsTest, FailedSaveReportsAndKeepsTheOldFile)
+{
+    const QByteArray old = "[Main]\r\nLanguage=English\r\n";
+    TObserver a("a", &log);
+    a.push = {{"Main", "Language", QString(100000, QLatin1Char('x'))}};
+    settings->Attach(&a);
+
+    EXPECT_FALSE(settings->Save(Path("no/such/folder/s.ini")));
+
+    // A write that runs out of room leaves the old file whole, even for a privileged user.
+    Write("s.ini", old);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saveResult = settings->Save(Path("s.ini"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saveResult);
+    EXPECT_EQ(Read("s.ini"), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"s.ini"}); // no temporary left behind
+    settings->Remove(&a);
+}
+
+TEST_F(SettingsTest, SaveIntoAReadOnlyFolderFails)
+{
+    const QByteArray old = "[Main]\r\nLanguage=English\r\n";
+    QDir().mkdir(Path("ro"));
+    Write("ro/s.ini", old);
+    QFile::setPermissions(Path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile probe(Path("ro/probe"));
+    const bool canWrite = probe.open(QIODevice::WriteOnly);
+    if (!canWrite) {
+        TObserver a("a", &log);
+        a.push = {{"Main", "Language", "Deutsch"}};
+        settings->Attach(&a);
+        EXPECT_FALSE(settings->Save(Path("ro/s.ini")));
+        EXPECT_EQ(Read("ro/s.ini"), old);
+        settings->Remove(&a);
+    }
+    QFile::setPermissions(Path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (canWrite)
+        GTEST_SKIP() << "this user writes into read-only folders (FailedSaveReportsAndKeepsTheOldFile covers the failure)";
+}
+
+TEST(SettingsBoolean, OnlyLowerCaseTrueIsTrue)
+{
+    EXPECT_TRUE(TSettings::StrToBool("true"));
+    for (const char* text : {"TRUE", "True", "1", "", "yes", " true"})
+        EXPECT_FALSE(TSettings::StrToBool(text)) << text;
+    EXPECT_EQ(TSettings::BoolToStr(true), "true");
+    EXPECT_EQ(TSettings::BoolToStr(false), "false");
+}
