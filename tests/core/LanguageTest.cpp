@@ -4,7 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include "tests/support/TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,7 @@ class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(dir.IsValid());
         lang = TLanguage::GetInstance();
         lang->Attach(&recorder);
     }
@@ -31,14 +32,9 @@ protected:
         TLanguage::ReleaseInstance();
     }
 
-    QString Path(const QString& name) const { return dir.filePath(name); }
-
-    void Write(const QString& name, const QByteArray& content) const
-    {
-        QFile f(Path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    QString Path(const QString& name) const { return dir.Path(name); }
+    void Write(const QString& name, const QByteArray& bytes) const { ASSERT_TRUE(dir.Write(name, bytes)) << name.toStdString(); }
+    QByteArray Read(const QString& name) const { return dir.Read(name); }
 
     static QByteArray LanguageFile(const QByteArray& title, const QByteArray& isDefault, const QByteArray& sections)
     {
@@ -46,13 +42,7 @@ protected:
             + "\", \"Sections\": {" + sections + "}}";
     }
 
-    QByteArray Read(const QString& name) const
-    {
-        QFile f(Path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
-    QTemporaryDir dir;
+    TTestFolder dir;
     TLanguage* lang = nullptr;
     TRecorder recorder;
 };
@@ -61,7 +51,7 @@ protected:
 
 TEST_F(LanguageTest, EmptyFolderGetsThePlaceholderDefaultFile)
 {
-    lang->SetLanguagePath(dir.path());
+    lang->SetLanguagePath(dir.Root());
     EXPECT_TRUE(lang->Languages().isEmpty());
     EXPECT_EQ(Read("defaut.json"),
               "{\n"
@@ -109,7 +99,7 @@ TEST_F(LanguageTest, TitlesAreSortedOrdinallyAndTheFirstFileOfATitleWins)
     Write("5.json", LanguageFile("Reference", "true", R"("General": {"Ok": "Ok"})"));
     Write("6.JSON", LanguageFile("Upper", "false", ""));
     Write("7.txt", LanguageFile("Text", "false", ""));
-    lang->SetLanguagePath(dir.path());
+    lang->SetLanguagePath(dir.Root());
     EXPECT_EQ(lang->Languages(), (QStringList{"Deutsch", "Upper", "Zulu", "english"}));
 
     lang->SetLanguage("english");
@@ -120,7 +110,7 @@ TEST_F(LanguageTest, TitlesAreSortedOrdinallyAndTheFirstFileOfATitleWins)
 TEST_F(LanguageTest, LookupsAreExactAndMissingTextsAreEmpty)
 {
     Write("en.json", LanguageFile("English", "false", R"("General": {"Ok": "Ok", "Channel": "Channel"}, "Errors": {"InvalidMMSI": "Invalid MMSI"})"));
-    lang->SetLanguagePath(dir.path());
+    lang->SetLanguagePath(dir.Root());
     lang->SetLanguage("English");
     EXPECT_EQ(lang->GetValue("Errors", "InvalidMMSI"), "Invalid MMSI");
     EXPECT_EQ(lang->GetValue("General", "Channel"), "Channel");
@@ -134,7 +124,7 @@ TEST_F(LanguageTest, SelectingNotifiesOnlyForAnOfferedTitle)
 {
     Write("en.json", LanguageFile("English", "false", R"("General": {"Ok": "Ok"})"));
     Write("de.json", LanguageFile("Deutsch", "false", R"("General": {"Ok": "In Ordnung \u00e4\u00f6\u00fc"})"));
-    lang->SetLanguagePath(dir.path());
+    lang->SetLanguagePath(dir.Root());
     recorder.events.clear();
 
     lang->SetLanguage("Deutsch");
@@ -155,7 +145,7 @@ TEST_F(LanguageTest, DeletedLanguageIsNoLongerOfferedAndTheLastReadTextsStay)
 {
     Write("a.json", LanguageFile("Alpha", "false", R"("General": {"Ok": "alpha"})"));
     Write("b.json", LanguageFile("Beta", "false", R"("General": {"Ok": "beta"})"));
-    lang->SetLanguagePath(dir.path());
+    lang->SetLanguagePath(dir.Root());
     lang->SetLanguage("Alpha");
     recorder.events.clear();
 
@@ -173,7 +163,7 @@ TEST_F(LanguageTest, TitleAndDefaultFlagAreNotInheritedFromTheFileReadBefore)
     Write("b.json", R"({"FileType": "KXLanguage", "LanguageTitle": "English", "Sections": {"General": {"Ok": "Ok"}}})");
     Write("c.json", R"({"FileType": "KXLanguage", "default": "false", "Sections": {"General": {"Ok": "?"}}})");
     Write("d.json", R"({"FileType": "KXLanguage", "LanguageTitle": "Boolean", "default": true, "Sections": {}})");
-    lang->SetLanguagePath(dir.path());
+    lang->SetLanguagePath(dir.Root());
     EXPECT_EQ(lang->Languages(), (QStringList{"Boolean", "English"}));
     lang->SetLanguage("English");
     EXPECT_EQ(lang->GetValue("General", "Ok"), "Ok");
@@ -188,7 +178,7 @@ TEST_F(LanguageTest, ReaderTakesFirstOccurrencesAndSkipsWhatIsNotText)
                          "Arr": ["a", "b"],
                          "T": {"k": "t"}},
                        "LanguageTitle": "Y", "Sections": {"S": {"k": "again"}}})");
-    lang->SetLanguagePath(dir.path());
+    lang->SetLanguagePath(dir.Root());
     EXPECT_EQ(lang->Languages(), QStringList{"X"});
     lang->SetLanguage("X");
     EXPECT_EQ(lang->GetValue("S", "k"), "first");
@@ -217,7 +207,7 @@ TEST_F(LanguageTest, BrokenFilesAreSkippedAndASelectedOneLosesItsTexts)
     for (int i = 0; i < broken.size(); ++i)
         Write(QString("broken%1.json").arg(i), broken[i]);
     Write("good.json", LanguageFile("Good", "false", R"("General": {"Ok": "fine"})"));
-    lang->SetLanguagePath(dir.path());
+    lang->SetLanguagePath(dir.Root());
     EXPECT_EQ(lang->Languages(), QStringList{"Good"});
 
     lang->SetLanguage("Good");
@@ -238,7 +228,7 @@ TEST_F(LanguageTest, DefaultToLanguageAlignsFilesWithTheDefault)
     const QByteArray complete = LanguageFile("Complete", "false",
                                              R"("Extra": {"a": "b"}, "General": {"Ok": "x", "Failed": "y"}, "Errors": {"InvalidMMSI": "z"})");
     Write("complete.json", complete);
-    lang->SetLanguagePath(dir.path());
+    lang->SetLanguagePath(dir.Root());
     lang->SetLanguage("Deutsch");
     recorder.events.clear();
 

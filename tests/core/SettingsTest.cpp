@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include "tests/support/TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -33,25 +34,15 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(dir.IsValid());
         settings = TSettings::GetInstance();
     }
     void TearDown() override { TSettings::ReleaseInstance(); }
 
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    void Write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(Path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray Read(const QString& name) const
-    {
-        QFile f(Path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
-    QTemporaryDir dir;
+    QString Path(const QString& name) const { return dir.Path(name); }
+    void Write(const QString& name, const QByteArray& bytes) const { ASSERT_TRUE(dir.Write(name, bytes)) << name.toStdString(); }
+    QByteArray Read(const QString& name) const { return dir.Read(name); }
+    TTestFolder dir;
     TSettings* settings = nullptr;
     QStringList log;
 };
@@ -224,7 +215,7 @@ TEST_F(SettingsTest, FailedSaveReportsAndKeepsTheOldFile)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saveResult);
     EXPECT_EQ(Read("s.ini"), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"s.ini"}); // no temporary left behind
+    EXPECT_EQ(QDir(dir.Root()).entryList(QDir::Files), QStringList{"s.ini"}); // no temporary left behind
     settings->Remove(&a);
 }
 
