@@ -1,0 +1,30 @@
+#include "ais/AISMessage1_2_3.h"
+
+TAISMessage1_2_3::TAISMessage1_2_3(uint8_t LMsgID)
+    : FCommunicationState(std::make_unique<TAISCommunicationState>(LMsgID == 3 ? ECSCSS_ITDMA : ECSCSS_SOTDMA))
+{
+    SetMsgID(LMsgID >= 1 && LMsgID <= 3 ? LMsgID : 1);
+    FExtendedCapabilities.Bits = 3;
+}
+
+std::span<const TAISField<TAISMessage1_2_3>> TAISMessage1_2_3::Layout()
+{
+    using M = TAISMessage1_2_3;
+    static constexpr TAISField<M> kFields[] = {
+        AISField<&M::FNavigationalStatus>("NavigationalStatus", 38, 4, FK_Unsigned, 1, NS_Unknown - 1),
+        AISField<&M::FROTAIS>("ROTAIS", 42, 8, FK_Signed, 1, -128),
+        AISField<&M::FSOG>("SOG", 50, 10, FK_Unsigned, 0.1, 1023),
+        AISField<&M::FPositionAccuracy>("PositionAccuracy", 60, 1),
+        AISField<&M::FLongitude>("Longitude", 61, 28, FK_Signed, kAISDegreesPerRaw, kAISLongitudeNotAvailable),
+        AISField<&M::FLatitude>("Latitude", 89, 27, FK_Signed, kAISDegreesPerRaw, kAISLatitudeNotAvailable),
+        AISField<&M::FCOG>("COG", 116, 12, FK_Unsigned, 0.1, 3600),
+        AISField<&M::FTrueHeading>("TrueHeading", 128, 9, FK_Unsigned, 1, 511),
+        AISField<&M::FTimeStamp>("TimeStamp", 137, 6, FK_Unsigned, 1, 60),
+        AISField<&M::FSpecialManoeuvre>("SpecialManoeuvre", 143, 2, FK_Unsigned, 1, SMI_NotAvailable),
+        AISField<&M::FExtendedCapabilities>("ExtendedCapabilities", 145, 3),
+        AISField<&M::FRAIM>("RAIM", 148, 1, FK_Boolean),
+        AISComStateField<M>(149),
+    };
+    static_assert(AISLayoutIsContiguous(kFields, 38, 168));
+    return kFields;
+}

@@ -1,0 +1,49 @@
+#include "ais/AISMessage4_11.h"
+
+TAISMessage4_11::TAISMessage4_11(uint8_t LMsgID)
+    : FCommunicationState(std::make_unique<TAISCommunicationState>(ECSCSS_SOTDMA))
+{
+    SetMsgID(LMsgID == 4 || LMsgID == 11 ? LMsgID : 4);
+    FSpare.Bits = 9;
+}
+
+std::span<const TAISField<TAISMessage4_11>> TAISMessage4_11::Layout()
+{
+    using M = TAISMessage4_11;
+    static constexpr TAISField<M> kFields[] = {
+        AISField<&M::FUTCYear>("UTCYear", 38, 14, FK_Unsigned, 1, 0),
+        AISField<&M::FUTCMonth>("UTCMonth", 52, 4, FK_Unsigned, 1, 0),
+        AISField<&M::FUTCDay>("UTCDay", 56, 5, FK_Unsigned, 1, 0),
+        AISField<&M::FUTCHour>("UTCHour", 61, 5, FK_Unsigned, 1, 24),
+        AISField<&M::FUTCMinute>("UTCMinute", 66, 6, FK_Unsigned, 1, 60),
+        AISField<&M::FUTCSecond>("UTCSecond", 72, 6, FK_Unsigned, 1, 60),
+        AISField<&M::FPositionAccuracy>("PositionAccuracy", 78, 1),
+        AISField<&M::FLongitude>("Longitude", 79, 28, FK_Signed, kAISDegreesPerRaw, kAISLongitudeNotAvailable),
+        AISField<&M::FLatitude>("Latitude", 107, 27, FK_Signed, kAISDegreesPerRaw, kAISLatitudeNotAvailable),
+        AISField<&M::FTypeOfElPosFix>("TypeOfElPosFix", 134, 4),
+        AISField<&M::FTCLRBM>("TCLRBM", 138, 1),
+        AISField<&M::FSpare>("Spare", 139, 9),
+        AISField<&M::FRAIM>("RAIM", 148, 1, FK_Boolean),
+        AISComStateField<M>(149),
+    };
+    static_assert(AISLayoutIsContiguous(kFields, 38, 168));
+    return kFields;
+}
+
+bool TAISMessage4_11::ReadSlotIncrement(uint16_t& LSlotIncrement) const
+{
+    LSlotIncrement = 65535;
+    return false;
+}
+
+bool TAISMessage4_11::ReadNumberOFSlots(ECS_NumberOfSlots& LNumberOfSlots) const
+{
+    LNumberOfSlots = ENOS_1;
+    return false;
+}
+
+bool TAISMessage4_11::ReadKeepFlag(bool& LKeepFlag) const
+{
+    LKeepFlag = false;
+    return false;
+}

@@ -1,0 +1,99 @@
+#include "ais/AISMessage60.h"
+
+namespace {
+constexpr uint8_t kDataBitsWithDestination = 97;
+constexpr uint8_t kDataBitsWithoutDestination = 127;
+constexpr uint8_t kSpareBits = 30;
+} // namespace
+
+TAISMessage60::TAISMessage60()
+{
+    SetMsgID(60);
+    FixProprieteryDataSize();
+    FSpare.Bits = kSpareBits;
+}
+
+void TAISMessage60::SetPartNumber(uint8_t v)
+{
+    FPartNumber = v;
+    FixProprieteryDataSize();
+}
+
+void TAISMessage60::SetProprieteryData(const QByteArray& v)
+{
+    FProprieteryData = v;
+    FixProprieteryDataSize();
+}
+
+void TAISMessage60::FixProprieteryDataSize()
+{
+    FProprieteryDataBits = FDestinationIndicator ? kDataBitsWithDestination : kDataBitsWithoutDestination;
+    FProprieteryData.resize((FProprieteryDataBits + 7) / 8, '\0');
+}
+
+std::span<const TAISField<TAISMessage60>> TAISMessage60::PositionLayout()
+{
+    using M = TAISMessage60;
+    static constexpr TAISField<M> kFields[] = {
+        AISField<&M::FLongitude>("Longitude", 0, 28, FK_Signed, kAISDegreesPerRaw, kAISLongitudeNotAvailable),
+        AISField<&M::FLatitude>("Latitude", 28, 27, FK_Signed, kAISDegreesPerRaw, kAISLatitudeNotAvailable),
+        AISField<&M::FTimeStamp>("TimeStamp", 55, 6, FK_Unsigned, 1, 60),
+        AISField<&M::FAMRDDeviceCode>("AMRDDeviceCode", 61, 7),
+        AISField<&M::FMobileFlag>("MobileFlag", 68, 1, FK_Boolean),
+        AISField<&M::FPositionAccuracy>("PositionAccuracy", 69, 1),
+        AISField<&M::FRAIM>("RAIM", 70, 1, FK_Boolean),
+        AISField<&M::FExtData1ID>("ExtData1ID", 71, 3),
+        AISField<&M::FExtData1>("ExtData1", 74, 10),
+        AISField<&M::FExtData2ID>("ExtData2ID", 84, 3),
+        AISField<&M::FExtData2>("ExtData2", 87, 10),
+    };
+    static_assert(AISLayoutIsContiguous(kFields, 0, 97));
+    return kFields;
+}
+
+void TAISMessage60::EncodeFields()
+{
+    TAISMessageBase::EncodeFields();
+    AppendBits(FPartNumber, 2);
+    if (FPartNumber > 1)
+        return;
+    AppendBits(FDestinationIndicator ? 1 : 0, 1);
+    if (FDestinationIndicator)
+        AppendBits(FDestinationID, 30);
+    if (FPartNumber == 0) {
+        AppendLayout(PositionLayout(), *this);
+        if (!FDestinationIndicator)
+            AppendBits(FSpare.Value, kSpareBits);
+    } else {
+        AppendBytes(FProprieteryData, FProprieteryDataBits);
+    }
+}
+
+void TAISMessage60::DecodeFields()
+{
+    TAISMessageBase::DecodeFields();
+    FPartNumber = uint8_t(FetchBits(2));
+    FProprieteryData.clear();
+    FProprieteryDataBits = 0;
+    if (FPartNumber > 1)
+        return;
+    FDestinationIndicator = FetchBits(1) != 0;
+    if (FPartNumber == 0) {
+        if (FDestinationIndicator)
+            FDestinationID = FetchBits(30);
+        FetchLayout(PositionLayout(), *this);
+        FSpare.Value = FDestinationIndicator ? 0 : FetchBits(kSpareBits);
+    } else {
+        FProprieteryDataBits = FDestinationIndicator ? kDataBitsWithDestination : kDataBitsWithoutDestination;
+        if (FDestinationIndicator)
+            FDestinationID = FetchBits(30);
+        FProprieteryData = FetchBytes(FProprieteryDataBits);
+    }
+}
+
+bool TAISMessage60::GetCoordinates(double& LLat, double& LLon) const
+{
+    LLat = Latitude();
+    LLon = Longitude();
+    return FPartNumber == 0 && AISPositionValid(LLat, LLon);
+}
