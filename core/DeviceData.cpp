@@ -1,8 +1,11 @@
 #include "core/DeviceData.h"
 
+#include "core/CoordinateEdit.h"
 #include "core/EncapsulatedData.h"
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -321,4 +324,329 @@ QString TDeviceData::CreateASMPayload(int32_t LIdx)
     for (int shift = 12; shift >= 0; shift -= 6)
         out.append(TEncapsulatedData::ArmourChar(uint8_t((bits >> shift) & 63)));
     return out;
+}
+
+// ---- Settings strings ----
+
+namespace {
+
+const QChar kDeviceFieldSep(0x201C);
+const QChar kMessageFieldSep(QLatin1Char(','));
+const QChar kMessageEntrySep(QLatin1Char(';'));
+// The older forms: "S" + groups + "S".
+const QChar kOldGroupSep(0x0001);
+const QChar kOldEntrySep(0x0002);
+const QChar kOldFieldSep(0x0005);
+
+constexpr int kDeviceFields = 25;
+constexpr int kDeviceFieldsMin = 24;
+constexpr int kOldDeviceFieldsMin = 22;
+constexpr int kMessageFields = 16;
+constexpr int kMessageFieldsMin = 14;
+constexpr int kMessagePayloadField = 12; // 0-based
+constexpr int kOldMessageFieldsMin = 7;
+constexpr int kOldMessageGroups = 4;
+constexpr int kMessageIds[] = {6, 8, 21, 25};
+
+// Ranges of the values that choose from a list.
+constexpr int kMaxDeviceType = Maintance;
+constexpr int kMaxVirtualFlag = 2;
+constexpr int kMaxTypeOfAtoN = 31;
+constexpr int kMaxTypeOfEPFS = 15;
+constexpr int kMaxPosAccuracy = 1;
+constexpr int kMaxFillBits = 5;
+
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool TextBool(const QString& text)
+{
+    return text != QLatin1String("0");
+}
+
+// A decimal number that fits T and lies within [lo, hi]; value is written only on success.
+template <class T>
+bool ReadNumber(const QString& text, T& value, T lo = std::numeric_limits<T>::min(), T hi = std::numeric_limits<T>::max())
+{
+    bool ok = false;
+    if constexpr (std::is_signed_v<T>) {
+        const qlonglong v = text.toLongLong(&ok, 10);
+        if (!ok || v < qlonglong(lo) || v > qlonglong(hi))
+            return false;
+        value = T(v);
+    } else {
+        if (text.trimmed().startsWith(QLatin1Char('-')))
+            return false;
+        const qulonglong v = text.toULongLong(&ok, 10);
+        if (!ok || v < qulonglong(lo) || v > qulonglong(hi))
+            return false;
+        value = T(v);
+    }
+    return true;
+}
+
+bool ReadDeviceType(const QString& text, TDeviceType& value)
+{
+    int v = 0;
+    if (!ReadNumber(text, v, 0, kMaxDeviceType))
+        return false;
+    value = TDeviceType(v);
+    return true;
+}
+
+// A channel must be one of the channel table.
+bool ReadChannel(const QString& text, int32_t& value)
+{
+    int32_t v = 0;
+    if (!ReadNumber(text, v) || GetITUChannelIndex(v) < 0)
+        return false;
+    value = v;
+    return true;
+}
+
+// Fields 1 to 15, which both forms of the device string share. Reading stops at the first field
+// that fails; those before it stay read.
+bool ReadLeadingFields(TDeviceData& d, const QStringList& f)
+{
+    if (!ReadDeviceType(f[0], d.DeviceType) || !ReadNumber(f[1], d.MMSI))
+        return false;
+    d.Name = f[2];
+    if (!ReadNumber(f[3], d.TypeOfAtoN, 0, kMaxTypeOfAtoN))
+        return false;
+    d.SyncLostBehaviour = TextBool(f[4]);
+    d.Latitude = TCoordinateEdit::StrToCoord(f[5], CT_Latitude);
+    d.Longitude = TCoordinateEdit::StrToCoord(f[6], CT_Longitude);
+    if (!ReadNumber(f[7], d.PosAccurancy, 0, kMaxPosAccuracy))
+        return false;
+    if (!ReadNumber(f[8], d.OffPositionBehaviour))
+        d.OffPositionBehaviour = 1;
+    return ReadNumber(f[9], d.OffPositionThreshold) && ReadNumber(f[10], d.Dimension[0])
+        && ReadNumber(f[11], d.Dimension[1]) && ReadNumber(f[12], d.Dimension[2]) && ReadNumber(f[13], d.Dimension[3])
+        && ReadNumber(f[14], d.TypeOfEPFS, 0, kMaxTypeOfEPFS);
+}
+
+// Splits a message string into entries. An armoured payload may hold ";", which also separates the
+// entries: a piece cut off inside its payload field has exactly 13 fields, and the pieces after it
+// that do not start an entry of their own ("<id>,FATDMA" or "<id>,RATDMA") belong to it.
+QList<QStringList> SplitMessageEntries(const QString& text)
+{
+    const QStringList pieces = text.split(kMessageEntrySep);
+    auto startsEntry = [](const QString& piece) {
+        const QStringList f = piece.split(kMessageFieldSep);
+        return f.size() > 1 && (f[1] == QLatin1String("FATDMA") || f[1] == QLatin1String("RATDMA"));
+    };
+    QList<QStringList> entries;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QString entry = pieces[i];
+        while (entry.count(kMessageFieldSep) == kMessagePayloadField && i + 1 < pieces.size() && !startsEntry(pieces[i + 1]))
+            entry += kMessageEntrySep + pieces[++i];
+        entries.append(entry.split(kMessageFieldSep));
+    }
+    return entries;
+}
+
+bool ReadMessageEntry(const QStringList& f, int32_t& id, TMessage& msg)
+{
+    msg = TDeviceData::DefaultMessage(false);
+    if (!ReadNumber(f[0], id))
+        return false;
+    msg.ScheduleMode = TDeviceData::StrToScheduleMode(f[1]);
+    int32_t* schedule[] = {&msg.StartUTCHourA, &msg.StartUTCMinuteA, &msg.StartSlotA, &msg.SlotIntervalA,
+                           &msg.StartUTCHourB, &msg.StartUTCMinuteB, &msg.StartSlotB, &msg.SlotIntervalB};
+    for (int k = 0; k < 8; ++k)
+        if (!ReadNumber(f[2 + k], *schedule[k]))
+            return false;
+    if (!ReadNumber(f[10], msg.DestinationMMSI))
+        return false;
+    // A title of the table, else a row number of it; anything else is "Custom".
+    msg.PayloadType = GetASMIndex(f[11]);
+    if (msg.PayloadType < 0 && !ReadNumber(f[11], msg.PayloadType, 0, int32_t(GetASMMessages().size() - 1)))
+        msg.PayloadType = 0;
+    msg.Payload = f[12];
+    msg.BinaryDataFlag = TextBool(f[13]);
+    msg.FillBits = 0;
+    if (f.size() > 14 && !ReadNumber(f[14], msg.FillBits, uint8_t(0), uint8_t(kMaxFillBits)))
+        return false;
+    msg.Addressed = f.size() > 15 && TextBool(f[15]);
+    if (id == 6)
+        msg.Addressed = true;
+    return true;
+}
+
+QString MessageEntry(int32_t id, const TMessage& m)
+{
+    const QStringList fields = {
+        QString::number(id),
+        TDeviceData::ScheduleModeToStr(m.ScheduleMode),
+        QString::number(m.StartUTCHourA),
+        QString::number(m.StartUTCMinuteA),
+        QString::number(m.StartSlotA),
+        QString::number(m.SlotIntervalA),
+        QString::number(m.StartUTCHourB),
+        QString::number(m.StartUTCMinuteB),
+        QString::number(m.StartSlotB),
+        QString::number(m.SlotIntervalB),
+        QString::number(m.DestinationMMSI),
+        GetASMTitle(m.PayloadType),
+        m.Payload,
+        BoolText(m.BinaryDataFlag),
+        QString::number(m.FillBits),
+        BoolText(m.Addressed),
+    };
+    return fields.join(kMessageFieldSep);
+}
+
+} // namespace
+
+QString TDeviceData::GetSettings() const
+{
+    const QStringList fields = {
+        QString::number(int(DeviceType)),
+        QString::number(MMSI),
+        Name,
+        QString::number(TypeOfAtoN),
+        BoolText(SyncLostBehaviour),
+        TCoordinateEdit::CoordToStr(Latitude, CT_Latitude, CF_DegMin),
+        TCoordinateEdit::CoordToStr(Longitude, CT_Longitude, CF_DegMin),
+        QString::number(PosAccurancy),
+        QString::number(OffPositionBehaviour),
+        QString::number(OffPositionThreshold),
+        QString::number(Dimension[0]),
+        QString::number(Dimension[1]),
+        QString::number(Dimension[2]),
+        QString::number(Dimension[3]),
+        QString::number(TypeOfEPFS),
+        QString::number(RXChannel1),
+        QString::number(RXChannel2),
+        QString::number(TXChannel1),
+        QString::number(TXChannel2),
+        QString::number(AddressedMMSI),
+        BoolText(AcknowledgeMsg7),
+        FunctionTypeToStr(FunctionType),
+        QString::number(FVirtualFlag),
+        QString::number(AtoNStatus),
+        QString::number(DirectionOfImpact),
+    };
+    static_assert(kDeviceFields == 25);
+    return fields.join(kDeviceFieldSep);
+}
+
+bool TDeviceData::SetSettings(const QString& LSettings, int32_t LIdx)
+{
+    SetRealAtoN(false);
+    if (LIdx == 0)
+        SetRealAtoN(true);
+
+    if (LSettings.startsWith(QLatin1Char('S')) && LSettings.endsWith(QLatin1Char('S'))) {
+        const QStringList f = LSettings.sliced(1, std::max<qsizetype>(0, LSettings.size() - 2)).split(kOldGroupSep);
+        if (f.size() < kOldDeviceFieldsMin || !ReadLeadingFields(*this, f) || !ReadChannel(f[15], RXChannel1))
+            return false;
+        TXChannel1 = RXChannel1;
+        if (!ReadChannel(f[16], RXChannel2))
+            return false;
+        TXChannel2 = RXChannel2;
+        if (!ReadNumber(f[17], AddressedMMSI))
+            return false;
+        AcknowledgeMsg7 = TextBool(f[18]);
+        FunctionType = f[19] == QLatin1String("0") ? FT_MARITIME : FT_RIS25;
+        SetVirtualFlag(0);
+        if (f[20] != QLatin1String("0"))
+            SetVirtualFlag(LIdx == 0 ? 2 : 1);
+        return true;
+    }
+
+    const QStringList f = LSettings.split(kDeviceFieldSep);
+    if (f.size() < kDeviceFieldsMin || !ReadLeadingFields(*this, f) || !ReadChannel(f[15], RXChannel1)
+        || !ReadChannel(f[16], RXChannel2) || !ReadChannel(f[17], TXChannel1) || !ReadChannel(f[18], TXChannel2)
+        || !ReadNumber(f[19], AddressedMMSI))
+        return false;
+    AcknowledgeMsg7 = TextBool(f[20]);
+    FunctionType = StrToFunctionType(f[21]);
+    uint8_t virtualFlag = 0;
+    if (!ReadNumber(f[22], virtualFlag, uint8_t(0), uint8_t(kMaxVirtualFlag)))
+        return false;
+    SetVirtualFlag(virtualFlag);
+    if (!ReadNumber(f[23], AtoNStatus))
+        return false;
+    if (f.size() >= kDeviceFields)
+        ReadNumber(f[24], DirectionOfImpact); // a failure keeps the old value
+    return true;
+}
+
+QString TDeviceData::GetMessageSettings() const
+{
+    QStringList entries;
+    for (int id : kMessageIds)
+        for (const TMessage& msg : *MessageList(id))
+            entries << MessageEntry(id, msg);
+    return entries.join(kMessageEntrySep);
+}
+
+bool TDeviceData::SetMessageSettings(const QString& LSettings)
+{
+    bool stored = false;
+    if (LSettings.startsWith(QLatin1Char('S')) && LSettings.endsWith(QLatin1Char('S'))) {
+        const QStringList groups = LSettings.sliced(1, std::max<qsizetype>(0, LSettings.size() - 2)).split(kOldGroupSep);
+        if (groups.size() != kOldMessageGroups)
+            return false;
+        auto readTime = [](const QString& text, int32_t& hour, int32_t& minute) {
+            const QStringList hm = text.split(QLatin1Char(':'));
+            if (hm.size() != 2)
+                return true; // not a time: the defaults stay
+            return ReadNumber(hm[0], hour) && ReadNumber(hm[1], minute);
+        };
+        bool ok = true;
+        for (int g = 0; g < kOldMessageGroups && ok; ++g) {
+            QList<TMessage>& list = *MessageList(kMessageIds[g]);
+            list.clear();
+            for (const QString& entry : groups[g].split(kOldEntrySep)) {
+                const QStringList f = entry.split(kOldFieldSep);
+                if (f.size() < kOldMessageFieldsMin)
+                    continue;
+                TMessage msg = DefaultMessage(false);
+                msg.ScheduleMode = StrToScheduleMode(f[0]);
+                ok = readTime(f[1], msg.StartUTCHourA, msg.StartUTCMinuteA);
+                if (ok) {
+                    ReadNumber(f[2], msg.StartSlotA);
+                    ReadNumber(f[3], msg.SlotIntervalA);
+                    ok = readTime(f[4], msg.StartUTCHourB, msg.StartUTCMinuteB);
+                }
+                if (!ok)
+                    break; // a start time that is not one ends the whole reading
+                ReadNumber(f[5], msg.StartSlotB);
+                ReadNumber(f[6], msg.SlotIntervalB);
+                list.append(msg);
+                stored = true;
+            }
+        }
+        // The older form knows no limits; cut the lists back to the model's, and keep the message 21
+        // entries a station always has.
+        TrimMessageLists();
+        const int entries21 = FVirtualFlag == 0 ? kMessage21EntriesReal : kMessage21EntriesVirtual;
+        while (Message21.size() < entries21)
+            Message21.append(DefaultMessage(true));
+        return stored;
+    }
+
+    int32_t index21 = 0;
+    for (const QStringList& f : SplitMessageEntries(LSettings)) {
+        if (f.size() < kMessageFieldsMin)
+            continue;
+        int32_t id = 0;
+        TMessage msg;
+        if (!ReadMessageEntry(f, id, msg))
+            continue;
+        if (id == 21) {
+            if (index21 < Message21.size()) {
+                ChangeMessage(21, index21, msg);
+                stored = true;
+            }
+            ++index21;
+        } else {
+            stored = AddMessage(id, msg) || stored;
+        }
+    }
+    return stored;
 }

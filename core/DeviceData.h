@@ -112,6 +112,17 @@ public:
     QList<TMEBMessageRecord> GetMEBRecords(int32_t LMsgId, int32_t LIndex) const;
     void AddMEBData(const TMEBMessageRecord& LMEBRecord);
 
+    // The stored forms of a station (settings keys "AtoN<i>" and "AtoN<i>_Message"). The device string
+    // is 25 fields joined by U+201C; the message string holds every entry of lists 6, 8, 21 and 25,
+    // joined by ";", each of 16 fields joined by ",". The readers also take the older forms ("S...S").
+    QString GetSettings() const;
+    // Reads a device string into this object; LIdx is its index in the stored list (0 is the station's
+    // own real AtoN). False when it cannot be read: the caller then drops the station.
+    bool SetSettings(const QString& LSettings, int32_t LIdx);
+    QString GetMessageSettings() const;
+    // Reads a message string into the lists of a new object; true once an entry has been stored.
+    bool SetMessageSettings(const QString& LSettings);
+
     // Copies this object into Dest; DirectionOfImpact and FunctionType stay Dest's own.
     void AssignTo(TDeviceData& Dest) const;
     void Assign(const TDeviceData& Source) { Source.AssignTo(*this); }
