@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/SerialCom.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The serial port as this platform offers it (termios, poll, ioctl), shaped after what TSerialCom
+// needs: an exclusive open of an existing terminal device, line settings, byte reads and packet
+// writes with time-outs, and the modem status. Reads and writes can be woken from any thread by
+// Interrupt so a close never waits for a time-out. Apart from Interrupt, one thread at a time.
+class TPosixSerialPort {
+public:
+    // Modem status bits, numbered as the status word of TSerialCom keeps them.
+    static constexpr uint32_t kModemCTS = 0x0010;
+    static constexpr uint32_t kModemDSR = 0x0020;
+    static constexpr uint32_t kModemRing = 0x0040;
+    static constexpr uint32_t kModemRLSD = 0x0080;
+
+    TPosixSerialPort();
+    ~TPosixSerialPort();
+    TPosixSerialPort(const TPosixSerialPort&) = delete;
+    TPosixSerialPort& operator=(const TPosixSerialPort&) = delete;
+
+    // "/dev/" + the port name; a name that begins with "/" is a path already ("/dev/pts/3").
+    static QString DevicePath(const QString& LPortName);
+
+    // Opens a terminal device for reading and writing; anything else is refused (ENOTTY).
+    // Returns 0 or the errno of the failure.
+    int Open(const QString& LPath);
+    void Close();
+    bool IsOpen() const { return FFd >= 0; }
+
+    // Applies the line settings and handshake; like the control block calls, failures are ignored
+    // (a pseudo-terminal has no modem lines).
+    void Configure(const TPortSettings& LSettings);
+
+    // Waits up to LTimeoutMs for one byte. A failed port (hung up, unplugged) waits the time out
+    // just the same, so a caller that polls does not spin. Interrupt ends the wait early.
+    bool ReadByte(uint8_t& LByte, int LTimeoutMs);
+
+    // Writes LData within LTimeoutMs; returns the number of bytes written.
+    qint64 Write(const QByteArray& LData, int LTimeoutMs);
+
+    // The modem lines, or nothing when the device has none.
+    std::optional<uint32_t> ModemStatus();
+
+    // Any thread: wakes a read or write in progress, and every later one until the next Open.
+    void Interrupt();
+
+private:
+    void WaitInterruptible(int LTimeoutMs);
+    void DrainInterrupt();
+
+    int FFd = -1;
+    int FWakeFd = -1; // an eventfd: readable while an interrupt is pending
+    // Bytes already fetched from the device and not yet handed out by ReadByte.
+    QByteArray FReadBuffer;
+    qsizetype FReadPos = 0;
+};
