@@ -182,6 +182,15 @@ void TCommandBase::FinishCollecting()
     Finish();
 }
 
+TDeviceData* TCommandBase::ReplyDevice(const QStringList& LParts, int LFields)
+{
+    ReArm();
+    uint64_t mmsi = 0;
+    if (LParts.size() != LFields || !ReadUnsigned(LParts[1], mmsi))
+        return nullptr;
+    return FDeviceHandler->GetDevice(mmsi);
+}
+
 QString TCommandBase::BoolToNum(bool LValue)
 {
     return LValue ? QStringLiteral("1") : QStringLiteral("0");
@@ -207,4 +216,13 @@ int32_t TCommandBase::FieldToInt(const QString& LValue)
 QString TCommandBase::MMSIToField(uint64_t LMMSI)
 {
     return THelperFunctions::LedingZeroes(LMMSI, 9);
+}
+
+bool TCommandBase::ReadInt(const QString& LField, int32_t& LTarget)
+{
+    bool ok = false;
+    const int32_t value = LField.toInt(&ok);
+    if (ok)
+        LTarget = value;
+    return ok;
 }

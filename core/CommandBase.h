@@ -10,8 +10,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
+class TDeviceData;
 class TDeviceHandler;
 
 enum E_CmdType : int { CT_AIGet, CT_AISet, CT_KXGet, CT_KXSet, CT_KXDebug };
@@ -84,6 +86,20 @@ protected:
     static int32_t FieldToInt(const QString& LValue);
     static QString MMSIToField(uint64_t LMMSI); // 9 digits, zero-padded
 
+    // Reads an unsigned field (decimal, or another base) into LTarget when it converts and fits.
+    template <class T>
+    static bool ReadUnsigned(const QString& LField, T& LTarget, int LBase = 10)
+    {
+        bool ok = false;
+        const qulonglong value = LField.toULongLong(&ok, LBase);
+        if (!ok || value > qulonglong(std::numeric_limits<T>::max()))
+            return false;
+        LTarget = T(value);
+        return true;
+    }
+    // Reads a signed decimal field into LTarget when it converts.
+    static bool ReadInt(const QString& LField, int32_t& LTarget);
+
     bool CheckNAK(const QString& LTel);
     void TimeoutTimer(TKXTimer* Sender);
 
@@ -93,6 +109,9 @@ protected:
     void ReArm();
     // The end of a collecting command: CE_Ok when any reply came, else the time-out stands.
     void FinishCollecting();
+    // A collecting read's reply about one hosted AtoN (MMSI in field 1): re-arms the timer and
+    // returns the device the reply names, or nullptr when it has not LFields fields or names none.
+    TDeviceData* ReplyDevice(const QStringList& LParts, int LFields);
     // Builds, logs and hands the sentence to the hub; runs on the main thread.
     void SendSentence();
 

@@ -1,5 +1,7 @@
 #include "tests/station/SimStation.h"
 
+#include "core/CommandGetVersion.h"
+
 #include "core/NMEA.h"
 
 #include <QDateTime>
@@ -150,7 +152,7 @@ TStationConfig TStationConfig::Example()
     c.PowerLevel = 2;
     c.FunctionTypeAvailable = true;
     c.Version = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("AtoN Type 3"),
-                 QStringLiteral("KXRSIM@@"), QStringLiteral("0001"),
+                 TCommandGetVersion::kVendorPrefix + QStringLiteral("SIM@@"), QStringLiteral("0001"),
                  QStringLiteral("SN-4711"), QStringLiteral("MX-AT3"), QStringLiteral("2.1.0"), QStringLiteral("1.2")};
     return c;
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Communication.h"
+
+#include <functional>
+#include <memory>
+
+class TCommandBase;
+class TCommandLight;
+class TCommandRacon;
+
+// A light and a racon read that stay attached to the hub without ever being sent, so the light and
+// racon status sentences the station sends at any time keep the live state current.
+class TContinousCommands : public ICommunication {
+public:
+    using TOnUpdateData = std::function<void(TCommandBase* Sender)>;
+
+    TContinousCommands();
+    ~TContinousCommands() override;
+    TContinousCommands(const TContinousCommands&) = delete;
+    TContinousCommands& operator=(const TContinousCommands&) = delete;
+
+    // Called after each status sentence the standing reads evaluated.
+    TOnUpdateData OnUpdateData;
+
+    void DataSent(const QByteArray&) override {}
+    void DataReceived(const QByteArray&) override {}
+    void NMEATelReceived(const QString&, bool) override {}
+
+private:
+    void CommandFinished(TCommandBase* Sender);
+
+    TCommunication* FCom;
+    std::unique_ptr<TCommandLight> FCmdLight;
+    std::unique_ptr<TCommandRacon> FCmdRacon;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+// Fixture for command tests against the simulated station, wired in-process to the hub. Each test
+// starts with a fresh device handler (the singleton is released between tests).
+
+#include "core/CommandBase.h"
+#include "core/DeviceHandler.h"
+#include "tests/station/StationLink.h"
+#include "tests/support/TestWait.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TStationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        devices = TDeviceHandler::GetInstance();
+        link = std::make_unique<TStationHubLink>(station);
+    }
+    void TearDown() override
+    {
+        link.reset();
+        TDeviceHandler::ReleaseInstance();
+    }
+
+    // Runs one command outside a queue, as the queue thread would, and waits for its end.
+    static bool RunCommand(TCommandBase& cmd, int timeoutMs = 5000)
+    {
+        cmd.CreateCommand();
+        cmd.Send();
+        return WaitUntil([&] { return cmd.Finished(); }, timeoutMs);
+    }
+
+    // The sentences the station received since the last call.
+    QStringList TakeReceived()
+    {
+        const QStringList received = station.Received();
+        station.ClearReceived();
+        return received;
+    }
+
+    TSimStation station;
+    std::unique_ptr<TStationHubLink> link;
+    TDeviceHandler* devices = nullptr;
+};
