@@ -90,7 +90,8 @@ bool TKXTimer::ThreadRunning() const
 void TKXTimer::Execute()
 {
     std::unique_lock lock(FLock);
-    std::optional<TClock::time_point> deadline;
+    bool armed = false;
+    TClock::time_point deadline{};
     for (;;) {
         if (FTerminated)
             break;
@@ -99,19 +100,20 @@ void TKXTimer::Execute()
             if (!FEnabled)
                 break;
             deadline = TClock::now() + std::chrono::milliseconds(FInterval);
+            armed = true;
         }
-        if (!deadline)
+        if (!armed)
             break; // idle: the thread ends and is started again when the timer is next armed
-        FEvent.wait_until(lock, *deadline, [this] { return FSignalled || FTerminated; });
+        FEvent.wait_until(lock, deadline, [this] { return FSignalled || FTerminated; });
         FSignalled = false;
         if (FTerminated)
             break;
         if (FStart)
             continue; // restart: a new interval begins now
-        if (TClock::now() < *deadline)
+        if (TClock::now() < deadline)
             continue;
-        deadline.reset();
-        if (FAutoReload)
+        armed = FAutoReload;
+        if (armed)
             deadline = TClock::now() + std::chrono::milliseconds(FInterval);
         if (FEnabled) {
             const uint64_t arm = FArmCount;
