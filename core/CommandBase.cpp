@@ -4,6 +4,10 @@
 #include "core/HelperFunctions.h"
 #include "core/MainThread.h"
 #include "core/NMEA.h"
+#include "core/SerialCom.h"
+
+#include <chrono>
+#include <thread>
 
 TCommandBase::TCommandBase(E_CmdType LCmdType)
     : FCmdType(LCmdType), FDeviceHandler(TDeviceHandler::GetInstance()), FTimeout(std::make_unique<TKXTimer>()),
@@ -65,6 +69,12 @@ void TCommandBase::Send()
 {
     // The command's state belongs to the main thread; the queue thread only waits.
     TMainThread::Synchronize([this] { SendSentence(); });
+    if (FClosePort) {
+        // Give the sentence time to leave before the line goes down.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kClosePortDelayMs));
+        if (TSerialCom* port = FCom->SerialCom())
+            port->CloseCOMPort();
+    }
 }
 
 void TCommandBase::SendSentence()

@@ -1,0 +1,59 @@
+// The simulated station on a pseudo-terminal, reached through the real serial link and the hub.
+#include "core/CommandAID.h"
+#include "core/CommandReset.h"
+#include "core/CommandToggleGPS.h"
+#include "core/DeviceHandler.h"
+#include "tests/station/StationLink.h"
+#include "tests/support/QueueRunner.h"
+#include "tests/support/SerialLine.h"
+#include "tests/support/StationQueues.h"
+#include "tests/support/TestWait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EndToEndStation : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        devices = TDeviceHandler::GetInstance();
+        ASSERT_TRUE(pty.IsOpen());
+        ASSERT_TRUE(line.Open(pty.Path())) << pty.Path().toStdString();
+    }
+    void TearDown() override { TDeviceHandler::ReleaseInstance(); }
+
+    TSimStation station;
+    TStationPty pty{station};
+    TSerialLine line;
+    TDeviceHandler* devices = nullptr;
+};
+
+} // namespace
+
+TEST_F(EndToEndStation, QueryRoundTrip)
+{
+    TCommandAID cmd(CT_AIGet);
+    cmd.CreateCommand();
+    cmd.Send();
+    ASSERT_TRUE(WaitUntil([&] { return cmd.Finished(); }));
+    EXPECT_EQ(cmd.CmdError(), CE_Ok);
+    EXPECT_EQ(station.Received(), QStringList{"$AIAIQ,AID*31"});
+    ASSERT_EQ(devices->DeviceCount(), 3);
+    EXPECT_EQ(devices->Devices()[2]->MMSI, 992111113u);
+}
+
+TEST_F(EndToEndStation, ResetClosesThePortAndTheStationServesTheReopenedLine)
+{
+    TQueueRunner runner;
+    ASSERT_TRUE(runner.Run(BuildSingleQueue("Reset Device", std::make_unique<TCommandReset>())));
+    EXPECT_EQ(runner.Result, QH_Ok);
+    EXPECT_FALSE(line.Port().IsOpen());
+    EXPECT_EQ(line.ClosedEvents(), 1);
+    EXPECT_EQ(station.Received().last(), "$PKXR,SET,RESET*06");
+
+    ASSERT_TRUE(line.Open(pty.Path()));
+    ASSERT_TRUE(runner.Run(BuildSingleQueue("Toggle GPS On/Off", std::make_unique<TCommandToggleGPS>(TG_Toggle))));
+    EXPECT_EQ(runner.Result, QH_Ok);
+    EXPECT_EQ(runner.Messages, QStringList{"GPS is On --> Switch off GPS"});
+}
