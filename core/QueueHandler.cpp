@@ -77,8 +77,13 @@ EQueueHandlerErr TQueueHandler::ExecuteCue(std::unique_ptr<TCommandQueue>& LQueu
 
 void TQueueHandler::FreeRetired()
 {
-    if (FNotifyDepth == 0)
-        FRetired.clear();
+    if (FNotifyDepth != 0)
+        return;
+    // Freeing commands can serve pending hand-offs (their timers join), and so notifications that
+    // come back here: take the list out first, so no queue is freed twice.
+    std::vector<std::unique_ptr<TCommandQueue>> doomed;
+    doomed.swap(FRetired);
+    doomed.clear();
 }
 
 template <class F>
