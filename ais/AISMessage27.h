@@ -13,10 +13,10 @@ public:
     void SetRAIM(bool v) { FRAIM = v; }
     TNavigationalStatus NavigationalStatus() const { return FNavigationalStatus; }
     void SetNavigationalStatus(TNavigationalStatus v) { FNavigationalStatus = v; }
-    double Longitude() const { return RawToDegrees(FLongitude) * 1000.0; }
-    void SetLongitude(double v) { FLongitude = DegreesToRaw(v / 1000.0); }
-    double Latitude() const { return RawToDegrees(FLatitude) * 1000.0; }
-    void SetLatitude(double v) { FLatitude = DegreesToRaw(v / 1000.0); }
+    double Longitude() const { return TenthRawToDegrees(FLongitude); }
+    void SetLongitude(double v) { FLongitude = DegreesToTenthRaw(v); }
+    double Latitude() const { return TenthRawToDegrees(FLatitude); }
+    void SetLatitude(double v) { FLatitude = DegreesToTenthRaw(v); }
     // Knots.
     uint8_t SOG() const { return FSOG; }
     void SetSOG(uint8_t v) { FSOG = v; }

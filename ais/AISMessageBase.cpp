@@ -8,7 +8,8 @@
 
 namespace {
 constexpr int kCharsPerSentence = 60; // armouring characters per VDM/VDO sentence
-constexpr int kMaxFillBits = 5;
+// Fill bits go up to 5; some base stations pad a whole character and announce 6, which is taken as said.
+constexpr int kMaxFillBits = 6;
 constexpr uint32_t kMessage6FixedBits = 72; // header and the fixed fields before the application identifier
 constexpr double kRawPerDegree = 600000.0;
 const QString kSequentialId = QStringLiteral("5");

@@ -192,7 +192,7 @@ public:
     void Encode();
     // Takes an armoured payload, one or more "VDM"/"VDO" sentences of one message, or the raw test-script form.
     bool Decode(const QString& LStr);
-    // The same for a bare payload whose last LFillBits bits are padding (0 to 5).
+    // The same for a bare payload whose last LFillBits bits are padding (0 to 5, or 6 for a padded character).
     bool Decode(const QString& LStr, uint8_t LFillBits);
 
     virtual void MsgFromString(const QString& LStr);
@@ -214,6 +214,9 @@ public:
     // Degrees to 1/10000 minute, halves to even, kept as the low 32 bits of the signed result.
     static uint32_t DegreesToRaw(double Degrees);
     static double RawToDegrees(uint32_t Raw);
+    // The same for positions in 1/10 minute.
+    static uint32_t DegreesToTenthRaw(double Degrees) { return DegreesToRaw(Degrees / 1000.0); }
+    static double TenthRawToDegrees(uint32_t Raw) { return RawToDegrees(Raw) * 1000.0; }
 
 protected:
     virtual void EncodeFields();
@@ -240,6 +243,13 @@ protected:
 
     // Hands out a position and tells whether it is one (not "not available", not beyond the poles).
     static bool ReportPosition(double Lat, double Lon, double& LLat, double& LLon);
+    // The answer of messages that carry no position.
+    static bool ReportNoPosition(double& LLat, double& LLon)
+    {
+        LLat = 0;
+        LLon = 0;
+        return false;
+    }
     // Hands out a raw field of the reading family.
     static bool ReportRaw(uint16_t Value, uint16_t& LValue)
     {
@@ -260,7 +270,6 @@ protected:
     static void CutText(QString& LText, int LLength);
 
     QList<TTestScriptType> FTestScriptEntries;
-    TDACFI FDACFI;
 
 private:
     friend class TAISMessageCreate;

@@ -119,10 +119,13 @@ TEST(AISMessageBase, ReceivedFillBitsAreRemoved)
     EXPECT_EQ(m.BitCount(), 1u);
     ASSERT_TRUE(m.Decode(QString(), 5));
     EXPECT_EQ(m.BitCount(), 0u);
-    // More than 5 fill bits is no valid sentence.
+    // Some base stations pad a whole character and say 6; more than that is no valid sentence.
+    ASSERT_TRUE(m.Decode(sentence(QStringLiteral("AIVDM,1,1,2,2,") + payload + QStringLiteral(",6"))));
+    EXPECT_EQ(m.BitCount(), 36u);
     m.Decodes = 0;
-    EXPECT_FALSE(m.Decode(payload, 6));
-    EXPECT_FALSE(m.Decode(sentence(QStringLiteral("AIVDM,1,1,,A,") + payload + QStringLiteral(",6"))));
+    EXPECT_FALSE(m.Decode(payload, 7));
+    EXPECT_FALSE(m.Decode(sentence(QStringLiteral("AIVDM,1,1,,A,") + payload + QStringLiteral(",7"))));
+    EXPECT_FALSE(m.Decode(sentence(QStringLiteral("AIVDM,1,1,,A,") + payload + QStringLiteral(",12"))));
     EXPECT_EQ(m.Decodes, 0);
 }
 

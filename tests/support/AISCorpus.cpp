@@ -131,3 +131,27 @@ QString GpsdText(const QString& text)
         cut.chop(1);
     return cut;
 }
+
+QString GpsdDataBits(const std::string& data)
+{
+    const QString text = QString::fromStdString(data);
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const qsizetype count = text.left(colon).toLongLong();
+    QString bits;
+    for (QChar c : text.mid(colon + 1))
+        bits += ValueToBits(QString(c).toUInt(nullptr, 16), 4);
+    return bits.left(count);
+}
+
+QString BytesToBits(const QByteArray& bytes, qsizetype count)
+{
+    QString bits;
+    for (char byte : bytes)
+        bits += ValueToBits(uint8_t(byte), 8);
+    return bits.left(count);
+}
+
+QString ValueToBits(uint32_t value, int width)
+{
+    return QString::number(value, 2).rightJustified(width, QLatin1Char('0')).right(width);
+}

@@ -41,3 +41,10 @@ std::vector<TDecodedCase> LibaisCases(int type);
 
 // A text field as gpsd prints it: cut at the first "@", trailing blanks removed.
 QString GpsdText(const QString& text);
+
+// gpsd's "N:hex" data field as "0"/"1" characters, N of them.
+QString GpsdDataBits(const std::string& data);
+// Bytes as "0"/"1" characters, cut to the given count.
+QString BytesToBits(const QByteArray& bytes, qsizetype count);
+// A value as "0"/"1" characters of the given width.
+QString ValueToBits(uint32_t value, int width);

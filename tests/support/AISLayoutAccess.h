@@ -61,9 +61,25 @@ template <class TMsg>
 void DecodeEveryPrefix(TMsg& msg, const QString& payload)
 {
     for (qsizetype n = 0; n <= payload.size(); ++n) {
-        for (uint8_t fill = 0; fill <= 6; ++fill) {
-            EXPECT_EQ(msg.Decode(payload.left(n), fill), fill <= 5);
+        for (uint8_t fill = 0; fill <= 7; ++fill) {
+            EXPECT_EQ(msg.Decode(payload.left(n), fill), fill <= 6);
             msg.Encode();
         }
     }
+}
+
+// A field cut short by the end of the message as decoders that fill the missing bits with zeros after the
+// received ones (gpsd, libais) read it. This codec gives the value of the bits that arrived, as they are.
+template <class TMsg>
+uint32_t ZeroFilledField(std::span<const TAISField<TMsg>> layout, const TMsg& msg, const char* name)
+{
+    for (const TAISField<TMsg>& f : layout) {
+        if (qstrcmp(f.Name, name) != 0)
+            continue;
+        const uint32_t end = uint32_t(f.Start) + f.Bits;
+        const uint32_t bits = msg.BitCount();
+        return f.Start < bits && end > bits ? f.Get(msg) << (end - bits) : f.Get(msg);
+    }
+    ADD_FAILURE() << "no field " << name;
+    return 0;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ais/AISMessageBase.h"
+
+// Safety related broadcast message (message 14).
+class TAISMessage14 : public TAISMessageBase {
+public:
+    TAISMessage14();
+
+    TSpare Spare() const { return FSpare; }
+    void SetSpare(const TSpare& v) { StoreSpare(FSpare, v); }
+    QString SafetyRelatedText() const { return FSafetyRelatedText; }
+    void SetSafetyRelatedText(const QString& v);
+
+    bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
+
+protected:
+    void EncodeFields() override;
+    void DecodeFields() override;
+    void CheckLimits() override;
+
+private:
+    TSpare FSpare;
+    QString FSafetyRelatedText;
+};

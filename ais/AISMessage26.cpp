@@ -1,0 +1,98 @@
+#include "ais/AISMessage26.h"
+
+namespace {
+constexpr qsizetype kMaxBytesAddressed = 121;
+constexpr qsizetype kMaxBytesBroadcast = 125;
+constexpr qsizetype kApplicationIdentifierBytes = 2;
+constexpr uint32_t kTrailerBits = 24;
+} // namespace
+
+TAISMessage26::TAISMessage26()
+    : FCommunicationState(std::make_unique<TAISCommunicationState>(ECSCSS_SOTDMA))
+{
+    SetMsgID(26);
+    FSpare1.Bits = 2;
+    FSpare2.Bits = 4;
+}
+
+void TAISMessage26::SetBinaryData(const QByteArray& v)
+{
+    const qsizetype limit = (FDestinationIndicator ? kMaxBytesAddressed : kMaxBytesBroadcast) -
+                            (FBinaryDataFlag ? kApplicationIdentifierBytes : 0);
+    FBinaryData = v.left(limit);
+}
+
+void TAISMessage26::SetComStateSelFlag(TComStateSelect v)
+{
+    FComStateSelFlag = v;
+    ReplaceComState(FCommunicationState, v);
+}
+
+std::span<const TAISField<TAISMessage26>> TAISMessage26::Layout()
+{
+    using M = TAISMessage26;
+    static constexpr TAISField<M> kFields[] = {
+        AISField<&M::FDestinationIndicator>("DestinationIndicator", 38, 1, FK_Boolean),
+        AISField<&M::FBinaryDataFlag>("BinaryDataFlag", 39, 1, FK_Boolean),
+    };
+    static_assert(AISLayoutIsContiguous(kFields, 38, 40));
+    return kFields;
+}
+
+std::span<const TAISField<TAISMessage26>> TAISMessage26::DestinationLayout()
+{
+    using M = TAISMessage26;
+    static constexpr TAISField<M> kFields[] = {
+        AISField<&M::FDestinationID>("DestinationID", 0, 30),
+        AISField<&M::FSpare1>("Spare1", 30, 2),
+    };
+    static_assert(AISLayoutIsContiguous(kFields, 0, 32));
+    return kFields;
+}
+
+std::span<const TAISField<TAISMessage26>> TAISMessage26::ApplicationLayout()
+{
+    using M = TAISMessage26;
+    static constexpr TAISField<M> kFields[] = {
+        AISField<&M::FApplicationIdentifier>("ApplicationIdentifier", 0, 16),
+    };
+    static_assert(AISLayoutIsContiguous(kFields, 0, 16));
+    return kFields;
+}
+
+std::span<const TAISField<TAISMessage26>> TAISMessage26::TrailerLayout()
+{
+    using M = TAISMessage26;
+    static constexpr TAISField<M> kFields[] = {
+        AISField<&M::FSpare2>("Spare2", 0, 4),
+        AISComStateSelField<M>(4),
+        AISComStateField<M>(5),
+    };
+    static_assert(AISLayoutIsContiguous(kFields, 0, kTrailerBits));
+    return kFields;
+}
+
+void TAISMessage26::EncodeFields()
+{
+    TAISMessageBase::EncodeFields();
+    AppendLayout(Layout(), *this);
+    if (FDestinationIndicator)
+        AppendLayout(DestinationLayout(), *this);
+    if (FBinaryDataFlag)
+        AppendLayout(ApplicationLayout(), *this);
+    AppendBytes(FBinaryData, uint32_t(FBinaryData.size()) * 8);
+    AppendLayout(TrailerLayout(), *this);
+}
+
+void TAISMessage26::DecodeFields()
+{
+    TAISMessageBase::DecodeFields();
+    FetchLayout(Layout(), *this);
+    if (FDestinationIndicator)
+        FetchLayout(DestinationLayout(), *this);
+    if (FBinaryDataFlag)
+        FetchLayout(ApplicationLayout(), *this);
+    const uint32_t remaining = RemainingBits();
+    FBinaryData = FetchBytes(remaining > kTrailerBits ? remaining - kTrailerBits : 0);
+    FetchLayout(TrailerLayout(), *this);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ais/AISMessageBase.h"
+
+#include <QByteArray>
+
+// Binary broadcast message (message 8); an application identifier stays inside the data.
+class TAISMessage8 : public TAISMessageBase {
+public:
+    TAISMessage8();
+
+    TSpare Spare() const { return FSpare; }
+    void SetSpare(const TSpare& v) { StoreSpare(FSpare, v); }
+    QByteArray BinaryData() const { return FBinaryData; }
+    void SetBinaryData(const QByteArray& v);
+
+    bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
+
+protected:
+    void EncodeFields() override;
+    void DecodeFields() override;
+    void CheckLimits() override;
+
+private:
+    TSpare FSpare;
+    QByteArray FBinaryData;
+};
