@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
@@ -156,5 +157,13 @@ QString THelperFunctions::LedingZeroes(uint64_t LVal, int32_t LDigits)
 int64_t THelperFunctions::RoundHalfEven(double value)
 {
     // nearbyint follows the default rounding mode, which rounds halves to even.
-    return int64_t(std::nearbyint(value));
+    const double r = std::nearbyint(value);
+    if (std::isnan(r))
+        return 0;
+    // Out-of-range values saturate instead of converting with undefined behaviour.
+    if (r >= 9223372036854775807.0)
+        return INT64_MAX;
+    if (r <= -9223372036854775808.0)
+        return INT64_MIN;
+    return int64_t(r);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -103,6 +104,9 @@ TEST(HelperFunctions, RoundingTakesHalvesToEven)
     EXPECT_EQ(THelperFunctions::RoundHalfEven(2.5), 2);
     EXPECT_EQ(THelperFunctions::RoundHalfEven(-2.5), -2);
     EXPECT_EQ(THelperFunctions::RoundHalfEven(2.6), 3);
+    EXPECT_EQ(THelperFunctions::RoundHalfEven(1e300), INT64_MAX);
+    EXPECT_EQ(THelperFunctions::RoundHalfEven(-1e300), INT64_MIN);
+    EXPECT_EQ(THelperFunctions::RoundHalfEven(std::nan("")), 0);
 }
 
 TEST(HelperFunctions, LocalTimeFollowsTheTimeZoneRule)
