@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QByteArray>
+// Readable Qt texts in GoogleTest failure messages.
+
 #include <QString>
 #include <ostream>
 
-// Readable failure messages for Qt strings in GoogleTest assertions.
-inline void PrintTo(const QString& s, std::ostream* os)
+inline void PrintTo(const QString& text, std::ostream* os)
 {
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QByteArray& b, std::ostream* os)
-{
-    *os << "QByteArray(" << b.toHex(' ').toStdString() << ')';
+    *os << '"' << text.toStdString() << '"';
 }

@@ -6,6 +6,7 @@
 #include "core/CommandBase.h"
 #include "core/DeviceHandler.h"
 #include "tests/station/StationLink.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,23 @@ protected:
         cmd.CreateCommand();
         cmd.Send();
         return WaitUntil([&] { return cmd.Finished(); }, timeoutMs);
+    }
+
+    // Runs one command whose replies the test gives: the station stays silent for sentences of key,
+    // the replies (bodies without "$" and checksum) arrive at once in one block.
+    bool RunWithReplies(TCommandBase& cmd, const QString& key, const QStringList& replies, int timeoutMs = 5000)
+    {
+        station.Script(key, {SR_Silent});
+        QByteArray block;
+        for (const QString& r : replies)
+            block += TSimStation::Frame(r);
+        cmd.CreateCommand();
+        cmd.Send();
+        if (!block.isEmpty())
+            link->SendRaw(block);
+        const bool done = WaitUntil([&] { return cmd.Finished(); }, timeoutMs);
+        station.ClearScripts();
+        return done;
     }
 
     // The sentences the station received since the last call.
