@@ -2,33 +2,14 @@
 #include "core/CommandAID.h"
 #include "core/CommandReset.h"
 #include "core/CommandToggleGPS.h"
-#include "core/DeviceHandler.h"
-#include "tests/station/StationLink.h"
-#include "tests/support/QueueRunner.h"
-#include "tests/support/SerialLine.h"
+#include "tests/e2e/PtyStationTest.h"
 #include "tests/support/StationQueues.h"
 #include "tests/support/TestWait.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class EndToEndStation : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        devices = TDeviceHandler::GetInstance();
-        ASSERT_TRUE(pty.IsOpen());
-        ASSERT_TRUE(line.Open(pty.Path())) << pty.Path().toStdString();
-    }
-    void TearDown() override { TDeviceHandler::ReleaseInstance(); }
-
-    TSimStation station;
-    TStationPty pty{station};
-    TSerialLine line;
-    TDeviceHandler* devices = nullptr;
-};
-
+class EndToEndStation : public TPtyStationTest {};
 } // namespace
 
 TEST_F(EndToEndStation, QueryRoundTrip)
@@ -45,7 +26,6 @@ TEST_F(EndToEndStation, QueryRoundTrip)
 
 TEST_F(EndToEndStation, ResetClosesThePortAndTheStationServesTheReopenedLine)
 {
-    TQueueRunner runner;
     ASSERT_TRUE(runner.Run(BuildSingleQueue("Reset Device", std::make_unique<TCommandReset>())));
     EXPECT_EQ(runner.Result, QH_Ok);
     EXPECT_FALSE(line.Port().IsOpen());
