@@ -1,12 +1,16 @@
+// Brelwick: the configuration program of Merivex AIS AtoN stations.
+#include "ui/UnitMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Merivex Configuration Tool - Version 2.17 [beta]"));
-    window.resize(1024, 720);
-    window.show();
-    return app.exec();
+    int result = 0;
+    {
+        TFormMain window;
+        window.show();
+        result = app.exec();
+    } // the window closes its part of the program before the application ends
+    return result;
 }

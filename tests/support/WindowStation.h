@@ -1,0 +1,94 @@
+#pragma once
+
+// Fixture for tests that drive the real main window (offscreen) against the simulated station on a
+// pseudo-terminal, through the real serial link. Header only: it needs the user-interface library,
+// which only the programs that include it link.
+
+#include "core/QueueHandler.h"
+#include "tests/station/SimStation.h"
+#include "tests/station/StationLink.h"
+#include "tests/support/TestWait.h"
+#include "tests/support/WorkFolder.h"
+#include "ui/SerialComControl.h"
+#include "ui/UnitMain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TWindowStationTest : public testing::Test {
+protected:
+    static constexpr int kQueueWaitMs = 30000;
+
+    void TearDown() override
+    {
+        window.reset();
+        pty.reset();
+        qunsetenv("BRELWICK_PORTS");
+    }
+
+    // Starts the station with this configuration, then the window in a fresh working folder.
+    void Start(const TStationConfig& config = TStationConfig::Example())
+    {
+        station.SetConfig(config);
+        pty = std::make_unique<TStationPty>(station);
+        ASSERT_TRUE(pty->IsOpen());
+        qputenv("BRELWICK_PORTS", pty->Path().toLocal8Bit());
+        window = std::make_unique<TFormMain>();
+    }
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        T* child = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QString Text(const char* label) const { return Find<QLabel>(label)->text(); }
+    QString Result() const { return Text("pnlResult"); }
+    QColor ResultColor() const { return Find<QLabel>("pnlResult")->palette().color(QPalette::Window); }
+    bool PortOpen() const { return window->SerCom()->SerialCom()->IsOpen(); }
+
+    void Click(const char* button) const { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+
+    // Chooses the station's terminal in the port panel and presses Open.
+    void Open()
+    {
+        auto* ports = Find<QComboBox>("FComboBoxPortName");
+        const int i = ports->findText(pty->Path());
+        ASSERT_GE(i, 0) << pty->Path().toStdString();
+        ports->setCurrentIndex(i);
+        emit ports->activated(i);
+        QTest::mouseClick(Find<QPushButton>("FButtonOpenClose"), Qt::LeftButton);
+    }
+
+    // Waits until the queue of that title has ended and the window shows its result.
+    bool WaitQueueEnd(const QString& title, int timeoutMs = kQueueWaitMs) const
+    {
+        TQueueHandler* handler = TQueueHandler::GetInstance();
+        const bool ended = WaitUntil(
+            [&] {
+                return !handler->InProgress() && Text("lblLastCommandQueue") == title &&
+                       !Result().endsWith(QLatin1String("..."));
+            },
+            timeoutMs);
+        TQueueHandler::ReleaseInstance();
+        return ended;
+    }
+
+    // Opens the port and waits for the automatic read.
+    void Connect()
+    {
+        Open();
+        ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
+    }
+
+    TWorkFolder folder;
+    TSimStation station;
+    std::unique_ptr<TStationPty> pty;
+    std::unique_ptr<TFormMain> window;
+};

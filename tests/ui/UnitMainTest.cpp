@@ -1,0 +1,390 @@
+#include "ui/UnitMain.h"
+
+#include "core/DeviceData.h"
+#include "core/DeviceHandler.h"
+#include "core/FrameErrorList.h"
+#include "core/Language.h"
+#include "core/SerialCom.h"
+#include "tests/support/TestWait.h"
+#include "tests/support/WorkFolder.h"
+#include "ui/FrameErrorListPage.h"
+#include "ui/SerialComControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList TabTitles(QTabWidget* tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles.append(tabs->tabText(i));
+    return titles;
+}
+
+// Receives the URLs the window asks the desktop to open.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls.append(url); }
+};
+
+class UnitMainTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        FWindow.reset();
+        FFolder.reset();
+    }
+
+    void Start(const QString& settings = QString())
+    {
+        FFolder = std::make_unique<TWorkFolder>();
+        if (!settings.isEmpty())
+            FFolder->Write(QStringLiteral("Settings.ini"), settings.toUtf8());
+        FWindow = std::make_unique<TFormMain>();
+    }
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        T* child = FWindow->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    QTreeWidget* Devices() const { return Find<QTreeWidget>("lstDevices"); }
+    QTabWidget* Tabs() const { return Find<QTabWidget>("tabMain"); }
+    QAction* Action(const char* name) const { return Find<QAction>(name); }
+
+    void Click(const char* button) const { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+
+    std::unique_ptr<TWorkFolder> FFolder;
+    std::unique_ptr<TFormMain> FWindow;
+};
+
+TEST_F(UnitMainTest, StartsWithCaptionsFromTheShippedEnglishTextsAndTheStoredSettings)
+{
+    Start(QStringLiteral("[Main]\nExpertMode=TRUE\nSerialCom=/dev/ttyS7,57600,None,8,1,true,false,false,false,Disable,"
+                         "false,false,false,false,false,false,Disable,false\n"));
+    EXPECT_EQ(FWindow->windowTitle(), "Merivex Configuration Tool - Version 2.17 [beta]");
+    EXPECT_EQ(FWindow->pos(), QPoint(0, 0));
+
+    // No language named: the shipped English file is selected.
+    TLanguage* language = TLanguage::GetInstance();
+    EXPECT_EQ(language->Language(), "English");
+    TLanguage::ReleaseInstance();
+
+    EXPECT_EQ(Find<QPushButton>("btnAtoNRead")->text(), "Read AtoN");
+    EXPECT_EQ(Find<QLabel>("lblLastCommandQueueTitle")->text(), "Command Queue:");
+    EXPECT_EQ(Find<QLabel>("lblDeviceVerFirmwareTitle")->text(), "FW Version:");
+    EXPECT_EQ(Find<QGroupBox>("grpSerialCom")->title(), "Serial Communication");
+    for (QLabel* label : FWindow->findChildren<QLabel*>()) {
+        const bool announcement = label->objectName().startsWith("FLabelNewPorts"); // empty until a port appears
+        EXPECT_TRUE(announcement || !label->text().isEmpty()) << label->objectName().toStdString();
+    }
+    for (QPushButton* button : FWindow->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
+    for (QGroupBox* group : FWindow->findChildren<QGroupBox*>())
+        EXPECT_FALSE(group->title().isEmpty()) << group->objectName().toStdString();
+    for (QAction* action : FWindow->menuBar()->actions())
+        EXPECT_FALSE(action->text().isEmpty());
+    for (int i = 0; i < Tabs()->count(); ++i)
+        EXPECT_FALSE(Tabs()->tabText(i).isEmpty());
+
+    // The stored port settings reached the panel's port; the hub writes through that port.
+    TSerialCom* port = FWindow->SerCom()->SerialCom();
+    EXPECT_EQ(port->PortSettings()->BaudRate, 57600u);
+    EXPECT_EQ(Find<QComboBox>("FComboBoxBaudrate")->currentText(), "57600");
+    TCommunication* hub = TCommunication::GetInstance();
+    EXPECT_EQ(hub->SerialCom(), port);
+    TCommunication::ReleaseInstance();
+    EXPECT_TRUE(FWindow->ExpertMode());
+
+    // One device, entry 0 selected, and nothing to do before the port is open.
+    ASSERT_EQ(Devices()->topLevelItemCount(), 1);
+    EXPECT_EQ(Devices()->topLevelItem(0)->text(0), "AtoN 0 (virtual)");
+    for (const char* name : {"btnAtoNRead", "btnAtoNWrite", "btnClearConfig", "btnToggleGPS", "btnToggleAIS"})
+        EXPECT_FALSE(Find<QPushButton>(name)->isEnabled()) << name;
+    EXPECT_FALSE(FWindow->FrameErrorList()->isEnabled());
+    EXPECT_FALSE(Find<QWidget>("tabDeviceSettings")->isEnabled());
+}
+
+TEST_F(UnitMainTest, ExpertModeShowsItsTabsAfterTerminalAndTheToggleButtons)
+{
+    Start();
+    FWindow->show();
+    const QStringList normal = {"Device Settings", "Global Settings", "Repeater", "Diagnostics", "Telegram Monitor",
+                                "Terminal"};
+    EXPECT_EQ(TabTitles(Tabs()), normal);
+    EXPECT_FALSE(Find<QPushButton>("btnToggleGPS")->isVisible());
+
+    Action("mnuExpertMode")->trigger();
+    EXPECT_EQ(TabTitles(Tabs()), normal + QStringList({"Command Log", "Single Message", "Universal Command"}));
+    EXPECT_TRUE(Find<QPushButton>("btnToggleGPS")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("btnToggleAIS")->isVisible());
+
+    // Without a repeater its tab is parked at the next arrangement and comes back at its place.
+    TDeviceHandler* handler = TDeviceHandler::GetInstance();
+    handler->Repeater.FunctionAvailable = false;
+    Action("mnuExpertMode")->trigger();
+    EXPECT_EQ(TabTitles(Tabs()),
+              QStringList({"Device Settings", "Global Settings", "Diagnostics", "Telegram Monitor", "Terminal"}));
+    handler->Repeater.FunctionAvailable = true;
+    Action("mnuExpertMode")->trigger();
+    EXPECT_EQ(TabTitles(Tabs()).mid(0, 3), QStringList({"Device Settings", "Global Settings", "Repeater"}));
+    TDeviceHandler::ReleaseInstance();
+
+    // Disabled tabs can still be chosen; their content is greyed.
+    Tabs()->setCurrentIndex(3);
+    EXPECT_EQ(Tabs()->currentWidget()->objectName(), "tabDiagnostics");
+    EXPECT_FALSE(Tabs()->currentWidget()->isEnabled());
+}
+
+TEST_F(UnitMainTest, DeviceListHoldsSixteenEntriesAtMostAndKeepsEntryZero)
+{
+    Start();
+    FWindow->show();
+    TDeviceHandler* handler = TDeviceHandler::GetInstance();
+    handler->Devices().front()->MMSI = 992001000;
+    auto* add = Find<QPushButton>("btnAddDevice");
+    auto* remove = Find<QPushButton>("btnRemoveDevice");
+    // The tab's content is greyed until a queue has ended; the rules of the buttons hold meanwhile.
+    Find<QWidget>("tabDeviceSettings")->setEnabled(true);
+    EXPECT_FALSE(remove->isEnabled()) << "one device";
+
+    Click("btnAddDevice");
+    ASSERT_EQ(handler->DeviceCount(), 2);
+    const TDeviceData* added = handler->Device(1);
+    EXPECT_EQ(added->MMSI, 992001001u);
+    EXPECT_FALSE(added->RealAtoN());
+    EXPECT_EQ(added->VirtualFlag(), 1);
+    EXPECT_EQ(Devices()->topLevelItem(1)->text(0), "AtoN 1 (virtual)");
+    EXPECT_EQ(Devices()->currentItem(), Devices()->topLevelItem(1));
+    EXPECT_TRUE(remove->isEnabled());
+
+    for (int i = 2; i < 15; ++i)
+        Click("btnAddDevice");
+    EXPECT_EQ(handler->DeviceCount(), 15);
+    EXPECT_TRUE(add->isEnabled());
+    Click("btnAddDevice");
+    EXPECT_EQ(handler->DeviceCount(), 16);
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(handler->Device(15)->MMSI, 992001015u);
+
+    // Entry 0 cannot be removed.
+    QTest::mouseClick(Devices()->viewport(), Qt::LeftButton, {},
+                      Devices()->visualItemRect(Devices()->topLevelItem(0)).center());
+    EXPECT_FALSE(remove->isEnabled());
+
+    // Removing the last entry selects the new last one.
+    QTest::mouseClick(Devices()->viewport(), Qt::LeftButton, {},
+                      Devices()->visualItemRect(Devices()->topLevelItem(15)).center());
+    Click("btnRemoveDevice");
+    EXPECT_EQ(handler->DeviceCount(), 15);
+    EXPECT_EQ(Devices()->currentItem(), Devices()->topLevelItem(14));
+    EXPECT_TRUE(add->isEnabled());
+    TDeviceHandler::ReleaseInstance();
+}
+
+TEST_F(UnitMainTest, SelectingAnErrorShowsTheDeviceItNames)
+{
+    Start();
+    FWindow->show();
+    Find<QWidget>("tabDeviceSettings")->setEnabled(true); // as after the first queue
+    for (int i = 1; i <= 3; ++i)
+        Click("btnAddDevice");
+    ASSERT_EQ(Devices()->topLevelItemCount(), 4);
+    TErrorList* errors = TErrorList::GetInstance();
+    errors->AddError("Aton 2 --> MMSI", "Duplicate MMSI", "DeviceData;2,MMSI");
+    errors->AddError("somewhere", "foreign", "Failed");
+    errors->AddError("Aton 9 --> MMSI", "Invalid MMSI", "DeviceData;9,MMSI");
+    Tabs()->setCurrentIndex(2);
+    FWindow->FrameErrorList()->setEnabled(true); // as after the first queue
+
+    QTreeWidget* lines = FWindow->FrameErrorList()->lstErrors();
+    auto pick = [&](const QString& position) {
+        const QList<QTreeWidgetItem*> found = lines->findItems(position, Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1) << position.toStdString();
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(found[0]).center());
+    };
+    pick("Aton 2 --> MMSI");
+    EXPECT_EQ(Tabs()->currentWidget()->objectName(), "tabDeviceSettings");
+    EXPECT_EQ(Devices()->indexOfTopLevelItem(Devices()->currentItem()), 2);
+
+    Tabs()->setCurrentIndex(1);
+    pick("somewhere"); // foreign meta data: nothing changes
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    pick("Aton 9 --> MMSI"); // a device outside the list: the tab changes, the selection stays
+    EXPECT_EQ(Tabs()->currentWidget()->objectName(), "tabDeviceSettings");
+    EXPECT_EQ(Devices()->indexOfTopLevelItem(Devices()->currentItem()), 2);
+    TErrorList::ReleaseInstance();
+}
+
+TEST_F(UnitMainTest, APortThatCannotBeOpenedShowsRedOnTheStatusBar)
+{
+    const QString missing = QDir::tempPath() + QStringLiteral("/brelwick-no-such-port");
+    qputenv("BRELWICK_PORTS", missing.toLocal8Bit());
+    Start();
+    qunsetenv("BRELWICK_PORTS");
+    auto* ports = Find<QComboBox>("FComboBoxPortName");
+    ASSERT_GE(ports->findText(missing), 0);
+    ports->setCurrentIndex(ports->findText(missing));
+    emit ports->activated(ports->currentIndex());
+    EXPECT_EQ(FWindow->SerCom()->SerialCom()->PortSettings()->PortName, missing);
+
+    QTest::mouseClick(Find<QPushButton>("FButtonOpenClose"), Qt::LeftButton);
+    EXPECT_EQ(FWindow->StatusText(), "Could not open port");
+    EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+    EXPECT_FALSE(FWindow->SerCom()->SerialCom()->IsOpen());
+    EXPECT_EQ(Find<QPushButton>("FButtonOpenClose")->text(), "Open");
+    EXPECT_FALSE(Find<QPushButton>("btnAtoNRead")->isEnabled());
+}
+
+TEST_F(UnitMainTest, LanguageMenuSwitchesEveryCaption)
+{
+    FFolder = std::make_unique<TWorkFolder>();
+    QString other = QString::fromUtf8(FFolder->Read("lang/English.json"));
+    other.replace("\"LanguageTitle\": \"English\"", "\"LanguageTitle\": \"Test\"");
+    other.replace("\"Read AtoN\"", "\"AtoN lesen\"");
+    other.replace("\"Device Settings\"", "\"Geraet\"");
+    FFolder->Write("lang/Test.json", other.toUtf8());
+    FWindow = std::make_unique<TFormMain>();
+
+    QMenu* menu = Find<QMenu>("mnuLanguage");
+    QStringList titles;
+    for (QAction* entry : menu->actions())
+        titles.append(entry->text());
+    EXPECT_EQ(titles, QStringList({"English", "Test"}));
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(Find<QPushButton>("btnAtoNRead")->text(), "AtoN lesen");
+    EXPECT_EQ(Tabs()->tabText(0), "Geraet");
+    EXPECT_FALSE(menu->actions()[0]->isChecked());
+    EXPECT_TRUE(menu->actions()[1]->isChecked());
+
+    // The choice is kept for the next start.
+    FWindow.reset();
+    EXPECT_TRUE(FFolder->Read("Settings.ini").contains("Language=Test"));
+    FWindow = std::make_unique<TFormMain>();
+    EXPECT_EQ(Find<QPushButton>("btnAtoNRead")->text(), "AtoN lesen");
+}
+
+// Help pages beside the program for one test; gone with the object, whatever the test did.
+class THelpPages {
+public:
+    THelpPages() : FExisted(QDir(TFormMain::HelpFolder()).exists()) { QDir().mkpath(TFormMain::HelpFolder()); }
+    ~THelpPages()
+    {
+        for (const QString& page : FPages)
+            QFile::remove(page);
+        if (!FExisted)
+            QDir().rmdir(TFormMain::HelpFolder());
+    }
+    QString Add(const QString& name)
+    {
+        const QString page = TFormMain::HelpFolder() + name;
+        QFile file(page);
+        if (file.open(QIODevice::WriteOnly))
+            FPages.append(page);
+        return page;
+    }
+
+private:
+    bool FExisted;
+    QStringList FPages;
+};
+
+TEST_F(UnitMainTest, HelpOpensPagesOfTheHelpFolderAndMissingPagesQuietly)
+{
+    Start();
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    THelpPages pages;
+    const QString errors = pages.Add("Vantorix_Errors.htm");
+
+    QTest::mouseClick(Find<QWidget>("imgHelpError"), Qt::LeftButton);
+    ASSERT_EQ(catcher.Urls.size(), 1);
+    EXPECT_EQ(catcher.Urls[0].toLocalFile(), errors);
+    EXPECT_FALSE(catcher.Urls[0].hasFragment());
+
+    // No such pages: nothing opens and nothing is said.
+    Find<QWidget>("tabDeviceSettings")->setEnabled(true);
+    QTest::mouseClick(Find<QWidget>("imgHelpDeviceList"), Qt::LeftButton);
+    Action("mnuHelp")->trigger();
+    EXPECT_EQ(catcher.Urls.size(), 1);
+
+    const QString device = pages.Add("Vantorix_DeviceSettings.htm");
+    QTest::mouseClick(Find<QWidget>("imgHelpDeviceList"), Qt::LeftButton);
+    ASSERT_EQ(catcher.Urls.size(), 2);
+    EXPECT_EQ(catcher.Urls[1].toLocalFile(), device);
+    EXPECT_EQ(catcher.Urls[1].fragment(), "DeviceList");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    // Brelflash is started from the program's own folder.
+    EXPECT_EQ(TFormMain::UpdateToolPath(), QCoreApplication::applicationDirPath() + "/brelflash");
+}
+
+TEST_F(UnitMainTest, ShowingRaisesTheMMSIWarningAndAltZeroMovesTheWindowHome)
+{
+    Start();
+    QString warning;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warning = box->windowTitle() + "|" + box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    FWindow->show();
+    ASSERT_TRUE(WaitUntil([&] { return !warning.isEmpty(); }, 5000));
+    EXPECT_EQ(warning, "Warning|" + TFormMain::MMSIWarningText());
+    EXPECT_TRUE(TFormMain::MMSIWarningText().contains("authorities  to use"));
+
+    FWindow->move(120, 80);
+    QApplication::setActiveWindow(FWindow.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
+    QTest::keyClick(FWindow.get(), Qt::Key_0);
+    EXPECT_EQ(FWindow->pos(), QPoint(120, 80));
+    QTest::keyClick(FWindow.get(), Qt::Key_0, Qt::AltModifier);
+    EXPECT_EQ(FWindow->pos(), QPoint(0, 0));
+}
+
+TEST_F(UnitMainTest, ClosingSavesTheWindowsSettings)
+{
+    Start();
+    Action("mnuExpertMode")->trigger();
+    FWindow->close();
+    const QByteArray saved = FFolder->Read("Settings.ini");
+    EXPECT_TRUE(saved.contains("[Main]"));
+    EXPECT_TRUE(saved.contains("ExpertMode=TRUE"));
+    EXPECT_TRUE(saved.contains("Language=English"));
+    EXPECT_TRUE(saved.contains("AtoN0="));
+    EXPECT_TRUE(saved.contains("RepeaterMsg21=0,30,0"));
+}
+
+} // namespace
+
+#include "UnitMainTest.moc"

@@ -1,0 +1,1496 @@
+#include "ui/UnitMain.h"
+
+#include "core/CommandACF.h"
+#include "core/CommandACG.h"
+#include "core/CommandAID.h"
+#include "core/CommandCBR.h"
+#include "core/CommandClear.h"
+#include "core/CommandDebugOutput.h"
+#include "core/CommandFunctionType.h"
+#include "core/CommandGetVersion.h"
+#include "core/CommandLight.h"
+#include "core/CommandMEB.h"
+#include "core/CommandPowerLevel.h"
+#include "core/CommandRacon.h"
+#include "core/CommandRepeater.h"
+#include "core/CommandRepeaterSART.h"
+#include "core/CommandReset.h"
+#include "core/CommandSaveToFlash.h"
+#include "core/CommandToggleAIS.h"
+#include "core/CommandToggleGPS.h"
+#include "core/CommandUniversal.h"
+#include "core/ContinuousCommands.h"
+#include "core/HelperFunctions.h"
+#include "core/SerialCom.h"
+#include "ui/FrameErrorListPage.h"
+#include "ui/SerialComControl.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTopPanelHeight = 121;
+constexpr int kSerialGroupWidth = 250;
+constexpr int kRightPanelWidth = 160;
+constexpr int kButtonRowHeight = 40;
+constexpr int kVersionGroupHeight = 120;
+constexpr int kErrorGroupHeight = 105;
+constexpr int kDeviceListWidth = 160;
+constexpr int kDeviceColumnWidth = 150;
+constexpr int kMaxDevices = 16;
+constexpr int kProgressFirstColumn = 100;
+constexpr int kProgressResultColumn = 160;
+constexpr int kProgressBarRowHeight = 40;
+constexpr int kProgressTextRowHeight = 25;
+constexpr int kCaptionColumnPadding = 5;
+constexpr int kDefaultWidth = 1100;
+constexpr int kDefaultHeight = 760;
+
+const char* const kCaption = "Merivex Configuration Tool";
+const char* const kVersion = "2.17 [beta]";
+const char* const kSettingsSection = "Main";
+const char* const kTabCaptionProperty = "tabCaption";
+// Selected when the settings name no language, so that no text is empty on a first start.
+const char* const kShippedLanguage = "English";
+
+QString WithColon(const QString& text)
+{
+    return text + QLatin1Char(':');
+}
+} // namespace
+
+// The one owner-drawn panel of the status bar: its text at the top-left corner on its colour.
+class TStatusPanel : public QWidget {
+public:
+    explicit TStatusPanel(QWidget* parent)
+        : QWidget(parent)
+        , FColor(palette().color(QPalette::Window))
+    {
+        setObjectName(QStringLiteral("barStatus"));
+        setMinimumHeight(fontMetrics().height() + 4);
+    }
+
+    void SetText(const QString& text)
+    {
+        FText = text;
+        update();
+    }
+    void SetColor(const QColor& color)
+    {
+        FColor = color;
+        update();
+    }
+    QString Text() const { return FText; }
+    QColor Color() const { return FColor; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), FColor);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, FText);
+    }
+
+private:
+    QString FText;
+    QColor FColor;
+};
+
+TFormMain::TFormMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    resize(kDefaultWidth, kDefaultHeight);
+    BuildMenus();
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    setCentralWidget(central);
+    BuildTop();
+    BuildTabs();
+    BuildRight();
+    BuildErrors();
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(tabMain, 1);
+    middle->addWidget(pnlRight);
+    centralLayout->addWidget(pnlTop);
+    centralLayout->addLayout(middle, 1);
+    centralLayout->addWidget(grpErrors);
+    barStatus = new TStatusPanel(this);
+    statusBar()->addWidget(barStatus, 1);
+    statusBar()->setSizeGripEnabled(true);
+    FormCreate();
+}
+
+TFormMain::~TFormMain()
+{
+    FormClose();
+}
+
+QString TFormMain::WindowCaption()
+{
+    return QString::fromLatin1(kCaption) + QStringLiteral(" - Version ") + QString::fromLatin1(kVersion);
+}
+
+QString TFormMain::MMSIWarningText()
+{
+    return QStringLiteral(
+        "ATTENTION: It is a violation of the rules of national authorities  to use this application to program "
+        "an MMSI that has not been properly assigned to the end user, or to otherwise program any innacurate data "
+        "into a device.");
+}
+
+QString TFormMain::HelpFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Help/");
+}
+
+QString TFormMain::UpdateToolPath()
+{
+    // From the program's own folder, never from the current one.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/brelflash");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building the controls
+
+void TFormMain::BuildMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuLoad = mnuFile->addAction(QStringLiteral("Load"));
+    mnuLoadFrom = mnuFile->addAction(QStringLiteral("Load From.."));
+    mnuSave = mnuFile->addAction(QStringLiteral("Save"));
+    mnuSaveAs = mnuFile->addAction(QStringLiteral("Save As.."));
+    mnuFile->addSeparator();
+    mnuLoadRecent = mnuFile->addMenu(QStringLiteral("Load Recent Files"));
+    mnuLoadRecent->setEnabled(false);
+    connect(mnuLoad, &QAction::triggered, this, [this] { LoadSettingsFile(); });
+    connect(mnuSave, &QAction::triggered, this, [this] { FSettings->Save(); });
+
+    mnuUpdate = menuBar()->addMenu(QStringLiteral("Update"));
+    mnuOpenUpdateTool = mnuUpdate->addAction(QStringLiteral("Open Update Tool"));
+    mnuInvokeReset = mnuUpdate->addAction(QStringLiteral("Invoke Reset"));
+    connect(mnuOpenUpdateTool, &QAction::triggered, this, [this] { OpenUpdateTool(); });
+    connect(mnuInvokeReset, &QAction::triggered, this, [this] { InvokeResetClicked(); });
+
+    mnuDisplay = menuBar()->addMenu(QStringLiteral("Display"));
+    mnuExpertMode = mnuDisplay->addAction(QStringLiteral("Expert Mode"));
+    mnuExpertMode->setCheckable(true);
+    connect(mnuExpertMode, &QAction::triggered, this, [this] { ExpertModeClicked(); });
+
+    mnuLanguage = menuBar()->addMenu(QStringLiteral("Language"));
+    mnuHelp = menuBar()->addAction(QStringLiteral("Help"));
+    connect(mnuHelp, &QAction::triggered, this, [this] { OpenHelpTopic(QStringLiteral("Vantorix.htm")); });
+
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuLoad->setObjectName(QStringLiteral("mnuLoad"));
+    mnuLoadFrom->setObjectName(QStringLiteral("mnuLoadFrom"));
+    mnuSave->setObjectName(QStringLiteral("mnuSave"));
+    mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
+    mnuLoadRecent->setObjectName(QStringLiteral("mnuLoadRecent"));
+    mnuUpdate->setObjectName(QStringLiteral("mnuUpdate"));
+    mnuOpenUpdateTool->setObjectName(QStringLiteral("mnuOpenUpdateTool"));
+    mnuInvokeReset->setObjectName(QStringLiteral("mnuInvokeReset"));
+    mnuDisplay->setObjectName(QStringLiteral("mnuDisplay"));
+    mnuExpertMode->setObjectName(QStringLiteral("mnuExpertMode"));
+    mnuLanguage->setObjectName(QStringLiteral("mnuLanguage"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+}
+
+void TFormMain::BuildTop()
+{
+    pnlTop = new QWidget(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setFixedHeight(kTopPanelHeight);
+    auto* top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(2, 0, 2, 0);
+
+    grpSerialCom = new QGroupBox(QStringLiteral("Serial Communication"), pnlTop);
+    grpSerialCom->setObjectName(QStringLiteral("grpSerialCom"));
+    grpSerialCom->setFixedWidth(kSerialGroupWidth);
+    auto* serialLayout = new QVBoxLayout(grpSerialCom);
+    serialLayout->setContentsMargins(2, 2, 2, 2);
+    top->addWidget(grpSerialCom);
+
+    grpProgress = new QGroupBox(QStringLiteral("Progress"), pnlTop);
+    grpProgress->setObjectName(QStringLiteral("grpProgress"));
+    top->addWidget(grpProgress, 1);
+    grdProgress = new QGridLayout(grpProgress);
+    grdProgress->setContentsMargins(4, 2, 4, 2);
+    grdProgress->setColumnMinimumWidth(0, kProgressFirstColumn);
+    grdProgress->setColumnStretch(1, 1);
+    grdProgress->setColumnMinimumWidth(2, kProgressResultColumn);
+
+    pbarCom = new QProgressBar(grpProgress);
+    pbarCom->setObjectName(QStringLiteral("pbarCom"));
+    pbarCom->setTextVisible(false);
+    pbarCom->setRange(0, 1);
+    pbarCom->setValue(0);
+    pbarCom->setProperty("barState", QStringLiteral("normal"));
+    pbarCom->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+    pnlResult = new QLabel(QStringLiteral("-"), grpProgress);
+    pnlResult->setObjectName(QStringLiteral("pnlResult"));
+    pnlResult->setAlignment(Qt::AlignCenter);
+    pnlResult->setFrameShape(QFrame::Panel);
+    pnlResult->setFrameShadow(QFrame::Raised);
+    pnlResult->setAutoFillBackground(true);
+    pnlResult->setFixedWidth(kProgressResultColumn);
+    grdProgress->addWidget(pbarCom, 0, 0, 1, 2);
+    grdProgress->addWidget(pnlResult, 0, 2);
+    grdProgress->setRowMinimumHeight(0, kProgressBarRowHeight);
+
+    lblLastCommandQueueTitle = new QLabel(QStringLiteral("Command Queue:"), grpProgress);
+    lblLastCommandQueueTitle->setObjectName(QStringLiteral("lblLastCommandQueueTitle"));
+    lblLastCommandQueue = new QLabel(QStringLiteral("-"), grpProgress);
+    lblLastCommandQueue->setObjectName(QStringLiteral("lblLastCommandQueue"));
+    lblCommandTitle = new QLabel(QStringLiteral("Command:"), grpProgress);
+    lblCommandTitle->setObjectName(QStringLiteral("lblCommandTitle"));
+    lblCommand = new QLabel(QStringLiteral("-"), grpProgress);
+    lblCommand->setObjectName(QStringLiteral("lblCommand"));
+    grdProgress->addWidget(lblLastCommandQueueTitle, 1, 0);
+    grdProgress->addWidget(lblLastCommandQueue, 1, 1, 1, 2);
+    grdProgress->addWidget(lblCommandTitle, 2, 0);
+    grdProgress->addWidget(lblCommand, 2, 1, 1, 2);
+    grdProgress->setRowMinimumHeight(1, kProgressTextRowHeight);
+    grdProgress->setRowMinimumHeight(2, kProgressTextRowHeight);
+    lblLastCommandQueueTitle->setFixedWidth(kProgressFirstColumn);
+    lblCommandTitle->setFixedWidth(kProgressFirstColumn);
+}
+
+void TFormMain::BuildRight()
+{
+    pnlRight = new QWidget(this);
+    pnlRight->setObjectName(QStringLiteral("pnlRight"));
+    pnlRight->setFixedWidth(kRightPanelWidth);
+    auto* grdButtons = new QGridLayout(pnlRight);
+    grdButtons->setObjectName(QStringLiteral("grdButtons"));
+    grdButtons->setContentsMargins(4, 4, 4, 4);
+
+    auto makeButton = [this](const char* name, const QString& caption) {
+        auto* button = new QPushButton(caption, pnlRight);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setEnabled(false);
+        button->setMinimumHeight(kButtonRowHeight - 8);
+        return button;
+    };
+    btnAtoNRead = makeButton("btnAtoNRead", QStringLiteral("Read AtoN"));
+    btnAtoNWrite = makeButton("btnAtoNWrite", QStringLiteral("Write AtoN"));
+    btnClearConfig = makeButton("btnClearConfig", QStringLiteral("Clear Config"));
+    btnToggleGPS = makeButton("btnToggleGPS", QStringLiteral("Toggel &GPS On/Off"));
+    btnToggleAIS = makeButton("btnToggleAIS", QStringLiteral("Toggle AIS On/Off"));
+    connect(btnAtoNRead, &QPushButton::clicked, this, [this] { ReadClicked(); });
+    connect(btnAtoNWrite, &QPushButton::clicked, this, [this] { WriteClicked(); });
+    connect(btnClearConfig, &QPushButton::clicked, this, [this] { ClearClicked(); });
+    connect(btnToggleGPS, &QPushButton::clicked, this, [this] { ToggleGPSClicked(); });
+    connect(btnToggleAIS, &QPushButton::clicked, this, [this] { ToggleAISClicked(); });
+    grdButtons->addWidget(btnAtoNRead, 0, 0);
+    grdButtons->addWidget(btnAtoNWrite, 1, 0);
+    grdButtons->addWidget(btnClearConfig, 2, 0);
+    grdButtons->addWidget(btnToggleGPS, 4, 0);
+    grdButtons->addWidget(btnToggleAIS, 5, 0);
+    for (int row = 0; row <= 5; ++row)
+        grdButtons->setRowMinimumHeight(row, kButtonRowHeight);
+    grdButtons->setRowStretch(6, 1);
+
+    grpDeviceVer = new QGroupBox(QStringLiteral("Device Version"), pnlRight);
+    grpDeviceVer->setObjectName(QStringLiteral("grpDeviceVer"));
+    grpDeviceVer->setFixedHeight(kVersionGroupHeight);
+    auto* versionLayout = new QGridLayout(grpDeviceVer);
+    versionLayout->setContentsMargins(4, 2, 4, 2);
+    versionLayout->setVerticalSpacing(0);
+    auto makePair = [&](int row, QLabel*& title, const char* titleName, const QString& caption, QLabel*& value,
+                        const char* valueName) {
+        title = new QLabel(caption, grpDeviceVer);
+        title->setObjectName(QString::fromLatin1(titleName));
+        value = new QLabel(QStringLiteral("-"), grpDeviceVer);
+        value->setObjectName(QString::fromLatin1(valueName));
+        versionLayout->addWidget(title, row, 0);
+        versionLayout->addWidget(value, row, 1);
+    };
+    makePair(0, lblDeviceVerVendorTitle, "lblDeviceVerVendorTitle", QStringLiteral("Vendor:"), lblDeviceVerVendor,
+             "lblDeviceVerVendor");
+    makePair(1, lblDeviceVerSerialTitle, "lblDeviceVerSerialTitle", QStringLiteral("Serial:"), lblDeviceVerSerial,
+             "lblDeviceVerSerial");
+    makePair(2, lblDeviceVerModelTitle, "lblDeviceVerModelTitle", QStringLiteral("Model:"), lblDeviceVerModel,
+             "lblDeviceVerModel");
+    makePair(3, lblDeviceVerFirmwareTitle, "lblDeviceVerFirmwareTitle", QStringLiteral("FW Version:"),
+             lblDeviceVerFirmware, "lblDeviceVerFirmware");
+    makePair(4, lblDeviceVerHardwareTitle, "lblDeviceVerHardwareTitle", QStringLiteral("HW Version:"),
+             lblDeviceVerHardware, "lblDeviceVerHardware");
+    versionLayout->setColumnStretch(1, 1);
+    grdButtons->addWidget(grpDeviceVer, 7, 0);
+}
+
+namespace {
+// A tab sheet holding one page that fills it. Until a page is built, its tab holds an empty one.
+QWidget* MakeTab(QWidget* parent, const char* tabName, const char* pageName)
+{
+    auto* tab = new QWidget(parent);
+    tab->setObjectName(QString::fromLatin1(tabName));
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (pageName) {
+        auto* page = new QWidget(tab);
+        page->setObjectName(QString::fromLatin1(pageName));
+        layout->addWidget(page);
+    }
+    return tab;
+}
+} // namespace
+
+void TFormMain::BuildTabs()
+{
+    tabMain = new QTabWidget(this);
+    tabMain->setObjectName(QStringLiteral("tabMain"));
+    FFormDummy = std::make_unique<QWidget>();
+    FFormDummy->setObjectName(QStringLiteral("FFormDummy"));
+    FTabDummy = new QTabWidget(FFormDummy.get());
+    FTabDummy->setObjectName(QStringLiteral("FTabDummy"));
+
+    tabDeviceSettings = MakeTab(tabMain, "tabDeviceSettings", nullptr);
+    auto* deviceLayout = new QHBoxLayout;
+    deviceLayout->setContentsMargins(0, 0, 0, 0);
+    static_cast<QVBoxLayout*>(tabDeviceSettings->layout())->addLayout(deviceLayout);
+    grpAtonList = new QGroupBox(QStringLiteral("Device List"), tabDeviceSettings);
+    grpAtonList->setObjectName(QStringLiteral("grpAtonList"));
+    grpAtonList->setFixedWidth(kDeviceListWidth);
+    auto* listGrid = new QGridLayout(grpAtonList);
+    listGrid->setContentsMargins(2, 2, 2, 2);
+    imgHelpDeviceList = new QToolButton(grpAtonList);
+    imgHelpDeviceList->setObjectName(QStringLiteral("imgHelpDeviceList"));
+    imgHelpDeviceList->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    imgHelpDeviceList->setAutoRaise(true);
+    connect(imgHelpDeviceList, &QToolButton::clicked, this,
+            [this] { OpenHelpTopic(QStringLiteral("Vantorix_DeviceSettings.htm#DeviceList")); });
+    btnAddDevice = new QPushButton(QStringLiteral("Add"), grpAtonList);
+    btnAddDevice->setObjectName(QStringLiteral("btnAddDevice"));
+    btnRemoveDevice = new QPushButton(QStringLiteral("Remove"), grpAtonList);
+    btnRemoveDevice->setObjectName(QStringLiteral("btnRemoveDevice"));
+    btnRemoveDevice->setEnabled(false);
+    connect(btnAddDevice, &QPushButton::clicked, this, [this] { AddDeviceClicked(); });
+    connect(btnRemoveDevice, &QPushButton::clicked, this, [this] { RemoveDeviceClicked(); });
+    lstDevices = new QTreeWidget(grpAtonList);
+    lstDevices->setObjectName(QStringLiteral("lstDevices"));
+    lstDevices->setColumnCount(1);
+    lstDevices->setHeaderLabels({QStringLiteral("Device")});
+    lstDevices->setHeaderHidden(true);
+    lstDevices->setColumnWidth(0, kDeviceColumnWidth);
+    lstDevices->setRootIsDecorated(false);
+    lstDevices->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstDevices->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstDevices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstDevices->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstDevices->viewport()->installEventFilter(this);
+    lstDevices->installEventFilter(this);
+    listGrid->addWidget(imgHelpDeviceList, 0, 1, Qt::AlignRight);
+    listGrid->addWidget(btnAddDevice, 1, 0);
+    listGrid->addWidget(btnRemoveDevice, 1, 1);
+    listGrid->addWidget(lstDevices, 2, 0, 1, 2);
+    deviceLayout->addWidget(grpAtonList);
+    sbDeviceData = new QScrollArea(tabDeviceSettings);
+    sbDeviceData->setObjectName(QStringLiteral("sbDeviceData"));
+    sbDeviceData->setWidgetResizable(true);
+    auto* devicePage = new QWidget;
+    devicePage->setObjectName(QStringLiteral("FrameDeviceData"));
+    sbDeviceData->setWidget(devicePage);
+    deviceLayout->addWidget(sbDeviceData, 1);
+
+    tabGlobalSettings = MakeTab(tabMain, "tabGlobalSettings", "FrameGlobalSettings");
+    tabRepeater = MakeTab(tabMain, "tabRepeater", "FrameRepeater");
+    tabDiagnostics = MakeTab(tabMain, "tabDiagnostics", "FrameDiagnostics");
+    tabTelegramMonitor = MakeTab(tabMain, "tabTelegramMonitor", "FrameTelegramList");
+    tabTerminal = MakeTab(tabMain, "tabTerminal", "FrameTerminal");
+    tabCommandLog = MakeTab(tabMain, "tabCommandLog", "FrameCommandLog");
+    tabSingleMessage = MakeTab(tabMain, "tabSingleMessage", "FrameSingleMessage");
+    tabUniversalCommand = MakeTab(tabMain, "tabUniversalCommand", "FrameUniversalCommand");
+
+    const std::pair<QWidget*, const char*> tabs[] = {
+        {tabDeviceSettings, "Device Settings"}, {tabGlobalSettings, "Global Settings"},
+        {tabRepeater, "Repeater"},              {tabDiagnostics, "Diagnostics"},
+        {tabTelegramMonitor, "Telegram Monitor"}, {tabTerminal, "Terminal"},
+        {tabCommandLog, "Command Log"},         {tabSingleMessage, "Single Message"},
+        {tabUniversalCommand, "Universal Command"}};
+    for (const auto& [tab, caption] : tabs) {
+        tab->setProperty(kTabCaptionProperty, QString::fromLatin1(caption));
+        tabMain->addTab(tab, QString::fromLatin1(caption));
+    }
+    tabMain->setCurrentIndex(0);
+    connect(tabMain, &QTabWidget::currentChanged, this, [this] {
+        if (!FArrangingTabs)
+            UpdateActiveTab();
+    });
+}
+
+void TFormMain::BuildErrors()
+{
+    grpErrors = new QGroupBox(QStringLiteral("Errors"), this);
+    grpErrors->setObjectName(QStringLiteral("grpErrors"));
+    grpErrors->setFixedHeight(kErrorGroupHeight);
+    auto* layout = new QHBoxLayout(grpErrors);
+    layout->setContentsMargins(2, 2, 2, 2);
+    FFrameErrorList = new TFrameErrorList(grpErrors);
+    FFrameErrorList->setEnabled(false);
+    layout->addWidget(FFrameErrorList, 1);
+    imgHelpError = new QToolButton(grpErrors);
+    imgHelpError->setObjectName(QStringLiteral("imgHelpError"));
+    imgHelpError->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    imgHelpError->setAutoRaise(true);
+    connect(imgHelpError, &QToolButton::clicked, this, [this] { OpenHelpTopic(QStringLiteral("Vantorix_Errors.htm")); });
+    layout->addWidget(imgHelpError, 0, Qt::AlignTop);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and close
+
+void TFormMain::FormCreate()
+{
+    move(0, 0);
+    setWindowTitle(WindowCaption());
+    FRecentFiles.clear();
+
+    FSerCom = new TSerialComControl(this);
+    FSerCom->SetShowParity(false);
+    FSerCom->SetShowDataBits(false);
+    FSerCom->SetShowStopBits(false);
+    grpSerialCom->layout()->addWidget(FSerCom);
+    TSerialCom* port = FSerCom->SerialCom();
+    port->OnDataReceived = [this](TSerialCom*, const QByteArray& LData) { SerialDataReceived(LData); };
+    port->OnOpen = [this](TSerialCom*) { SerialPortOpened(); };
+    port->OnClose = [this](TSerialCom*) { SerialPortClosed(); };
+    port->OnError = [this](TSerialCom*, TSerialComError LError) { SerialPortError(int(LError)); };
+
+    FDeviceHandler = TDeviceHandler::GetInstance();
+    FQueueHandler = TQueueHandler::GetInstance();
+    FQueueHandler->Attach(this);
+    FErrorList = TErrorList::GetInstance();
+    FErrorList->Attach(this);
+    FCom = TCommunication::GetInstance();
+    FCom->Attach(this);
+    FCom->SetSerialCom(port);
+    FLanguage = TLanguage::GetInstance();
+    FLanguage->SetLanguagePath(QStringLiteral("lang"));
+    FLanguage->Attach(this);
+    FIgnoreLoadValues = false;
+    FSettings = TSettings::GetInstance();
+    FSettings->Attach(this);
+    FSettings->Load();
+    FDiagOn = false;
+    FPortOpenCue = false;
+    EnableControls(false);
+
+    FFrameErrorList->OnErrorSelected = [this](QObject* Sender, const QString& LMetaData) {
+        ErrorSelected(Sender, LMetaData);
+    };
+    FDeviceHandler->Repeater.FunctionAvailable = true; // the Repeater tab shows from the start
+    ArrangeTabs();
+    FContCmd = std::make_unique<TContinousCommands>();
+    EnableControls(false);
+
+    auto* origin = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_0), this);
+    origin->setContext(Qt::WindowShortcut);
+    connect(origin, &QShortcut::activated, this, [this] { MoveToOrigin(); });
+}
+
+void TFormMain::FormClose()
+{
+    if (FClosed)
+        return;
+    FClosed = true;
+    FContCmd.reset();
+    FSettings->Save();
+    FSettings->Remove(this);
+    TSettings::ReleaseInstance();
+    FLanguage->Detach(this);
+    TLanguage::ReleaseInstance();
+    FErrorList->Detach(this);
+    TErrorList::ReleaseInstance();
+    TSerialCom* port = FSerCom->SerialCom();
+    port->OnDataReceived = nullptr;
+    port->OnOpen = nullptr;
+    port->OnClose = nullptr;
+    port->OnError = nullptr;
+    TDeviceHandler::ReleaseInstance();
+    FCom->Detach(this);
+    if (FCom->SerialCom() == port)
+        FCom->SetSerialCom(nullptr);
+    TCommunication::ReleaseInstance();
+    // Waits for a running queue's thread while serving its hand-offs: closing mid-queue cannot hang.
+    FQueueHandler->Detach(this);
+    TQueueHandler::ReleaseInstance();
+    FRecentFiles.clear();
+}
+
+void TFormMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Raised once the window itself is on screen.
+    QTimer::singleShot(0, this, [this] {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), MMSIWarningText(), QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("MMSIWarning"));
+        box.exec();
+    });
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormMain::MoveToOrigin()
+{
+    move(0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Serial port
+
+bool TFormMain::PortOpen() const
+{
+    return FSerCom && FSerCom->SerialCom()->IsOpen();
+}
+
+void TFormMain::SerialDataReceived(const QByteArray& LData)
+{
+    FCom->DataReceived(LData);
+}
+
+void TFormMain::SerialPortOpened()
+{
+    SetStatus(QStringLiteral("Port opened"), palette().color(QPalette::Window));
+    UpdateCommandButtons();
+    FPortOpenCue = true;
+    ReadClicked();
+}
+
+void TFormMain::SerialPortClosed()
+{
+    SetStatus(QStringLiteral("Port closed"), palette().color(QPalette::Window));
+    UpdateCommandButtons();
+    FSerCom->UpdateControls();
+    EnableControls(false);
+    FDiagOn = false; // the next connection starts with the station's own GNSS output
+}
+
+void TFormMain::SerialPortError(int LError)
+{
+    SetStatus(TSerialCom::ErrorToStr(TSerialComError(LError)), Qt::red);
+}
+
+void TFormMain::DataSent(const QByteArray& LData)
+{
+    FSerCom->SerialCom()->Send(LData);
+}
+
+void TFormMain::DataReceived(const QByteArray&)
+{
+}
+
+void TFormMain::NMEATelReceived(const QString&, bool)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status bar
+
+void TFormMain::SetStatus(const QString& LText, const QColor& LColor)
+{
+    barStatus->SetColor(LColor);
+    barStatus->SetText(LText);
+}
+
+void TFormMain::SetStatusText(const QString& LText)
+{
+    barStatus->SetText(LText);
+}
+
+QString TFormMain::StatusText() const
+{
+    return barStatus->Text();
+}
+
+QColor TFormMain::StatusColor() const
+{
+    return barStatus->Color();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device list
+
+void TFormMain::UpdateDeviceList()
+{
+    const QSignalBlocker quiet(lstDevices);
+    lstDevices->clear();
+    const QString kinds[] = {FLanguage->GetValue(QStringLiteral("GeneralAIS"), QStringLiteral("real")),
+                             FLanguage->GetValue(QStringLiteral("GeneralAIS"), QStringLiteral("virtual")),
+                             FLanguage->GetValue(QStringLiteral("GeneralAIS"), QStringLiteral("synthetic"))};
+    const auto& devices = FDeviceHandler->Devices();
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        TDeviceData* device = devices[i].get();
+        const int flag = device->VirtualFlag();
+        const QString kind = flag >= 0 && flag <= 2 ? kinds[flag] : QString();
+        auto* item = new QTreeWidgetItem({QStringLiteral("AtoN %1 (%2)").arg(i).arg(kind)});
+        item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(device)));
+        lstDevices->addTopLevelItem(item);
+    }
+}
+
+int TFormMain::SelectedDeviceIndex() const
+{
+    const QList<QTreeWidgetItem*> selected = lstDevices->selectedItems();
+    return selected.isEmpty() ? -1 : lstDevices->indexOfTopLevelItem(selected.first());
+}
+
+void TFormMain::SelectDevice(int LIdx)
+{
+    const QSignalBlocker quiet(lstDevices);
+    lstDevices->clearSelection();
+    if (QTreeWidgetItem* item = lstDevices->topLevelItem(LIdx)) {
+        lstDevices->setCurrentItem(item);
+        item->setSelected(true);
+    }
+}
+
+void TFormMain::UpdateDeviceButtons()
+{
+    const int count = lstDevices->topLevelItemCount();
+    btnAddDevice->setEnabled(count < kMaxDevices);
+    btnRemoveDevice->setEnabled(count != 1 && SelectedDeviceIndex() != 0);
+}
+
+void TFormMain::DeviceSelected()
+{
+    // The device page, the single message page and the repeater page follow the selection once
+    // they are built.
+    UpdateDeviceButtons();
+}
+
+void TFormMain::AddDeviceClicked()
+{
+    auto device = std::make_unique<TDeviceData>();
+    const auto& devices = FDeviceHandler->Devices();
+    if (!devices.empty()) {
+        const TDeviceData* last = devices.back().get();
+        device->Assign(*last);
+        device->MMSI = last->MMSI + 1;
+    }
+    device->SetRealAtoN(false);
+    device->SetVirtualFlag(1);
+    FDeviceHandler->AddDevice(std::move(device));
+    UpdateDeviceList();
+    UpdateDeviceButtons();
+    SelectDevice(lstDevices->topLevelItemCount() - 1);
+    DeviceSelected();
+    FDeviceHandler->CheckErrors(); // the new MMSI may clash with another device
+}
+
+void TFormMain::RemoveDeviceClicked()
+{
+    const int index = SelectedDeviceIndex();
+    if (index < 0)
+        return;
+    FDeviceHandler->RemoveDevice(index);
+    UpdateDeviceList();
+    SelectDevice(std::min(index, lstDevices->topLevelItemCount() - 1));
+    UpdateDeviceButtons();
+    DeviceSelected();
+    FDeviceHandler->CheckErrors(); // errors of the removed device must not stay behind
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enabling
+
+void TFormMain::UpdateCommandButtons()
+{
+    const bool open = PortOpen();
+    btnAtoNRead->setEnabled(open);
+    btnClearConfig->setEnabled(open);
+    btnToggleGPS->setEnabled(open);
+    btnToggleAIS->setEnabled(open);
+    btnAtoNWrite->setEnabled(open && FErrorList->Errors().isEmpty());
+    const bool expert = ExpertMode();
+    btnToggleGPS->setVisible(expert);
+    btnToggleAIS->setVisible(expert);
+}
+
+void TFormMain::EnableControls(bool Enable)
+{
+    // A disabled tab can still be chosen; only its content is greyed.
+    for (QWidget* tab : {tabDeviceSettings, tabRepeater, tabGlobalSettings, tabDiagnostics, tabTelegramMonitor,
+                         tabTerminal, tabCommandLog})
+        tab->setEnabled(Enable);
+    for (QPushButton* button : {btnAtoNRead, btnAtoNWrite, btnClearConfig, btnToggleGPS, btnToggleAIS})
+        button->setEnabled(Enable);
+    FFrameErrorList->setEnabled(Enable);
+    update();
+}
+
+bool TFormMain::ExpertMode() const
+{
+    return mnuExpertMode->isChecked();
+}
+
+void TFormMain::SetExpertMode(bool value)
+{
+    mnuExpertMode->setChecked(value);
+}
+
+void TFormMain::ExpertModeClicked()
+{
+    // The action has already inverted its check mark.
+    ArrangeTabs();
+    UpdateCommandButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tabs
+
+void TFormMain::SetTabCaption(QWidget* LTab, const QString& LCaption)
+{
+    LTab->setProperty(kTabCaptionProperty, LCaption);
+    for (QTabWidget* owner : {tabMain, FTabDummy}) {
+        const int i = owner->indexOf(LTab);
+        if (i >= 0)
+            owner->setTabText(i, LCaption);
+    }
+}
+
+void TFormMain::ParkTab(QWidget* LTab)
+{
+    const int i = tabMain->indexOf(LTab);
+    if (i < 0)
+        return;
+    tabMain->removeTab(i);
+    FTabDummy->addTab(LTab, LTab->property(kTabCaptionProperty).toString());
+}
+
+void TFormMain::RestoreTabAfter(QWidget* LTab, QWidget* LAfter)
+{
+    const int parked = FTabDummy->indexOf(LTab);
+    if (parked >= 0)
+        FTabDummy->removeTab(parked);
+    const int current = tabMain->indexOf(LTab);
+    const int wanted = tabMain->indexOf(LAfter) + 1;
+    if (current >= 0) {
+        if (current == wanted || current == wanted - 1)
+            return;
+        tabMain->removeTab(current);
+    }
+    tabMain->insertTab(std::min(tabMain->indexOf(LAfter) + 1, tabMain->count()), LTab,
+                       LTab->property(kTabCaptionProperty).toString());
+}
+
+void TFormMain::ArrangeTabs()
+{
+    FArrangingTabs = true;
+    QWidget* active = tabMain->currentWidget();
+    const bool repeater = FDeviceHandler->Repeater.FunctionAvailable;
+    const bool expert = ExpertMode();
+    if (!repeater)
+        ParkTab(tabRepeater);
+    if (!expert) {
+        ParkTab(tabCommandLog);
+        ParkTab(tabSingleMessage);
+        ParkTab(tabUniversalCommand);
+    }
+    if (repeater)
+        RestoreTabAfter(tabRepeater, tabGlobalSettings);
+    if (expert) {
+        RestoreTabAfter(tabCommandLog, tabTerminal);
+        RestoreTabAfter(tabSingleMessage, tabCommandLog);
+        RestoreTabAfter(tabUniversalCommand, tabSingleMessage);
+    }
+    if (tabMain->indexOf(active) >= 0)
+        tabMain->setCurrentWidget(active);
+    FArrangingTabs = false;
+}
+
+void TFormMain::UpdateActiveTab()
+{
+    // The global settings, device settings and single message pages refresh themselves here once
+    // they are built.
+    const bool diagnostics = tabMain->currentWidget() == tabDiagnostics;
+    if (PortOpen() && FDiagOn != diagnostics)
+        SetDiagnosis(diagnostics);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors, versions, help, update
+
+void TFormMain::ErrorListChanged()
+{
+    UpdateCommandButtons();
+}
+
+void TFormMain::ErrorSelected(QObject*, const QString& LMetaData)
+{
+    const QStringList parts = LMetaData.split(QLatin1Char(';'));
+    if (parts.size() != 2 || parts[0] != QLatin1String("DeviceData"))
+        return;
+    FArrangingTabs = true;
+    tabMain->setCurrentWidget(tabDeviceSettings);
+    FArrangingTabs = false;
+    const QStringList items = parts[1].split(QLatin1Char(','));
+    if (items.size() >= 2) {
+        bool ok = false;
+        const int index = items[0].toInt(&ok);
+        if (ok && index >= 0 && index < lstDevices->topLevelItemCount()) {
+            SelectDevice(index);
+            DeviceSelected();
+        }
+    }
+    // The device page focuses the field the items name once it is built.
+}
+
+void TFormMain::UpdateVersionLabels()
+{
+    const TVersion& version = FDeviceHandler->Version;
+    QString vendor = version.VendorID;
+    vendor.remove(QLatin1Char('@'));
+    lblDeviceVerVendor->setText(vendor);
+    lblDeviceVerSerial->setText(version.ManufacturerSerialNumber);
+    lblDeviceVerModel->setText(version.ModelCode);
+    lblDeviceVerFirmware->setText(version.SoftwareRevision);
+    lblDeviceVerHardware->setText(version.HardwareRevision);
+}
+
+void TFormMain::OpenHelpTopic(const QString& LTopic)
+{
+    // A missing page or browser is not reported.
+    const qsizetype hash = LTopic.indexOf(QLatin1Char('#'));
+    const QString page = hash < 0 ? LTopic : LTopic.left(hash);
+    const QString file = HelpFolder() + page;
+    if (!QFileInfo::exists(file))
+        return;
+    QUrl url = QUrl::fromLocalFile(file);
+    if (hash >= 0)
+        url.setFragment(LTopic.mid(hash + 1));
+    QDesktopServices::openUrl(url);
+}
+
+void TFormMain::OpenUpdateTool()
+{
+    QProcess::startDetached(UpdateToolPath(), {}); // the result is not reported
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool click = watched == lstDevices->viewport() && event->type() == QEvent::MouseButtonRelease;
+    const bool key = watched == lstDevices && event->type() == QEvent::KeyRelease;
+    if (click || key) {
+        if (SelectedDeviceIndex() < 0)
+            SelectDevice(0);
+        DeviceSelected();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language
+
+void TFormMain::LanguageChanged()
+{
+    auto text = [this](const char* section, const char* key) {
+        return FLanguage->GetValue(QString::fromLatin1(section), QString::fromLatin1(key));
+    };
+    mnuFile->setTitle(text("Menu", "File"));
+    mnuLoad->setText(text("Menu", "Load"));
+    mnuLoadFrom->setText(text("Menu", "LoadFrom"));
+    mnuSave->setText(text("Menu", "Save"));
+    mnuSaveAs->setText(text("Menu", "SaveAs"));
+    mnuLoadRecent->setTitle(text("Menu", "LoadRecent"));
+    mnuUpdate->setTitle(text("Menu", "Update"));
+    mnuOpenUpdateTool->setText(text("Menu", "OpenUpdateTool"));
+    mnuInvokeReset->setText(text("Menu", "InvokeReset"));
+    mnuDisplay->setTitle(text("Menu", "Display"));
+    mnuExpertMode->setText(text("Menu", "ExpertMode"));
+    mnuLanguage->setTitle(text("Menu", "Language"));
+    mnuHelp->setText(text("Menu", "Help"));
+
+    grpAtonList->setTitle(text("Main", "DeviceList"));
+    grpProgress->setTitle(text("Progress", "Progress"));
+    lblLastCommandQueueTitle->setText(WithColon(text("Progress", "CommandQueue")));
+    const int firstColumn = fontMetrics().horizontalAdvance(text("Progress", "CommandQueue")) + kCaptionColumnPadding;
+    grdProgress->setColumnMinimumWidth(0, firstColumn);
+    lblLastCommandQueueTitle->setFixedWidth(firstColumn);
+    lblCommandTitle->setFixedWidth(firstColumn);
+    lblCommandTitle->setText(WithColon(text("General", "Command")));
+    btnAddDevice->setText(text("General", "Add"));
+    btnRemoveDevice->setText(text("General", "Remove"));
+    grpSerialCom->setTitle(text("SerialCom", "SerCom"));
+    FSerCom->SetPortText(text("SerialCom", "Port"));
+    FSerCom->SetBaudrateText(text("SerialCom", "Baudrate"));
+    FSerCom->SetParityText(text("SerialCom", "Parity"));
+    FSerCom->SetOpenText(text("General", "Open"));
+    FSerCom->SetCloseText(text("General", "Close"));
+    FSerCom->SetNewText(text("General", "New"));
+    btnAtoNRead->setText(text("Main", "ReadAtoN"));
+    btnAtoNWrite->setText(text("Main", "WriteAtoN"));
+    btnClearConfig->setText(text("Main", "ClearConfig"));
+    btnToggleGPS->setText(text("Main", "ToggleGPS"));
+    btnToggleAIS->setText(text("Main", "ToggleAIS"));
+    grpDeviceVer->setTitle(text("Main", "DeviceVersion"));
+    lblDeviceVerVendorTitle->setText(WithColon(text("Main", "Vendor")));
+    lblDeviceVerSerialTitle->setText(WithColon(text("Main", "SerialNo")));
+    lblDeviceVerModelTitle->setText(WithColon(text("Main", "Model")));
+    lblDeviceVerFirmwareTitle->setText(WithColon(text("Main", "FWVersion")));
+    lblDeviceVerHardwareTitle->setText(WithColon(text("Main", "HWVersion")));
+    grpErrors->setTitle(text("Errors", "Errors"));
+    FFrameErrorList->SetErrorText(text("Errors", "Error"));
+    FFrameErrorList->SetPositionText(text("Errors", "Position"));
+    SetTabCaption(tabDeviceSettings, text("DeviceData", "DeviceSettings"));
+    SetTabCaption(tabGlobalSettings, text("GlobalSettings", "GlobalSettings"));
+    SetTabCaption(tabRepeater, text("Repeater", "Repeater"));
+    SetTabCaption(tabDiagnostics, text("Diagnostics", "Diagnostics"));
+    SetTabCaption(tabTelegramMonitor, text("TelegramMonitor", "TelegramMonitor"));
+    SetTabCaption(tabTerminal, text("Terminal", "Terminal"));
+    SetTabCaption(tabCommandLog, text("CommandLog", "CommandLog"));
+    SetTabCaption(tabSingleMessage, text("SingleMessage", "SingleMessage"));
+    SetTabCaption(tabUniversalCommand, text("UniversalCommand", "UniversalCommand"));
+    imgHelpDeviceList->setToolTip(text("General", "GetHelp"));
+    imgHelpError->setToolTip(text("General", "GetHelp"));
+
+    UpdateLanguageMenuChecks();
+    FDeviceHandler->CheckErrors(); // the error texts follow the language
+    const int selected = SelectedDeviceIndex();
+    UpdateDeviceList();
+    SelectDevice(selected);
+}
+
+void TFormMain::LanguagesUpdated()
+{
+    mnuLanguage->clear();
+    for (const QString& title : FLanguage->Languages()) {
+        QAction* entry = mnuLanguage->addAction(QString(title).replace(QLatin1Char('&'), QLatin1String("&&")));
+        entry->setCheckable(true);
+        entry->setData(title);
+        connect(entry, &QAction::triggered, this, [this, title] {
+            FLanguage->SetLanguage(title);
+            UpdateLanguageMenuChecks();
+        });
+    }
+}
+
+void TFormMain::UpdateLanguageMenuChecks()
+{
+    const QString current = FLanguage->Language();
+    for (QAction* entry : mnuLanguage->actions())
+        entry->setChecked(entry->data().toString() == current);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void TFormMain::SettingsLoaded()
+{
+    auto value = [this](const char* key) {
+        return FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QString::fromLatin1(key));
+    };
+    if (!FIgnoreLoadValues) {
+        const QStringList bounds = value("WindowBounds").split(QLatin1Char(','));
+        if (bounds.size() == 4) {
+            bool ok = false;
+            int n = bounds[0].toInt(&ok);
+            if (ok) {
+                move(n, y());
+                n = bounds[1].toInt(&ok);
+            }
+            if (ok) {
+                move(x(), n);
+                n = bounds[2].toInt(&ok);
+            }
+            if (ok) {
+                resize(n, height());
+                n = bounds[3].toInt(&ok);
+            }
+            if (ok)
+                resize(width(), n);
+        }
+
+        const QString language = value("Language");
+        FLanguage->SetLanguage(language);
+        if (FLanguage->Language().isEmpty() || !FLanguage->Languages().contains(FLanguage->Language()))
+            FLanguage->SetLanguage(QString::fromLatin1(kShippedLanguage));
+
+        FRecentFiles.clear();
+        const QString recent = value("RecentFiles");
+        if (!recent.isEmpty())
+            FRecentFiles = recent.split(QLatin1Char(','));
+
+        bool ok = false;
+        const int tab = value("TabPage").toInt(&ok);
+        if (ok && tab >= 0 && tab < tabMain->count()) {
+            FArrangingTabs = true;
+            tabMain->setCurrentIndex(tab);
+            FArrangingTabs = false;
+        }
+
+        TSerialCom* port = FSerCom->SerialCom();
+        port->PortSettings()->BaudRate = 38400;
+        port->StrToSettings(value("SerialCom"));
+        FSerCom->UpdateControl();
+
+        SetExpertMode(THelperFunctions::StrToBool(value("ExpertMode")));
+    }
+
+    FDeviceHandler->ClearDevices();
+    for (int i = 0;; ++i) {
+        const QString device = FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QStringLiteral("AtoN%1").arg(i));
+        if (device.isEmpty())
+            break;
+        auto data = std::make_unique<TDeviceData>();
+        if (data->SetSettings(device, i)) {
+            data->SetMessageSettings(
+                FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QStringLiteral("AtoN%1_Message").arg(i)));
+            FDeviceHandler->AddDevice(std::move(data));
+        }
+    }
+
+    bool ok = false;
+    const int light = value("LightConfig").toInt(&ok);
+    if (ok && light >= LRC_DIS && light <= LRC_BUS)
+        FDeviceHandler->Light.Config = E_LRConfig(light);
+    const int racon = value("RaconConfig").toInt(&ok);
+    if (ok && racon >= LRC_DIS && racon <= LRC_BUS)
+        FDeviceHandler->Racon.Config = E_LRConfig(racon);
+
+    struct TRepeaterKey {
+        TRepeaterMessage* message;
+        const char* key;
+        int parts;
+    };
+    TRepeater& repeater = FDeviceHandler->Repeater;
+    const TRepeaterKey keys[] = {{&repeater.Message6, "RepeaterMsg6", 2},
+                                 {&repeater.Message8, "RepeaterMsg8", 2},
+                                 {&repeater.Message21, "RepeaterMsg21", 3},
+                                 {&repeater.MessageSART, "RepeaterMsgSART", 1}};
+    for (const TRepeaterKey& entry : keys) {
+        *entry.message = TDeviceHandler::RepeaterDefaultMsg();
+        const QStringList parts = value(entry.key).split(QLatin1Char(','));
+        if (parts.size() != entry.parts)
+            continue;
+        bool good = false;
+        const uint ri = parts[0].toUInt(&good);
+        if (!good || ri > 255)
+            continue;
+        entry.message->RepeatIndicator = uint8_t(ri);
+        if (parts.size() < 2)
+            continue;
+        const uint guard = parts[1].toUInt(&good);
+        if (!good || guard > 255)
+            continue;
+        entry.message->GuardTime = uint8_t(guard);
+        if (parts.size() < 3)
+            continue;
+        const double range = parts[2].toDouble(&good); // "." whatever the locale
+        if (good)
+            entry.message->Range = range;
+    }
+}
+
+void TFormMain::saveSettings()
+{
+    auto put = [this](const QString& key, const QString& value) {
+        FSettings->SetSetting(QString::fromLatin1(kSettingsSection), key, value);
+    };
+    const QRect bounds = geometry();
+    put(QStringLiteral("WindowBounds"), QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(bounds.width()).arg(bounds.height()));
+    put(QStringLiteral("Language"), FLanguage->Language());
+    put(QStringLiteral("RecentFiles"), FRecentFiles.join(QLatin1Char(',')));
+    put(QStringLiteral("TabPage"), QString::number(tabMain->currentIndex()));
+    put(QStringLiteral("SerialCom"), FSerCom->SerialCom()->SettingsToStr());
+    put(QStringLiteral("ExpertMode"), THelperFunctions::BoolToStr(ExpertMode()));
+    const auto& devices = FDeviceHandler->Devices();
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        put(QStringLiteral("AtoN%1").arg(i), devices[i]->GetSettings());
+        put(QStringLiteral("AtoN%1_Message").arg(i), devices[i]->GetMessageSettings());
+    }
+    put(QStringLiteral("LightConfig"), QString::number(int(FDeviceHandler->Light.Config)));
+    put(QStringLiteral("RaconConfig"), QString::number(int(FDeviceHandler->Racon.Config)));
+    const TRepeater& repeater = FDeviceHandler->Repeater;
+    auto pair = [](const TRepeaterMessage& m) {
+        return QStringLiteral("%1,%2").arg(m.RepeatIndicator).arg(m.GuardTime);
+    };
+    put(QStringLiteral("RepeaterMsg6"), pair(repeater.Message6));
+    put(QStringLiteral("RepeaterMsg8"), pair(repeater.Message8));
+    put(QStringLiteral("RepeaterMsg21"),
+        pair(repeater.Message21) + QLatin1Char(',') + QString::number(repeater.Message21.Range, 'g', QLocale::FloatingPointShortest));
+    put(QStringLiteral("RepeaterMsgSART"), QString::number(repeater.MessageSART.RepeatIndicator));
+}
+
+void TFormMain::loadFinished()
+{
+    if (FDeviceHandler->Devices().empty())
+        FDeviceHandler->AddDevice(std::make_unique<TDeviceData>());
+    FDeviceHandler->SetAtoNStation(FDeviceHandler->Devices().front()->MMSI);
+    UpdateDeviceList();
+    SelectDevice(0);
+    DeviceSelected();
+    UpdateActiveTab();
+    FLanguage->UpdateLanguages();
+    UpdateLanguageMenuChecks();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command queues
+
+const QString TFormMain::kQueueRead = QStringLiteral("Read Brelwick");
+const QString TFormMain::kQueueWrite = QStringLiteral("Write Brelwick");
+const QString TFormMain::kQueueClear = QStringLiteral("Clear Brelwick");
+const QString TFormMain::kQueueToggleGPS = QStringLiteral("Toggle GPS On/Off");
+const QString TFormMain::kQueueToggleAIS = QStringLiteral("Toggle AIS Message On/Off");
+const QString TFormMain::kQueueReset = QStringLiteral("Reset Device");
+const QString TFormMain::kQueueUniversal = QStringLiteral("Universal Command");
+const QString TFormMain::kQueueEnableDiag = QStringLiteral("Enable Diagnosis Data");
+const QString TFormMain::kQueueDisableDiag = QStringLiteral("Disable Diagnosis Data");
+const QString TFormMain::kQueueSingleMessage = QStringLiteral("Send Single Message");
+
+namespace {
+// The last entry of the Write queue: the station stores its configuration only when every command
+// of the queue before it ended well, so a half-written configuration never replaces the stored one.
+// Otherwise it sends nothing and fails.
+class TSaveWhenWritten : public TCommandSaveToFlash {
+public:
+    explicit TSaveWhenWritten(const TCommandQueue& LQueue)
+        : FQueue(LQueue)
+    {
+    }
+
+    void Send() override
+    {
+        for (const TQueueEntry& entry : FQueue.QueueCommands()) {
+            if (entry.Command == this)
+                break;
+            if (entry.Command->CmdError() != CE_Ok) {
+                FCmdError = CE_Other;
+                FFinished = true;
+                return;
+            }
+        }
+        TCommandSaveToFlash::Send();
+    }
+
+private:
+    const TCommandQueue& FQueue;
+};
+
+std::unique_ptr<TCommandQueue> SingleCommandQueue(const QString& LTitle, std::unique_ptr<TCommandBase> LCmd)
+{
+    auto queue = std::make_unique<TCommandQueue>(LTitle);
+    queue->AddCommand(std::move(LCmd), QEH_Stop);
+    return queue;
+}
+} // namespace
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateReadQueue()
+{
+    auto queue = std::make_unique<TCommandQueue>(kQueueRead);
+    queue->AddCommand(std::make_unique<TCommandToggleGPS>(TG_Off), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandToggleAIS>(TA_Off), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandGetVersion>(), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandDebugOutput>(DF_LED, false), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandLight>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandRacon>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandPowerLevel>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandRepeater>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandRepeaterSART>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandAID>(CT_AIGet, nullptr), QEH_JumpNoError);
+    queue->AddCommand(std::make_unique<TCommandFunctionType>(CT_KXGet, nullptr), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandACF>(CT_AIGet, nullptr), QEH_Jump);
+    queue->AddCommand(std::make_unique<TCommandACG>(CT_AIGet, nullptr), QEH_Jump);
+    queue->AddCommand(std::make_unique<TCommandCBR>(CT_AIGet, TCommandCBR::DefaultRecord()), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandMEB>(CT_AIGet, TCommandMEB::DefaultRecord()), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandToggleGPS>(TG_Restore), QEH_Stop, true);
+    queue->AddCommand(std::make_unique<TCommandToggleAIS>(TA_Restore), QEH_Stop);
+    return queue;
+}
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateWriteQueue(const TDeviceHandler& LHandler)
+{
+    auto queue = std::make_unique<TCommandQueue>(kQueueWrite);
+    queue->AddCommand(std::make_unique<TCommandToggleGPS>(TG_Off), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandToggleAIS>(TA_Off), QEH_Jump);
+    queue->AddCommand(std::make_unique<TCommandDebugOutput>(DF_LED, false), QEH_Jump);
+    queue->AddCommand(std::make_unique<TCommandClear>(), QEH_Jump);
+    if (LHandler.Light.FunctionAvailable)
+        queue->AddCommand(std::make_unique<TCommandLight>(CT_KXSet), QEH_Continue);
+    if (LHandler.Racon.FunctionAvailable)
+        queue->AddCommand(std::make_unique<TCommandRacon>(CT_KXSet), QEH_Jump);
+    if (LHandler.PowerLevelAvailable)
+        queue->AddCommand(std::make_unique<TCommandPowerLevel>(CT_KXSet), QEH_Jump);
+    if (LHandler.Repeater.FunctionAvailable) {
+        queue->AddCommand(std::make_unique<TCommandRepeater>(CT_KXSet), QEH_Jump);
+        queue->AddCommand(std::make_unique<TCommandRepeaterSART>(CT_KXSet), QEH_Jump);
+    }
+
+    const auto& devices = LHandler.Devices();
+    for (const auto& device : devices)
+        queue->AddCommand(std::make_unique<TCommandAID>(CT_AISet, device.get()), QEH_Jump);
+    for (const auto& device : devices)
+        queue->AddCommand(std::make_unique<TCommandACF>(CT_AISet, device.get()), QEH_Jump);
+    for (const auto& device : devices)
+        queue->AddCommand(std::make_unique<TCommandACG>(CT_AISet, device.get()), QEH_Jump);
+    if (LHandler.FunctionTypeAvailable)
+        for (const auto& device : devices)
+            queue->AddCommand(std::make_unique<TCommandFunctionType>(CT_KXSet, device.get()), QEH_Jump);
+    for (const auto& device : devices) {
+        for (int32_t msgId : {6, 8, 21, 25}) {
+            const QList<TMessage>* messages = device->MessageList(msgId);
+            for (qsizetype i = 0; i < messages->size(); ++i) {
+                TCBRMessageRecord record;
+                record.MMSI = device->MMSI;
+                record.MsgID = msgId;
+                record.MsgIndex = int32_t(i);
+                record.Msg = messages->at(i);
+                queue->AddCommand(std::make_unique<TCommandCBR>(CT_AISet, record), QEH_Jump);
+            }
+        }
+    }
+    for (const auto& device : devices) {
+        for (int32_t msgId : {6, 8, 25}) {
+            const qsizetype count = device->MessageList(msgId)->size();
+            for (qsizetype i = 0; i < count; ++i)
+                for (const TMEBMessageRecord& record : device->GetMEBRecords(msgId, int32_t(i)))
+                    queue->AddCommand(std::make_unique<TCommandMEB>(CT_AISet, record), QEH_Jump);
+        }
+    }
+    queue->AddCommand(std::make_unique<TCommandToggleGPS>(TG_Restore), QEH_Continue, true);
+    queue->AddCommand(std::make_unique<TCommandToggleAIS>(TA_Restore), QEH_Continue);
+    // A save that did not happen (or that the station refused) fails the queue: never "Ok" without it.
+    queue->AddCommand(std::make_unique<TSaveWhenWritten>(*queue), QEH_Stop);
+    return queue;
+}
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateSingleMessageQueue(const QList<TMEBMessageRecord>& LRecords)
+{
+    auto queue = std::make_unique<TCommandQueue>(kQueueSingleMessage);
+    for (const TMEBMessageRecord& record : LRecords)
+        queue->AddCommand(std::make_unique<TCommandMEB>(CT_AISet, record), QEH_Stop);
+    return queue;
+}
+
+bool TFormMain::ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue)
+{
+    const QString title = LQueue->QueueTitle();
+    const int entries = int(LQueue->QueueCommands().size());
+    const EQueueHandlerErr accepted = FQueueHandler->ExecuteCue(LQueue);
+    if (accepted != QH_Ok) {
+        // The running queue keeps its progress area; the refused one is freed with LQueue.
+        SetStatus(TQueueHandler::ErrorToStr(accepted), Qt::red);
+        return false;
+    }
+    // The queue thread reaches the main thread only after this returns, so nothing of the queue has
+    // run yet.
+    SetStatusText(QString());
+    EnableControls(false);
+    EnableLoading(false);
+    lblLastCommandQueue->setText(title);
+    lblCommand->setText(QStringLiteral("-"));
+    pbarCom->setRange(0, std::max(entries, 1));
+    pbarCom->setValue(0);
+    SetProgressError(false);
+    SetResult(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Running")) + QStringLiteral("..."),
+              palette().color(QPalette::Midlight));
+    return true;
+}
+
+void TFormMain::ReadClicked()
+{
+    if (!ExecuteQueue(CreateReadQueue()))
+        return;
+    if (FDiagOn)
+        FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
+    FDeviceHandler->Version.VendorID.clear();
+    // Only the station's replies make a function available.
+    FDeviceHandler->ClearFunctionAvailability();
+}
+
+void TFormMain::WriteClicked()
+{
+    if (!ExecuteQueue(CreateWriteQueue(*FDeviceHandler)))
+        return;
+    if (FDiagOn)
+        FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
+}
+
+void TFormMain::ClearClicked()
+{
+    ExecuteQueue(SingleCommandQueue(kQueueClear, std::make_unique<TCommandClear>()));
+}
+
+void TFormMain::ToggleGPSClicked()
+{
+    ExecuteQueue(SingleCommandQueue(kQueueToggleGPS, std::make_unique<TCommandToggleGPS>(TG_Toggle)));
+}
+
+void TFormMain::ToggleAISClicked()
+{
+    ExecuteQueue(SingleCommandQueue(kQueueToggleAIS, std::make_unique<TCommandToggleAIS>(TA_Toggle)));
+}
+
+void TFormMain::InvokeResetClicked()
+{
+    ExecuteQueue(SingleCommandQueue(kQueueReset, std::make_unique<TCommandReset>()));
+}
+
+void TFormMain::SendUniversalCommand(const QString& LCommand)
+{
+    ExecuteQueue(SingleCommandQueue(kQueueUniversal,
+                                    std::make_unique<TCommandUniversal>(kQueueUniversal, LCommand, true)));
+}
+
+void TFormMain::SendSingleMessage(const QList<TMEBMessageRecord>& LRecords)
+{
+    ExecuteQueue(CreateSingleMessageQueue(LRecords));
+}
+
+void TFormMain::SetDiagnosis(bool LOn)
+{
+    // The state follows the queue: it changes once the queue is accepted and is set back when the
+    // queue fails (QueueFinished).
+    const bool accepted =
+        LOn ? ExecuteQueue(SingleCommandQueue(kQueueEnableDiag, std::make_unique<TCommandToggleGPS>(TG_On)))
+            : ExecuteQueue(SingleCommandQueue(kQueueDisableDiag, std::make_unique<TCommandToggleGPS>(TG_Restore)));
+    if (accepted)
+        FDiagOn = LOn;
+}
+
+void TFormMain::SetProgressError(bool LError)
+{
+    pbarCom->setProperty("barState", LError ? QStringLiteral("error") : QStringLiteral("normal"));
+    pbarCom->setStyleSheet(LError ? QStringLiteral("QProgressBar::chunk { background-color: red; }")
+                                  : QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+}
+
+void TFormMain::SetResult(const QString& LText, const QColor& LColor)
+{
+    pnlResult->setText(LText);
+    QPalette pal = pnlResult->palette();
+    pal.setColor(QPalette::Window, LColor);
+    pnlResult->setPalette(pal);
+}
+
+void TFormMain::EnableLoading(bool LEnable)
+{
+    // A running queue reads the device list: nothing may replace it meanwhile.
+    mnuLoad->setEnabled(LEnable);
+    mnuLoadFrom->setEnabled(LEnable);
+    mnuLoadRecent->setEnabled(LEnable && !FRecentFiles.isEmpty());
+}
+
+void TFormMain::LoadSettingsFile()
+{
+    if (FQueueHandler->InProgress())
+        return;
+    FSettings->Load();
+}
+
+void TFormMain::QueueStartet(TCommandQueue*)
+{
+}
+
+void TFormMain::ExecuteCommand(int32_t, TCommandBase* LCmd)
+{
+    lblCommand->setText(LCmd->Title());
+}
+
+void TFormMain::CommandExecuted(int32_t LIdx, TCommandBase*)
+{
+    pbarCom->setValue(LIdx + 1);
+}
+
+void TFormMain::CommandReply(const QString&)
+{
+}
+
+void TFormMain::QueueMessage(const QString&)
+{
+}
+
+void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t)
+{
+    const QString title = LQueue->QueueTitle();
+    if (title == kQueueClear && LErr == QH_Ok) {
+        FDeviceHandler->SetAtoNStation(0);
+        FDeviceHandler->ClearDevices();
+        auto device = std::make_unique<TDeviceData>();
+        device->SetRealAtoN(true);
+        FDeviceHandler->AddDevice(std::move(device));
+    }
+    if (FKeepGPSOutStates && (title == kQueueRead || title == kQueueWrite)) {
+        FDeviceHandler->GPSOutStates = *FKeepGPSOutStates;
+        FKeepGPSOutStates.reset();
+    }
+    if (LErr != QH_Ok) {
+        if (title == kQueueEnableDiag)
+            FDiagOn = false;
+        else if (title == kQueueDisableDiag)
+            FDiagOn = true;
+    }
+
+    FDeviceHandler->CheckErrors(); // what the station sent is validated like every edit
+    UpdateDeviceList();
+    UpdateDeviceButtons();
+    pbarCom->setValue(pbarCom->maximum());
+    SelectDevice(0);
+    DeviceSelected();
+    UpdateVersionLabels();
+    EnableControls(true);
+    EnableLoading(true);
+
+    const bool portOpenCue = FPortOpenCue;
+    if (LErr == QH_Ok) {
+        SetResult(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Ok")), QColor(6, 178, 37));
+        if (portOpenCue)
+            UpdateActiveTab();
+    } else {
+        if (LErr == QH_UserStop)
+            pnlResult->setText(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Stopped")));
+        else if (LErr == QH_CommandFailed)
+            pnlResult->setText(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Failed")));
+        SetResult(pnlResult->text(), Qt::red);
+        SetProgressError(true);
+    }
+
+    if (portOpenCue && !FDeviceHandler->Version.VendorID.startsWith(TCommandGetVersion::kVendorPrefix))
+        FSerCom->SerialCom()->CloseCOMPort();
+    FPortOpenCue = false;
+    ArrangeTabs();
+    UpdateCommandButtons();
+}

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "core/CommandQueue.h"
+#include "core/Communication.h"
+#include "core/DeviceData.h"
+#include "core/DeviceHandler.h"
+#include "core/FrameErrorList.h"
+#include "core/Language.h"
+#include "core/QueueHandler.h"
+#include "core/Settings.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QGroupBox;
+class QGridLayout;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class TContinousCommands;
+class TFrameErrorList;
+class TSerialComControl;
+class TStatusPanel;
+
+// The one window of Brelwick: the pages as tabs, the serial port panel, the device list, the command
+// buttons, the progress area, the device version box, the error list and the status bar. It joins
+// the serial port to the communication hub and loads and saves the program's settings.
+// Everything here runs on the main thread.
+class TFormMain : public QMainWindow,
+                  public ILanguage,
+                  public IErrorList,
+                  public IQueueHandler,
+                  public ICommunication,
+                  public ISettings {
+    Q_OBJECT
+public:
+    explicit TFormMain(QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    static QString WindowCaption();
+    // The MMSI warning the window raises each time it is shown.
+    static QString MMSIWarningText();
+
+    // ILanguage
+    void LanguageChanged() override;
+    void LanguagesUpdated() override;
+    // IErrorList
+    void ErrorListChanged() override;
+    // IQueueHandler
+    void QueueStartet(TCommandQueue* LQueue) override;
+    void QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t LIdx) override;
+    void ExecuteCommand(int32_t LIdx, TCommandBase* LCmd) override;
+    void CommandExecuted(int32_t LIdx, TCommandBase* LCmd) override;
+    void CommandReply(const QString& LReply) override;
+    void QueueMessage(const QString& LMsg) override;
+    // ICommunication
+    void DataSent(const QByteArray& LData) override;
+    void DataReceived(const QByteArray& LData) override;
+    void NMEATelReceived(const QString& LTel, bool LCheckSumOk) override;
+    // ISettings
+    void SettingsLoaded() override;
+    void saveSettings() override;
+    void loadFinished() override;
+
+    // The queues the window builds, by their titles.
+    static const QString kQueueRead;
+    static const QString kQueueWrite;
+    static const QString kQueueClear;
+    static const QString kQueueToggleGPS;
+    static const QString kQueueToggleAIS;
+    static const QString kQueueReset;
+    static const QString kQueueUniversal;
+    static const QString kQueueEnableDiag;
+    static const QString kQueueDisableDiag;
+    static const QString kQueueSingleMessage;
+
+    static std::unique_ptr<TCommandQueue> CreateReadQueue();
+    // From the device list and the functions the last read found.
+    static std::unique_ptr<TCommandQueue> CreateWriteQueue(const TDeviceHandler& LHandler);
+    static std::unique_ptr<TCommandQueue> CreateSingleMessageQueue(const QList<TMEBMessageRecord>& LRecords);
+
+    // The send callbacks of the single message and universal command pages.
+    void SendSingleMessage(const QList<TMEBMessageRecord>& LRecords);
+    void SendUniversalCommand(const QString& LCommand);
+
+    TSerialComControl* SerCom() const { return FSerCom; }
+    TFrameErrorList* FrameErrorList() const { return FFrameErrorList; }
+    bool ExpertMode() const;
+    void SetExpertMode(bool value);
+
+    QString StatusText() const;
+    QColor StatusColor() const;
+
+    // The folder of the help pages, beside the program.
+    static QString HelpFolder();
+    // The program that Open Update Tool starts.
+    static QString UpdateToolPath();
+
+    // Closes the window's part of the program: saves the settings and lets go of the singletons.
+    // Runs once, when the window closes or is destroyed.
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildTop();
+    void BuildRight();
+    void BuildTabs();
+    void BuildErrors();
+    void FormCreate();
+
+    void SerialDataReceived(const QByteArray& LData);
+    void SerialPortOpened();
+    void SerialPortClosed();
+    void SerialPortError(int LError);
+
+    // Hands a queue to the queue handler; false when it was refused (the queue is then freed).
+    bool ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue);
+    void ReadClicked();
+    void WriteClicked();
+    void ClearClicked();
+    void ToggleGPSClicked();
+    void ToggleAISClicked();
+    void InvokeResetClicked();
+    void SetDiagnosis(bool LOn);
+    void SetProgressError(bool LError);
+    void SetResult(const QString& LText, const QColor& LColor);
+    void EnableLoading(bool LEnable);
+    void LoadSettingsFile();
+
+    void SetStatus(const QString& LText, const QColor& LColor);
+    void SetStatusText(const QString& LText);
+
+    void UpdateDeviceList();
+    void UpdateDeviceButtons();
+    void DeviceSelected();
+    void SelectDevice(int LIdx);
+    int SelectedDeviceIndex() const;
+    void AddDeviceClicked();
+    void RemoveDeviceClicked();
+    void UpdateCommandButtons();
+    void EnableControls(bool Enable);
+    void ArrangeTabs();
+    void UpdateActiveTab();
+    void UpdateVersionLabels();
+    void ErrorSelected(QObject* Sender, const QString& LMetaData);
+    void UpdateLanguageMenuChecks();
+    void OpenHelpTopic(const QString& LTopic);
+    void OpenUpdateTool();
+    void ExpertModeClicked();
+    void MoveToOrigin();
+    void SetTabCaption(QWidget* LTab, const QString& LCaption);
+    void ParkTab(QWidget* LTab);
+    void RestoreTabAfter(QWidget* LTab, QWidget* LAfter);
+    bool PortOpen() const;
+
+    // Controls, named as in the window's description.
+    QWidget* pnlTop = nullptr;
+    QGroupBox* grpSerialCom = nullptr;
+    QGroupBox* grpProgress = nullptr;
+    QGridLayout* grdProgress = nullptr;
+    QProgressBar* pbarCom = nullptr;
+    QLabel* pnlResult = nullptr;
+    QLabel* lblLastCommandQueueTitle = nullptr;
+    QLabel* lblLastCommandQueue = nullptr;
+    QLabel* lblCommandTitle = nullptr;
+    QLabel* lblCommand = nullptr;
+    QTabWidget* tabMain = nullptr;
+    QWidget* tabDeviceSettings = nullptr;
+    QWidget* tabGlobalSettings = nullptr;
+    QWidget* tabRepeater = nullptr;
+    QWidget* tabDiagnostics = nullptr;
+    QWidget* tabTelegramMonitor = nullptr;
+    QWidget* tabTerminal = nullptr;
+    QWidget* tabCommandLog = nullptr;
+    QWidget* tabSingleMessage = nullptr;
+    QWidget* tabUniversalCommand = nullptr;
+    QGroupBox* grpAtonList = nullptr;
+    QPushButton* btnAddDevice = nullptr;
+    QPushButton* btnRemoveDevice = nullptr;
+    QTreeWidget* lstDevices = nullptr;
+    QToolButton* imgHelpDeviceList = nullptr;
+    QScrollArea* sbDeviceData = nullptr;
+    QWidget* pnlRight = nullptr;
+    QPushButton* btnAtoNRead = nullptr;
+    QPushButton* btnAtoNWrite = nullptr;
+    QPushButton* btnClearConfig = nullptr;
+    QPushButton* btnToggleGPS = nullptr;
+    QPushButton* btnToggleAIS = nullptr;
+    QGroupBox* grpDeviceVer = nullptr;
+    QLabel* lblDeviceVerVendorTitle = nullptr;
+    QLabel* lblDeviceVerVendor = nullptr;
+    QLabel* lblDeviceVerSerialTitle = nullptr;
+    QLabel* lblDeviceVerSerial = nullptr;
+    QLabel* lblDeviceVerModelTitle = nullptr;
+    QLabel* lblDeviceVerModel = nullptr;
+    QLabel* lblDeviceVerFirmwareTitle = nullptr;
+    QLabel* lblDeviceVerFirmware = nullptr;
+    QLabel* lblDeviceVerHardwareTitle = nullptr;
+    QLabel* lblDeviceVerHardware = nullptr;
+    QGroupBox* grpErrors = nullptr;
+    TFrameErrorList* FFrameErrorList = nullptr;
+    QToolButton* imgHelpError = nullptr;
+    TStatusPanel* barStatus = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuLoad = nullptr;
+    QAction* mnuLoadFrom = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QMenu* mnuLoadRecent = nullptr;
+    QMenu* mnuUpdate = nullptr;
+    QAction* mnuOpenUpdateTool = nullptr;
+    QAction* mnuInvokeReset = nullptr;
+    QMenu* mnuDisplay = nullptr;
+    QAction* mnuExpertMode = nullptr;
+    QMenu* mnuLanguage = nullptr;
+    QAction* mnuHelp = nullptr;
+
+    std::unique_ptr<QWidget> FFormDummy;
+    QTabWidget* FTabDummy = nullptr;
+    TLanguage* FLanguage = nullptr;
+    TSettings* FSettings = nullptr;
+    TSerialComControl* FSerCom = nullptr;
+    TDeviceHandler* FDeviceHandler = nullptr;
+    TCommunication* FCom = nullptr;
+    TQueueHandler* FQueueHandler = nullptr;
+    std::unique_ptr<TContinousCommands> FContCmd;
+    // The station's own GNSS output settings while the diagnosis data are on: a Read or Write on
+    // the Diagnostics tab reads the switched-on values, which must not become the ones to restore.
+    std::optional<TGPSOutStates> FKeepGPSOutStates;
+    QStringList FRecentFiles;
+    bool FIgnoreLoadValues = false;
+    bool FDiagOn = false;
+    bool FPortOpenCue = false;
+    TErrorList* FErrorList = nullptr;
+
+    bool FClosed = false;
+    bool FArrangingTabs = false; // tabs moved or chosen by the window itself, not by the user
+};
