@@ -4,6 +4,7 @@
 #include "updater/Bootloader.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -337,6 +338,10 @@ TEST(HidLibrary, BrelflashDoesNotLinkHidapi)
     EXPECT_TRUE(needed.filter(QStringLiteral("libQt6Core")).size() == 1) << needed.join('\n').toStdString();
     EXPECT_TRUE(needed.filter(QStringLiteral("hidapi")).isEmpty()) << needed.join('\n').toStdString();
     EXPECT_STREQ(THid::LibraryName(), "libhidapi-hidraw.so.0");
+    // It names the library to load at run time instead.
+    QFile program(QStringLiteral(BRELFLASH_PROGRAM));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(program.readAll().contains(QByteArray("libhidapi-hidraw.so.0")));
 }
 
 } // namespace
