@@ -427,6 +427,25 @@ bool ReadLeadingFields(TDeviceData& d, const QStringList& f)
         && ReadNumber(f[14], d.TypeOfEPFS, 0, kMaxTypeOfEPFS);
 }
 
+// The device string's fields 1 to 25 (at least 24). Reading stops at the first field that fails.
+bool ReadDeviceFields(TDeviceData& d, const QStringList& f)
+{
+    if (!ReadLeadingFields(d, f) || !ReadChannel(f[15], d.RXChannel1) || !ReadChannel(f[16], d.RXChannel2)
+        || !ReadChannel(f[17], d.TXChannel1) || !ReadChannel(f[18], d.TXChannel2) || !ReadNumber(f[19], d.AddressedMMSI))
+        return false;
+    d.AcknowledgeMsg7 = TextBool(f[20]);
+    d.FunctionType = TDeviceData::StrToFunctionType(f[21]);
+    uint8_t virtualFlag = 0;
+    if (!ReadNumber(f[22], virtualFlag, uint8_t(0), uint8_t(kMaxVirtualFlag)))
+        return false;
+    d.SetVirtualFlag(virtualFlag);
+    if (!ReadNumber(f[23], d.AtoNStatus))
+        return false;
+    if (f.size() >= kDeviceFields)
+        ReadNumber(f[24], d.DirectionOfImpact); // a failure keeps the old value
+    return true;
+}
+
 // Splits a message string into entries. An armoured payload may hold ";", which also separates the
 // entries: a piece cut off inside its payload field has exactly 13 fields, and the pieces after it
 // that do not start an entry of their own ("<id>,FATDMA" or "<id>,RATDMA") belong to it.
@@ -558,21 +577,23 @@ bool TDeviceData::SetSettings(const QString& LSettings, int32_t LIdx)
     }
 
     const QStringList f = LSettings.split(kDeviceFieldSep);
-    if (f.size() < kDeviceFieldsMin || !ReadLeadingFields(*this, f) || !ReadChannel(f[15], RXChannel1)
-        || !ReadChannel(f[16], RXChannel2) || !ReadChannel(f[17], TXChannel1) || !ReadChannel(f[18], TXChannel2)
-        || !ReadNumber(f[19], AddressedMMSI))
+    if (f.size() < kDeviceFieldsMin)
         return false;
-    AcknowledgeMsg7 = TextBool(f[20]);
-    FunctionType = StrToFunctionType(f[21]);
-    uint8_t virtualFlag = 0;
-    if (!ReadNumber(f[22], virtualFlag, uint8_t(0), uint8_t(kMaxVirtualFlag)))
-        return false;
-    SetVirtualFlag(virtualFlag);
-    if (!ReadNumber(f[23], AtoNStatus))
-        return false;
-    if (f.size() >= kDeviceFields)
-        ReadNumber(f[24], DirectionOfImpact); // a failure keeps the old value
-    return true;
+    if (ReadDeviceFields(*this, f))
+        return true;
+    // The name is free text and may hold the separator itself, which cuts it into pieces. Counted
+    // from the end, the fields after the name give the pieces that belong to it (the string with or
+    // without its last field); such a split is taken only when it reads.
+    for (const qsizetype fields : {kDeviceFields, kDeviceFieldsMin}) {
+        const qsizetype nameParts = f.size() - fields + 1;
+        if (nameParts < 2)
+            continue;
+        const QStringList joined = f.mid(0, 2) + QStringList{f.mid(2, nameParts).join(kDeviceFieldSep)} + f.mid(2 + nameParts);
+        TDeviceData trial;
+        if (ReadDeviceFields(trial, joined))
+            return ReadDeviceFields(*this, joined);
+    }
+    return false;
 }
 
 QString TDeviceData::GetMessageSettings() const

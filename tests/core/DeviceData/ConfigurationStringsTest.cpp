@@ -204,6 +204,33 @@ TEST(DeviceSettingsString, ValuesThatChooseFromAListAreRangeChecked)
     }
 }
 
+// The name is free text: one holding the field separator itself (typed as a quotation mark) must not
+// cost the station on the next load.
+TEST(DeviceSettingsString, ANameHoldingTheSeparatorReadsBackWhole)
+{
+    for (const QString& name : {QString::fromUtf8("THE “OLD” PIER"), QString::fromUtf8("“"), QString::fromUtf8("“12“0“")}) {
+        for (const bool withDirection : {true, false}) {
+            TDeviceData written;
+            written.Name = name;
+            written.MMSI = 992111120;
+            written.TypeOfAtoN = 12;
+            written.Latitude = 54.25;
+            written.TXChannel2 = 1086;
+            written.SetVirtualFlag(2);
+            written.AtoNStatus = 5;
+            written.DirectionOfImpact = withDirection ? 123 : 0;
+            QString text = written.GetSettings();
+            if (!withDirection)
+                text.truncate(text.lastIndexOf(kSep));
+
+            TDeviceData read;
+            ASSERT_TRUE(read.SetSettings(text, 2)) << name.toStdString() << withDirection;
+            EXPECT_EQ(read.Name, name);
+            EXPECT_EQ(read.GetSettings(), written.GetSettings()) << name.toStdString() << withDirection;
+        }
+    }
+}
+
 TEST(DeviceSettingsString, OlderFormIsRead)
 {
     const QStringList base = {"0", "992111119", "OLD", "4", "0", "53°30.0000N", "8°00.0000E", "1", "x", "60",
