@@ -1305,48 +1305,53 @@ std::unique_ptr<TCommandQueue> TFormMain::CreateSingleMessageQueue(const QList<T
     return queue;
 }
 
-bool TFormMain::ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue)
+bool TFormMain::ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue, const std::function<void()>& LBeforeStart)
 {
-    const QString title = LQueue->QueueTitle();
-    const int entries = int(LQueue->QueueCommands().size());
-    const EQueueHandlerErr accepted = FQueueHandler->ExecuteCue(LQueue);
-    if (accepted != QH_Ok) {
-        // The running queue keeps its progress area; the refused one is freed with LQueue.
-        SetStatus(TQueueHandler::ErrorToStr(accepted), Qt::red);
+    // Refused while a queue runs: the running queue keeps its progress area, the refused one is freed
+    // with LQueue. Only the main thread changes the flag, so the queue is sure to be accepted below.
+    if (FQueueHandler->InProgress()) {
+        SetStatus(TQueueHandler::ErrorToStr(QH_QueueInProgress), Qt::red);
         return false;
     }
-    // The queue thread reaches the main thread only after this returns, so nothing of the queue has
-    // run yet.
+    // Everything the queue relies on is set before it is handed over: handing over frees the previous
+    // queue, and while its commands go the new one may already run and even end.
+    if (LBeforeStart)
+        LBeforeStart();
     SetStatusText(QString());
     EnableControls(false);
     EnableLoading(false);
-    lblLastCommandQueue->setText(title);
+    lblLastCommandQueue->setText(LQueue->QueueTitle());
     lblCommand->setText(QStringLiteral("-"));
-    pbarCom->setRange(0, std::max(entries, 1));
+    pbarCom->setRange(0, std::max(int(LQueue->QueueCommands().size()), 1));
     pbarCom->setValue(0);
     SetProgressError(false);
     SetResult(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Running")) + QStringLiteral("..."),
               palette().color(QPalette::Midlight));
+    const EQueueHandlerErr accepted = FQueueHandler->ExecuteCue(LQueue);
+    if (accepted != QH_Ok) {
+        SetStatus(TQueueHandler::ErrorToStr(accepted), Qt::red);
+        return false;
+    }
     return true;
 }
 
 void TFormMain::ReadClicked()
 {
-    if (!ExecuteQueue(CreateReadQueue()))
-        return;
-    if (FDiagOn)
-        FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
-    FDeviceHandler->Version.VendorID.clear();
-    // Only the station's replies make a function available.
-    FDeviceHandler->ClearFunctionAvailability();
+    ExecuteQueue(CreateReadQueue(), [this] {
+        if (FDiagOn)
+            FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
+        FDeviceHandler->Version.VendorID.clear();
+        // Only the station's replies make a function available.
+        FDeviceHandler->ClearFunctionAvailability();
+    });
 }
 
 void TFormMain::WriteClicked()
 {
-    if (!ExecuteQueue(CreateWriteQueue(*FDeviceHandler)))
-        return;
-    if (FDiagOn)
-        FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
+    ExecuteQueue(CreateWriteQueue(*FDeviceHandler), [this] {
+        if (FDiagOn)
+            FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
+    });
 }
 
 void TFormMain::ClearClicked()
@@ -1382,13 +1387,11 @@ void TFormMain::SendSingleMessage(const QList<TMEBMessageRecord>& LRecords)
 
 void TFormMain::SetDiagnosis(bool LOn)
 {
-    // The state follows the queue: it changes once the queue is accepted and is set back when the
+    // The state follows the queue: it changes when the queue is accepted and is set back when the
     // queue fails (QueueFinished).
-    const bool accepted =
-        LOn ? ExecuteQueue(SingleCommandQueue(kQueueEnableDiag, std::make_unique<TCommandToggleGPS>(TG_On)))
-            : ExecuteQueue(SingleCommandQueue(kQueueDisableDiag, std::make_unique<TCommandToggleGPS>(TG_Restore)));
-    if (accepted)
-        FDiagOn = LOn;
+    auto command = LOn ? std::make_unique<TCommandToggleGPS>(TG_On) : std::make_unique<TCommandToggleGPS>(TG_Restore);
+    ExecuteQueue(SingleCommandQueue(LOn ? kQueueEnableDiag : kQueueDisableDiag, std::move(command)),
+                 [this, LOn] { FDiagOn = LOn; });
 }
 
 void TFormMain::SetProgressError(bool LError)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -131,7 +132,8 @@ private:
     void SerialPortError(int LError);
 
     // Hands a queue to the queue handler; false when it was refused (the queue is then freed).
-    bool ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue);
+    // LBeforeStart runs once the queue is sure to be accepted, before any of it runs.
+    bool ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue, const std::function<void()>& LBeforeStart = {});
     void ReadClicked();
     void WriteClicked();
     void ClearClicked();

@@ -4,6 +4,7 @@
 // pseudo-terminal, through the real serial link. Header only: it needs the user-interface library,
 // which only the programs that include it link.
 
+#include "core/DeviceHandler.h"
 #include "core/QueueHandler.h"
 #include "tests/station/SimStation.h"
 #include "tests/station/StationLink.h"
@@ -24,11 +25,13 @@ class TWindowStationTest : public testing::Test {
 protected:
     static constexpr int kQueueWaitMs = 30000;
 
+    void SetUp() override { handler = TDeviceHandler::GetInstance(); }
     void TearDown() override
     {
         window.reset();
         pty.reset();
         qunsetenv("BRELWICK_PORTS");
+        TDeviceHandler::ReleaseInstance();
     }
 
     // Starts the station with this configuration, then the window in a fresh working folder.
@@ -67,7 +70,7 @@ protected:
     }
 
     // Waits until the queue of that title has ended and the window shows its result.
-    bool WaitQueueEnd(const QString& title, int timeoutMs = kQueueWaitMs) const
+    testing::AssertionResult WaitQueueEnd(const QString& title, int timeoutMs = kQueueWaitMs) const
     {
         TQueueHandler* handler = TQueueHandler::GetInstance();
         const bool ended = WaitUntil(
@@ -76,8 +79,30 @@ protected:
                        !Result().endsWith(QLatin1String("..."));
             },
             timeoutMs);
+        const bool running = handler->InProgress();
         TQueueHandler::ReleaseInstance();
-        return ended;
+        if (ended)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "waiting for " << title.toStdString() << ": queue " << Text("lblLastCommandQueue").toStdString()
+               << ", command " << Text("lblCommand").toStdString() << ", result " << Result().toStdString()
+               << ", status " << window->StatusText().toStdString() << (running ? ", running" : ", idle")
+               << ", station received " << station.ReceivedKeys().mid(station.ReceivedKeys().size() - 6).join(' ').toStdString();
+    }
+
+    // Mends what the validation finds wrong in the example station's configuration after a read (a
+    // message 6 without destination, a message 25 without schedule on channel B, a start slot too
+    // close to another), as a user does before writing.
+    static void MendExample(TDeviceHandler& handler)
+    {
+        TDeviceData* real = handler.Device(0);
+        real->Message6[0].DestinationMMSI = 211000002;
+        real->Message6[0].StartSlotB = 300;
+        real->Message25[0].StartUTCHourB = 6;
+        real->Message25[0].StartUTCMinuteB = 16;
+        real->Message25[0].StartSlotB = 20;
+        real->Message25[0].SlotIntervalB = 900;
+        handler.CheckErrors();
     }
 
     // Opens the port and waits for the automatic read.
@@ -91,4 +116,5 @@ protected:
     TSimStation station;
     std::unique_ptr<TStationPty> pty;
     std::unique_ptr<TFormMain> window;
+    TDeviceHandler* handler = nullptr; // the model the window reads into and writes from
 };

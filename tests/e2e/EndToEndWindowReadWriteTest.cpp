@@ -1,0 +1,158 @@
+// Read, Write and Clear from the main window, offscreen, against the simulated station on a
+// pseudo-terminal, through the real serial link.
+#include "core/DeviceHandler.h"
+#include "core/FrameErrorList.h"
+#include "tests/e2e/ExampleModel.h"
+#include "tests/support/ModelDump.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WindowStation.h"
+
+#include <QProgressBar>
+#include <QTreeWidget>
+
+namespace {
+
+// The keys of the sentences in order, each run of equal keys given once.
+QStringList Runs(const QStringList& keys)
+{
+    QStringList runs;
+    for (const QString& key : keys)
+        if (runs.isEmpty() || runs.last() != key)
+            runs << key;
+    return runs;
+}
+
+class EndToEndWindowReadWrite : public TWindowStationTest {
+protected:
+    static qsizetype ErrorCount()
+    {
+        TErrorList* errors = TErrorList::GetInstance();
+        const qsizetype count = errors->Errors().size();
+        TErrorList::ReleaseInstance();
+        return count;
+    }
+
+
+    QStringList DeviceEntries() const
+    {
+        QStringList entries;
+        auto* list = Find<QTreeWidget>("lstDevices");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            entries << list->topLevelItem(i)->text(0);
+        return entries;
+    }
+};
+
+TEST_F(EndToEndWindowReadWrite, OpeningReadsTheStationAndAWrittenEditIsReadBack)
+{
+    Start();
+    station.ClearReceived();
+    Connect();
+
+    EXPECT_EQ(DumpModel(), kExampleModel);
+    EXPECT_EQ(DeviceEntries(), QStringList({"AtoN 0 (real)", "AtoN 1 (virtual)", "AtoN 2 (synthetic)"}));
+    EXPECT_EQ(Text("lblDeviceVerVendor"), "KXRSIM");
+    EXPECT_EQ(Text("lblDeviceVerSerial"), "SN-4711");
+    EXPECT_EQ(Text("lblDeviceVerModel"), "MX-AT3");
+    EXPECT_EQ(Text("lblDeviceVerFirmware"), "2.1.0");
+    EXPECT_EQ(Text("lblDeviceVerHardware"), "1.2");
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(ResultColor(), QColor(6, 178, 37));
+    EXPECT_EQ(Text("lblLastCommandQueue"), "Read Brelwick");
+    EXPECT_EQ(Text("lblCommand"), "Restore AIS Settings");
+    EXPECT_EQ(Find<QProgressBar>("pbarCom")->value(), 17);
+    EXPECT_EQ(Find<QProgressBar>("pbarCom")->maximum(), 17);
+    EXPECT_TRUE(PortOpen());
+    EXPECT_TRUE(Find<QWidget>("tabDeviceSettings")->isEnabled());
+    EXPECT_EQ(Runs(station.ReceivedKeys()),
+              QStringList({"GET,GPSCONF", "SET,GPSCONF", "GET,AIS_CONF", "SET,AIS_CONF", "AIQ,VER", "DEBUG,LED",
+                           "GET,ATON-LIGHT", "GET,ATON-RACON", "GET,PWRCONF", "GET,REPEAT_CTRL", "GET,REPEAT_SART",
+                           "AIQ,AID", "GET,FUNCTION_TYPE", "AIQ,ACF", "AIQ,ACG", "AIQ,CBR", "AIQ,MEB", "SET,GPSCONF",
+                           "SET,AIS_CONF"}));
+
+    // The station's example breaks three rules of the validation: Write waits until they are mended.
+    EXPECT_FALSE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
+    EXPECT_EQ(ErrorCount(), 3);
+
+    // Mend and edit as the device page does, then write.
+    const TStationConfig given = station.Config();
+    handler->Device(1)->Name = "EDITED MARK";
+    MendExample(*handler);
+    ASSERT_EQ(ErrorCount(), 0);
+    ASSERT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
+    station.ClearReceived();
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+
+    QStringList expected = kExampleWrite;
+    auto replace = [&](const QString& line, const QString& body) {
+        const qsizetype i = expected.indexOf(line);
+        ASSERT_GE(i, 0) << line.toStdString();
+        expected[i] = QString::fromLatin1(TSimStation::Frame(body).trimmed());
+    };
+    replace("$AIACG,992111112,1A,0050,0,1,1,WRECK MARK,0010010101,C*2B",
+            "AIACG,992111112,1A,0050,0,1,1,EDITED MARK,0010010101,C");
+    replace("$AICBR,002111111,06,0,2,0,100,2250,0,2,1,100,2250,C*01", "AICBR,002111111,06,0,2,0,100,2250,0,2,1,300,2250,C");
+    replace("$AICBR,002111111,25,0,6,15,20,900,1,,,-1,,C*15", "AICBR,002111111,25,0,6,15,20,900,1,6,16,20,900,C");
+    EXPECT_EQ(station.Received(), expected);
+    TStationConfig written = given;
+    written.AtoNs[1].ACG[5] = "EDITED MARK";
+    written.Schedules[{2111111, 6, 0}][7] = "300";
+    written.Schedules[{2111111, 25, 0}] = QStringList({"6", "15", "20", "900", "1", "6", "16", "20", "900"});
+    EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
+
+    // Read back into a model that forgot the edit.
+    handler->Device(1)->Name = "FORGOTTEN";
+    Click("btnAtoNRead");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(DumpModel(), QString(kExampleModel)
+                               .replace("[WRECK MARK]", "[EDITED MARK]")
+                               .replace("B 2:1 slot 100 int 2250 type 0 dest 0", "B 2:1 slot 300 int 2250 type 0 dest 0")
+                               .replace("B -1:-1 slot -1 int -1 type 0 dest 0 addr 0 bin 1 ch 2 fill 0 [0@]",
+                                        "B 6:16 slot 20 int 900 type 0 dest 0 addr 0 bin 1 ch 2 fill 0 [0@]"));
+}
+
+TEST_F(EndToEndWindowReadWrite, AStationOfAnotherVendorIsDisconnectedAfterTheRead)
+{
+    TStationConfig foreign = TStationConfig::Example();
+    foreign.Version[3] = "ACME@";
+    Start(foreign);
+    Connect();
+    EXPECT_FALSE(PortOpen());
+    EXPECT_EQ(window->StatusText(), "Port closed");
+    EXPECT_EQ(Result(), "Ok") << "the result of the read stays";
+    EXPECT_EQ(Text("lblDeviceVerVendor"), "ACME");
+    EXPECT_FALSE(Find<QWidget>("tabDeviceSettings")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("btnAtoNRead")->isEnabled());
+    EXPECT_EQ(Find<QPushButton>("FButtonOpenClose")->text(), "Open");
+}
+
+TEST_F(EndToEndWindowReadWrite, ClearLeavesOneNewRealAtoNAndARefusedClearFails)
+{
+    Start();
+    Connect();
+    ASSERT_EQ(handler->DeviceCount(), 3);
+
+    station.Script("AIQ,AID", {SR_Nack, 0, 1, false, 1}); // the first clear is refused
+    Click("btnClearConfig");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueClear));
+    EXPECT_EQ(Result(), "Failed");
+    EXPECT_EQ(ResultColor(), QColor(Qt::red));
+    EXPECT_EQ(Find<QProgressBar>("pbarCom")->property("barState").toString(), "error");
+    EXPECT_EQ(handler->DeviceCount(), 3) << "a failed clear leaves the list";
+    EXPECT_EQ(station.Config().AtoNs.size(), 3);
+
+    Click("btnClearConfig");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueClear));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(Find<QProgressBar>("pbarCom")->property("barState").toString(), "normal");
+    ASSERT_EQ(handler->DeviceCount(), 1);
+    EXPECT_TRUE(handler->Device(0)->RealAtoN());
+    EXPECT_EQ(handler->AtoNStation(), 0u);
+    EXPECT_EQ(DeviceEntries(), QStringList({"AtoN 0 (real)"}));
+    EXPECT_TRUE(station.Config().AtoNs.isEmpty());
+}
+
+} // namespace
