@@ -194,6 +194,9 @@ void TFormMain::BuildMenus()
     mnuSaveAs = mnuFile->addAction(QStringLiteral("Save As.."));
     mnuFile->addSeparator();
     mnuLoadRecent = mnuFile->addMenu(QStringLiteral("Load Recent Files"));
+    // Loading and saving a configuration file of the user's choice come with the file dialogs.
+    mnuLoadFrom->setEnabled(false);
+    mnuSaveAs->setEnabled(false);
     mnuLoadRecent->setEnabled(false);
     connect(mnuLoad, &QAction::triggered, this, [this] { LoadSettingsFile(); });
     connect(mnuSave, &QAction::triggered, this, [this] { FSettings->Save(); });
@@ -1413,8 +1416,6 @@ void TFormMain::EnableLoading(bool LEnable)
 {
     // A running queue reads the device list: nothing may replace it meanwhile.
     mnuLoad->setEnabled(LEnable);
-    mnuLoadFrom->setEnabled(LEnable);
-    mnuLoadRecent->setEnabled(LEnable && !FRecentFiles.isEmpty());
 }
 
 void TFormMain::LoadSettingsFile()
