@@ -1,8 +1,6 @@
 #include "tests/support/WindowStation.h"
 
-#include "core/DeviceHandler.h"
-
-#include <QTabWidget>
+#include <QAction>
 
 namespace {
 
@@ -29,6 +27,22 @@ TEST_F(EndToEndMainWindowTest, OpeningAndClosingThePortShowOnTheStatusBar)
     EXPECT_FALSE(Find<QPushButton>("btnAtoNRead")->isEnabled());
     EXPECT_FALSE(Find<QWidget>("tabDeviceSettings")->isEnabled());
     EXPECT_TRUE(Find<QComboBox>("FComboBoxPortName")->isEnabled());
+}
+
+TEST_F(EndToEndMainWindowTest, InvokeResetRestartsTheStationAndClosesThePort)
+{
+    Start();
+    Connect();
+    station.ClearReceived();
+    window->findChild<QAction*>("mnuInvokeReset")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return window->StatusText() == "Port closed"; }, kQueueWaitMs));
+    EXPECT_FALSE(PortOpen());
+    EXPECT_EQ(station.ReceivedKeys(), QStringList({"SET,RESET"}));
+    EXPECT_EQ(Find<QPushButton>("FButtonOpenClose")->text(), "Open");
+    EXPECT_TRUE(Find<QComboBox>("FComboBoxPortName")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("btnAtoNRead")->isEnabled());
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueReset));
+    EXPECT_EQ(Result(), "Ok");
 }
 
 TEST_F(EndToEndMainWindowTest, ClosingTheWindowDuringAQueueDoesNotHang)
