@@ -198,6 +198,13 @@ TEST_F(UnitMainTest, DeviceListHoldsSixteenEntriesAtMostAndKeepsEntryZero)
                       Devices()->visualItemRect(Devices()->topLevelItem(0)).center());
     EXPECT_FALSE(remove->isEnabled());
 
+    // The errors of a removed device go with it.
+    handler->Device(15)->MMSI = 0;
+    handler->CheckErrors();
+    TErrorList* errors = TErrorList::GetInstance();
+    ASSERT_EQ(errors->Errors().size(), 1);
+    EXPECT_EQ(errors->Errors()[0].MetaData, "DeviceData;15,MMSI");
+
     // Removing the last entry selects the new last one.
     QTest::mouseClick(Devices()->viewport(), Qt::LeftButton, {},
                       Devices()->visualItemRect(Devices()->topLevelItem(15)).center());
@@ -205,6 +212,8 @@ TEST_F(UnitMainTest, DeviceListHoldsSixteenEntriesAtMostAndKeepsEntryZero)
     EXPECT_EQ(handler->DeviceCount(), 15);
     EXPECT_EQ(Devices()->currentItem(), Devices()->topLevelItem(14));
     EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(errors->Errors().isEmpty());
+    TErrorList::ReleaseInstance();
     TDeviceHandler::ReleaseInstance();
 }
 
