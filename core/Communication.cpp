@@ -44,15 +44,7 @@ void TCommunication::DataReceived(const QByteArray& LData)
         std::lock_guard lock(FLock);
         FLists[FWriteIndex].append(TCommandEntry{THelperFunctions::ByteArrToStr(LData)});
     }
-    // A chunk that ends a sentence is cut at once: waiting for the next cycle would add up to a
-    // cycle to every reply of every command.
-    if (LData.contains('\n')) {
-        {
-            std::lock_guard lock(FEventMutex);
-            FSignalled = true;
-        }
-        FEvent.notify_all();
-    }
+    // The hub cuts what arrived on its next cycle; receiving does not wake it.
     TMainThread::Synchronize([&] { FObservers.Notify([&](ICommunication* o) { o->DataReceived(LData); }); });
 }
 

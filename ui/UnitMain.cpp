@@ -1073,7 +1073,8 @@ void TFormMain::SettingsLoaded()
     }
 
     FDeviceHandler->ClearDevices();
-    for (int i = 0;; ++i) {
+    // A file may name more stations than a device hosts: only the first kMaxDevices keys are read.
+    for (int i = 0; i < kMaxDevices; ++i) {
         const QString device = FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QStringLiteral("AtoN%1").arg(i));
         if (device.isEmpty())
             break;

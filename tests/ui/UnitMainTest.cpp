@@ -382,6 +382,21 @@ TEST_F(UnitMainTest, ShowingRaisesTheMMSIWarningAndAltZeroMovesTheWindowHome)
     EXPECT_EQ(FWindow->pos(), QPoint(0, 0));
 }
 
+TEST_F(UnitMainTest, SettingsNamingMoreStationsThanADeviceHostsLoadSixteen)
+{
+    QString settings = QStringLiteral("[Main]\n");
+    for (int i = 0; i < 20; ++i) {
+        TDeviceData device;
+        device.MMSI = 992000001u + uint64_t(i);
+        settings += QStringLiteral("AtoN%1=%2\n").arg(i).arg(device.GetSettings());
+    }
+    Start(settings);
+    TDeviceHandler* handler = TDeviceHandler::GetInstance();
+    EXPECT_EQ(handler->DeviceCount(), 16);
+    EXPECT_EQ(Devices()->topLevelItemCount(), 16);
+    TDeviceHandler::ReleaseInstance();
+}
+
 TEST_F(UnitMainTest, ClosingSavesTheWindowsSettings)
 {
     Start();
