@@ -1,6 +1,8 @@
 #pragma once
 
-// The command queues the main window builds, for tests that run them against the simulated station.
+// The command queues as the design lists them, for device-core tests that run them against the simulated
+// station (they cannot link the window). The window's own Write queue differs in one entry: its save to
+// flash stops on failure, so a half-written configuration is never stored.
 
 #include "core/CommandQueue.h"
 
