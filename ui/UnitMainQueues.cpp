@@ -1,0 +1,355 @@
+// The command queues the window builds, how it hands them over and follows them, and what it does
+// when one ends.
+#include "ui/UnitMain.h"
+
+#include "core/CommandACF.h"
+#include "core/CommandACG.h"
+#include "core/CommandAID.h"
+#include "core/CommandCBR.h"
+#include "core/CommandClear.h"
+#include "core/CommandDebugOutput.h"
+#include "core/CommandFunctionType.h"
+#include "core/CommandGetVersion.h"
+#include "core/CommandLight.h"
+#include "core/CommandMEB.h"
+#include "core/CommandPowerLevel.h"
+#include "core/CommandRacon.h"
+#include "core/CommandRepeater.h"
+#include "core/CommandRepeaterSART.h"
+#include "core/CommandReset.h"
+#include "core/CommandSaveToFlash.h"
+#include "core/CommandToggleAIS.h"
+#include "core/CommandToggleGPS.h"
+#include "core/CommandUniversal.h"
+#include "core/SerialCom.h"
+#include "ui/SerialComControl.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+
+const QString TFormMain::kQueueRead = QStringLiteral("Read Brelwick");
+const QString TFormMain::kQueueWrite = QStringLiteral("Write Brelwick");
+const QString TFormMain::kQueueClear = QStringLiteral("Clear Brelwick");
+const QString TFormMain::kQueueToggleGPS = QStringLiteral("Toggle GPS On/Off");
+const QString TFormMain::kQueueToggleAIS = QStringLiteral("Toggle AIS Message On/Off");
+const QString TFormMain::kQueueReset = QStringLiteral("Reset Device");
+const QString TFormMain::kQueueUniversal = QStringLiteral("Universal Command");
+const QString TFormMain::kQueueEnableDiag = QStringLiteral("Enable Diagnosis Data");
+const QString TFormMain::kQueueDisableDiag = QStringLiteral("Disable Diagnosis Data");
+const QString TFormMain::kQueueSingleMessage = QStringLiteral("Send Single Message");
+
+namespace {
+// The last entry of the Write queue: the station stores its configuration only when every command
+// of the queue before it ended well, so a half-written configuration never replaces the stored one.
+// Otherwise it sends nothing and fails.
+class TSaveWhenWritten : public TCommandSaveToFlash {
+public:
+    explicit TSaveWhenWritten(const TCommandQueue& LQueue)
+        : FQueue(LQueue)
+    {
+    }
+
+    void Send() override
+    {
+        for (const TQueueEntry& entry : FQueue.QueueCommands()) {
+            if (entry.Command == this)
+                break;
+            if (entry.Command->CmdError() != CE_Ok) {
+                FCmdError = CE_Other;
+                FFinished = true;
+                return;
+            }
+        }
+        TCommandSaveToFlash::Send();
+    }
+
+private:
+    const TCommandQueue& FQueue;
+};
+
+std::unique_ptr<TCommandQueue> SingleCommandQueue(const QString& LTitle, std::unique_ptr<TCommandBase> LCmd)
+{
+    auto queue = std::make_unique<TCommandQueue>(LTitle);
+    queue->AddCommand(std::move(LCmd), QEH_Stop);
+    return queue;
+}
+} // namespace
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateReadQueue()
+{
+    auto queue = std::make_unique<TCommandQueue>(kQueueRead);
+    queue->AddCommand(std::make_unique<TCommandToggleGPS>(TG_Off), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandToggleAIS>(TA_Off), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandGetVersion>(), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandDebugOutput>(DF_LED, false), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandLight>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandRacon>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandPowerLevel>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandRepeater>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandRepeaterSART>(CT_KXGet), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandAID>(CT_AIGet, nullptr), QEH_JumpNoError);
+    queue->AddCommand(std::make_unique<TCommandFunctionType>(CT_KXGet, nullptr), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandACF>(CT_AIGet, nullptr), QEH_Jump);
+    queue->AddCommand(std::make_unique<TCommandACG>(CT_AIGet, nullptr), QEH_Jump);
+    queue->AddCommand(std::make_unique<TCommandCBR>(CT_AIGet, TCommandCBR::DefaultRecord()), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandMEB>(CT_AIGet, TCommandMEB::DefaultRecord()), QEH_Continue);
+    queue->AddCommand(std::make_unique<TCommandToggleGPS>(TG_Restore), QEH_Stop, true);
+    queue->AddCommand(std::make_unique<TCommandToggleAIS>(TA_Restore), QEH_Stop);
+    return queue;
+}
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateWriteQueue(const TDeviceHandler& LHandler)
+{
+    auto queue = std::make_unique<TCommandQueue>(kQueueWrite);
+    queue->AddCommand(std::make_unique<TCommandToggleGPS>(TG_Off), QEH_Stop);
+    queue->AddCommand(std::make_unique<TCommandToggleAIS>(TA_Off), QEH_Jump);
+    queue->AddCommand(std::make_unique<TCommandDebugOutput>(DF_LED, false), QEH_Jump);
+    queue->AddCommand(std::make_unique<TCommandClear>(), QEH_Jump);
+    if (LHandler.Light.FunctionAvailable)
+        queue->AddCommand(std::make_unique<TCommandLight>(CT_KXSet), QEH_Continue);
+    if (LHandler.Racon.FunctionAvailable)
+        queue->AddCommand(std::make_unique<TCommandRacon>(CT_KXSet), QEH_Jump);
+    if (LHandler.PowerLevelAvailable)
+        queue->AddCommand(std::make_unique<TCommandPowerLevel>(CT_KXSet), QEH_Jump);
+    if (LHandler.Repeater.FunctionAvailable) {
+        queue->AddCommand(std::make_unique<TCommandRepeater>(CT_KXSet), QEH_Jump);
+        queue->AddCommand(std::make_unique<TCommandRepeaterSART>(CT_KXSet), QEH_Jump);
+    }
+
+    const auto& devices = LHandler.Devices();
+    for (const auto& device : devices)
+        queue->AddCommand(std::make_unique<TCommandAID>(CT_AISet, device.get()), QEH_Jump);
+    for (const auto& device : devices)
+        queue->AddCommand(std::make_unique<TCommandACF>(CT_AISet, device.get()), QEH_Jump);
+    for (const auto& device : devices)
+        queue->AddCommand(std::make_unique<TCommandACG>(CT_AISet, device.get()), QEH_Jump);
+    if (LHandler.FunctionTypeAvailable)
+        for (const auto& device : devices)
+            queue->AddCommand(std::make_unique<TCommandFunctionType>(CT_KXSet, device.get()), QEH_Jump);
+    for (const auto& device : devices) {
+        for (int32_t msgId : {6, 8, 21, 25}) {
+            const QList<TMessage>* messages = device->MessageList(msgId);
+            for (qsizetype i = 0; i < messages->size(); ++i) {
+                TCBRMessageRecord record;
+                record.MMSI = device->MMSI;
+                record.MsgID = msgId;
+                record.MsgIndex = int32_t(i);
+                record.Msg = messages->at(i);
+                queue->AddCommand(std::make_unique<TCommandCBR>(CT_AISet, record), QEH_Jump);
+            }
+        }
+    }
+    for (const auto& device : devices) {
+        for (int32_t msgId : {6, 8, 25}) {
+            const qsizetype count = device->MessageList(msgId)->size();
+            for (qsizetype i = 0; i < count; ++i)
+                for (const TMEBMessageRecord& record : device->GetMEBRecords(msgId, int32_t(i)))
+                    queue->AddCommand(std::make_unique<TCommandMEB>(CT_AISet, record), QEH_Jump);
+        }
+    }
+    queue->AddCommand(std::make_unique<TCommandToggleGPS>(TG_Restore), QEH_Continue, true);
+    queue->AddCommand(std::make_unique<TCommandToggleAIS>(TA_Restore), QEH_Continue);
+    // A save that did not happen (or that the station refused) fails the queue: never "Ok" without it.
+    queue->AddCommand(std::make_unique<TSaveWhenWritten>(*queue), QEH_Stop);
+    return queue;
+}
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateSingleMessageQueue(const QList<TMEBMessageRecord>& LRecords)
+{
+    auto queue = std::make_unique<TCommandQueue>(kQueueSingleMessage);
+    for (const TMEBMessageRecord& record : LRecords)
+        queue->AddCommand(std::make_unique<TCommandMEB>(CT_AISet, record), QEH_Stop);
+    return queue;
+}
+
+bool TFormMain::ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue, const std::function<void()>& LBeforeStart)
+{
+    // Refused while a queue runs: the running queue keeps its progress area, the refused one is freed
+    // with LQueue. Only the main thread changes the flag, so the queue is sure to be accepted below.
+    if (FQueueHandler->InProgress()) {
+        SetStatus(TQueueHandler::ErrorToStr(QH_QueueInProgress), Qt::red);
+        return false;
+    }
+    // Everything the queue relies on is set before it is handed over: handing over frees the previous
+    // queue, and while its commands go the new one may already run and even end.
+    if (LBeforeStart)
+        LBeforeStart();
+    SetStatusText(QString());
+    EnableControls(false);
+    EnableLoading(false);
+    lblLastCommandQueue->setText(LQueue->QueueTitle());
+    lblCommand->setText(QStringLiteral("-"));
+    pbarCom->setRange(0, std::max(int(LQueue->QueueCommands().size()), 1));
+    pbarCom->setValue(0);
+    SetProgressError(false);
+    SetResult(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Running")) + QStringLiteral("..."),
+              palette().color(QPalette::Midlight));
+    const EQueueHandlerErr accepted = FQueueHandler->ExecuteCue(LQueue);
+    if (accepted != QH_Ok) {
+        SetStatus(TQueueHandler::ErrorToStr(accepted), Qt::red);
+        return false;
+    }
+    return true;
+}
+
+void TFormMain::ReadClicked()
+{
+    ExecuteQueue(CreateReadQueue(), [this] {
+        if (FDiagOn)
+            FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
+        FDeviceHandler->Version.VendorID.clear();
+        // Only the station's replies make a function available.
+        FDeviceHandler->ClearFunctionAvailability();
+    });
+}
+
+void TFormMain::WriteClicked()
+{
+    ExecuteQueue(CreateWriteQueue(*FDeviceHandler), [this] {
+        if (FDiagOn)
+            FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
+    });
+}
+
+void TFormMain::ClearClicked()
+{
+    ExecuteQueue(SingleCommandQueue(kQueueClear, std::make_unique<TCommandClear>()));
+}
+
+void TFormMain::ToggleGPSClicked()
+{
+    ExecuteQueue(SingleCommandQueue(kQueueToggleGPS, std::make_unique<TCommandToggleGPS>(TG_Toggle)));
+}
+
+void TFormMain::ToggleAISClicked()
+{
+    ExecuteQueue(SingleCommandQueue(kQueueToggleAIS, std::make_unique<TCommandToggleAIS>(TA_Toggle)));
+}
+
+void TFormMain::InvokeResetClicked()
+{
+    ExecuteQueue(SingleCommandQueue(kQueueReset, std::make_unique<TCommandReset>()));
+}
+
+void TFormMain::SendUniversalCommand(const QString& LCommand)
+{
+    ExecuteQueue(SingleCommandQueue(kQueueUniversal,
+                                    std::make_unique<TCommandUniversal>(kQueueUniversal, LCommand, true)));
+}
+
+void TFormMain::SendSingleMessage(const QList<TMEBMessageRecord>& LRecords)
+{
+    ExecuteQueue(CreateSingleMessageQueue(LRecords));
+}
+
+void TFormMain::SetDiagnosis(bool LOn)
+{
+    // The state follows the queue: it changes when the queue is accepted and is set back when the
+    // queue fails (QueueFinished).
+    auto command = LOn ? std::make_unique<TCommandToggleGPS>(TG_On) : std::make_unique<TCommandToggleGPS>(TG_Restore);
+    ExecuteQueue(SingleCommandQueue(LOn ? kQueueEnableDiag : kQueueDisableDiag, std::move(command)),
+                 [this, LOn] { FDiagOn = LOn; });
+}
+
+void TFormMain::SetProgressError(bool LError)
+{
+    pbarCom->setProperty("barState", LError ? QStringLiteral("error") : QStringLiteral("normal"));
+    pbarCom->setStyleSheet(LError ? QStringLiteral("QProgressBar::chunk { background-color: red; }")
+                                  : QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+}
+
+void TFormMain::SetResult(const QString& LText, const QColor& LColor)
+{
+    pnlResult->setText(LText);
+    QPalette pal = pnlResult->palette();
+    pal.setColor(QPalette::Window, LColor);
+    pnlResult->setPalette(pal);
+}
+
+void TFormMain::EnableLoading(bool LEnable)
+{
+    // A running queue reads the device list: nothing may replace it meanwhile.
+    mnuLoad->setEnabled(LEnable);
+}
+
+void TFormMain::LoadSettingsFile()
+{
+    if (FQueueHandler->InProgress())
+        return;
+    FSettings->Load();
+}
+
+void TFormMain::QueueStartet(TCommandQueue*)
+{
+}
+
+void TFormMain::ExecuteCommand(int32_t, TCommandBase* LCmd)
+{
+    lblCommand->setText(LCmd->Title());
+}
+
+void TFormMain::CommandExecuted(int32_t LIdx, TCommandBase*)
+{
+    pbarCom->setValue(LIdx + 1);
+}
+
+void TFormMain::CommandReply(const QString&)
+{
+}
+
+void TFormMain::QueueMessage(const QString&)
+{
+}
+
+void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t)
+{
+    const QString title = LQueue->QueueTitle();
+    if (title == kQueueClear && LErr == QH_Ok) {
+        FDeviceHandler->SetAtoNStation(0);
+        FDeviceHandler->ClearDevices();
+        auto device = std::make_unique<TDeviceData>();
+        device->SetRealAtoN(true);
+        FDeviceHandler->AddDevice(std::move(device));
+    }
+    if (FKeepGPSOutStates && (title == kQueueRead || title == kQueueWrite)) {
+        FDeviceHandler->GPSOutStates = *FKeepGPSOutStates;
+        FKeepGPSOutStates.reset();
+    }
+    if (LErr != QH_Ok) {
+        if (title == kQueueEnableDiag)
+            FDiagOn = false;
+        else if (title == kQueueDisableDiag)
+            FDiagOn = true;
+    }
+
+    FDeviceHandler->CheckErrors(); // what the station sent is validated like every edit
+    UpdateDeviceList();
+    UpdateDeviceButtons();
+    pbarCom->setValue(pbarCom->maximum());
+    SelectDevice(0);
+    DeviceSelected();
+    UpdateVersionLabels();
+    EnableControls(true);
+    EnableLoading(true);
+
+    const bool portOpenCue = FPortOpenCue;
+    if (LErr == QH_Ok) {
+        SetResult(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Ok")), QColor(6, 178, 37));
+        if (portOpenCue)
+            UpdateActiveTab();
+    } else {
+        if (LErr == QH_UserStop)
+            pnlResult->setText(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Stopped")));
+        else if (LErr == QH_CommandFailed)
+            pnlResult->setText(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Failed")));
+        SetResult(pnlResult->text(), Qt::red);
+        SetProgressError(true);
+    }
+
+    if (portOpenCue && !FDeviceHandler->Version.VendorID.startsWith(TCommandGetVersion::kVendorPrefix))
+        FSerCom->SerialCom()->CloseCOMPort();
+    FPortOpenCue = false;
+    ArrangeTabs();
+    UpdateCommandButtons();
+}
