@@ -1,5 +1,6 @@
 // Read, Write and Clear through a pseudo-terminal, the real serial link, the hub and the queue handler.
 #include "core/CommandClear.h"
+#include "core/FrameErrorList.h"
 #include "tests/e2e/ExampleModel.h"
 #include "tests/e2e/PtyStationTest.h"
 #include "tests/support/ModelDump.h"
@@ -15,6 +16,11 @@ TEST_F(EndToEndReadWrite, ReadFillsTheModelAndWriteGivesTheStationBackItsConfigu
     ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_Ok) << runner.Executed.join("\n").toStdString();
     EXPECT_EQ(DumpModel(), kExampleModel);
+    // The example is a valid configuration: it can be written back as it was read.
+    TErrorList* errors = TErrorList::GetInstance();
+    devices->CheckErrors();
+    EXPECT_EQ(errors->Errors().size(), 0) << (errors->Errors().isEmpty() ? "" : errors->Errors()[0].MetaData.toStdString());
+    TErrorList::ReleaseInstance();
 
     station.ClearReceived();
     ASSERT_TRUE(runner.Run(BuildWriteQueue(), kQueueTimeoutMs));

@@ -24,14 +24,16 @@ QStringList Runs(const QStringList& keys)
 
 class EndToEndWindowReadWrite : public TWindowStationTest {
 protected:
-    static qsizetype ErrorCount()
+    // The meta data of the errors in the list, in order.
+    static QStringList ErrorPlaces()
     {
         TErrorList* errors = TErrorList::GetInstance();
-        const qsizetype count = errors->Errors().size();
+        QStringList places;
+        for (const TErrorEntry& e : errors->Errors())
+            places << e.MetaData;
         TErrorList::ReleaseInstance();
-        return count;
+        return places;
     }
-
 
     QStringList DeviceEntries() const
     {
@@ -70,15 +72,16 @@ TEST_F(EndToEndWindowReadWrite, OpeningReadsTheStationAndAWrittenEditIsReadBack)
                            "AIQ,AID", "GET,FUNCTION_TYPE", "AIQ,ACF", "AIQ,ACG", "AIQ,CBR", "AIQ,MEB", "SET,GPSCONF",
                            "SET,AIS_CONF"}));
 
-    // The station's example breaks three rules of the validation: Write waits until they are mended.
-    EXPECT_FALSE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
-    EXPECT_EQ(ErrorCount(), 3);
+    // The example is a valid configuration: it can be written back at once.
+    EXPECT_EQ(ErrorPlaces(), QStringList());
+    EXPECT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
 
-    // Mend and edit as the device page does, then write.
+    // Edit as the device page does, then write.
     const TStationConfig given = station.Config();
     handler->Device(1)->Name = "EDITED MARK";
-    MendExample(*handler);
-    ASSERT_EQ(ErrorCount(), 0);
+    handler->Device(0)->Message6[0].StartSlotB = 600;
+    handler->CheckErrors();
+    ASSERT_EQ(ErrorPlaces(), QStringList());
     ASSERT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
     station.ClearReceived();
     Click("btnAtoNWrite");
@@ -93,13 +96,11 @@ TEST_F(EndToEndWindowReadWrite, OpeningReadsTheStationAndAWrittenEditIsReadBack)
     };
     replace("$AIACG,992111112,1A,0050,0,1,1,WRECK MARK,0010010101,C*2B",
             "AIACG,992111112,1A,0050,0,1,1,EDITED MARK,0010010101,C");
-    replace("$AICBR,002111111,06,0,2,0,100,2250,0,2,1,100,2250,C*01", "AICBR,002111111,06,0,2,0,100,2250,0,2,1,300,2250,C");
-    replace("$AICBR,002111111,25,0,6,15,20,900,1,,,-1,,C*15", "AICBR,002111111,25,0,6,15,20,900,1,6,16,20,900,C");
+    replace("$AICBR,002111111,06,0,2,0,100,2250,0,2,1,300,2250,C*03", "AICBR,002111111,06,0,2,0,100,2250,0,2,1,600,2250,C");
     EXPECT_EQ(station.Received(), expected);
     TStationConfig written = given;
     written.AtoNs[1].ACG[5] = "EDITED MARK";
-    written.Schedules[{2111111, 6, 0}][7] = "300";
-    written.Schedules[{2111111, 25, 0}] = QStringList({"6", "15", "20", "900", "1", "6", "16", "20", "900"});
+    written.Schedules[{2111111, 6, 0}][7] = "600";
     EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
 
     // Read back into a model that forgot the edit.
@@ -109,9 +110,31 @@ TEST_F(EndToEndWindowReadWrite, OpeningReadsTheStationAndAWrittenEditIsReadBack)
     EXPECT_EQ(Result(), "Ok");
     EXPECT_EQ(DumpModel(), QString(kExampleModel)
                                .replace("[WRECK MARK]", "[EDITED MARK]")
-                               .replace("B 2:1 slot 100 int 2250 type 0 dest 0", "B 2:1 slot 300 int 2250 type 0 dest 0")
-                               .replace("B -1:-1 slot -1 int -1 type 0 dest 0 addr 0 bin 1 ch 2 fill 0 [0@]",
-                                        "B 6:16 slot 20 int 900 type 0 dest 0 addr 0 bin 1 ch 2 fill 0 [0@]"));
+                               .replace("B 2:1 slot 300 int 2250", "B 2:1 slot 600 int 2250"));
+}
+
+TEST_F(EndToEndWindowReadWrite, FindingsOfTheValidationHoldBackWriteUntilMended)
+{
+    Start(TStationConfig::WithFindings());
+    Connect();
+    EXPECT_EQ(Result(), "Ok");
+    // Message 6 without destination, message 25 without channel B slot, message 6's channel B slot
+    // on top of its channel A slot.
+    EXPECT_EQ(ErrorPlaces(), QStringList({"DeviceData;0,DestinationMMSI,2,6,0,0", "DeviceData;0,StartSlot,5,25,0,1",
+                                          "DeviceData;0,StartSlot,2,6,0,1"}));
+    EXPECT_FALSE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
+
+    // Mended as the device page does.
+    TDeviceData* real = handler->Device(0);
+    real->Message6[0].DestinationMMSI = 211000002;
+    real->Message6[0].StartSlotB = 300;
+    real->Message25[0].StartUTCHourB = 6;
+    real->Message25[0].StartUTCMinuteB = 16;
+    real->Message25[0].StartSlotB = 20;
+    real->Message25[0].SlotIntervalB = 900;
+    handler->CheckErrors();
+    EXPECT_EQ(ErrorPlaces(), QStringList());
+    EXPECT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
 }
 
 TEST_F(EndToEndWindowReadWrite, AStationOfAnotherVendorIsDisconnectedAfterTheRead)

@@ -22,11 +22,10 @@ protected:
         return names;
     }
 
-    // Connects, mends the example and presses Write.
+    // Connects and presses Write.
     void StartWrite()
     {
         Connect();
-        MendExample(*handler);
         ASSERT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
         station.ClearReceived();
         Click("btnAtoNWrite");

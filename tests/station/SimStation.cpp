@@ -112,10 +112,10 @@ TStationConfig TStationConfig::Example()
     c.Schedules[{992111112, 21, 0}] = cbr("0", "10", "200", "180", "0", "0", "11", "200", "180");
     c.Schedules[{992111113, 21, 0}] = cbr("1", "0", "300", "360", "1", "1", "1", "300", "360");
     // Messages 6, 8 and 25.
-    c.Schedules[{2111111, 6, 0}] = cbr("2", "0", "100", "2250", "0", "2", "1", "100", "2250");
+    c.Schedules[{2111111, 6, 0}] = cbr("2", "0", "100", "2250", "0", "2", "1", "300", "2250");
     c.Schedules[{2111111, 6, 1}] = cbr("3", "30", "500", "4500", "0", "3", "31", "500", "4500");
     c.Schedules[{2111111, 8, 0}] = cbr("5", "0", "10", "600", "1", "5", "1", "10", "600");
-    c.Schedules[{2111111, 25, 0}] = cbr("6", "15", "20", "900", "1", e, e, "-1", e);
+    c.Schedules[{2111111, 25, 0}] = cbr("6", "15", "20", "900", "1", "6", "16", "20", "900");
     c.Schedules[{992111112, 8, 0}] = cbr("7", "0", "30", "360", "1", "7", "0", "30", "360");
 
     TStationPayload longPayload; // 50 characters: two MEB sentences
@@ -128,10 +128,11 @@ TStationConfig TStationConfig::Example()
     addressed.FillBits = 4;
     addressed.Channel = 1;
     c.Payloads[{2111111, 6, 1}] = addressed;
-    TStationPayload plain;
-    plain.Payload = QStringLiteral("1P000Oh1");
-    plain.Binary = QStringLiteral("0");
-    c.Payloads[{2111111, 6, 0}] = plain;
+    TStationPayload text;
+    text.Dest = QStringLiteral("211000002");
+    text.Payload = QStringLiteral("1P000Oh1");
+    text.Binary = QStringLiteral("0");
+    c.Payloads[{2111111, 6, 0}] = text;
     TStationPayload asm25;
     asm25.Payload = QStringLiteral("0@");
     c.Payloads[{2111111, 25, 0}] = asm25;
@@ -154,6 +155,16 @@ TStationConfig TStationConfig::Example()
     c.Version = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("AtoN Type 3"),
                  TCommandGetVersion::kVendorPrefix + QStringLiteral("SIM@@"), QStringLiteral("0001"),
                  QStringLiteral("SN-4711"), QStringLiteral("MX-AT3"), QStringLiteral("2.1.0"), QStringLiteral("1.2")};
+    return c;
+}
+
+TStationConfig TStationConfig::WithFindings()
+{
+    TStationConfig c = Example();
+    c.Payloads[{2111111, 6, 0}].Dest.clear();
+    c.Schedules[{2111111, 6, 0}][7] = QStringLiteral("100");
+    const QString e;
+    c.Schedules[{2111111, 25, 0}] = cbr("6", "15", "20", "900", "1", e, e, "-1", e);
     return c;
 }
 

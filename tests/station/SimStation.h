@@ -85,8 +85,11 @@ struct TStationConfig {
     bool operator==(const TStationConfig&) const = default;
 
     // A station hosting a real AtoN (both message 21 entries, schedules in every list, a payload
-    // of two MEB sentences, an addressed message 6) and two virtual ones.
+    // of two MEB sentences, addressed messages 6) and two virtual ones; it validates without finding.
     static TStationConfig Example();
+    // The example with three findings of the validation: its first message 6 has no destination and
+    // a channel B slot that collides with its channel A slot, its message 25 no channel B schedule.
+    static TStationConfig WithFindings();
     // An unconfigured station: no AtoN.
     static TStationConfig Empty();
     // Readable dump for test failures.

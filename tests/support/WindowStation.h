@@ -90,21 +90,6 @@ protected:
                << ", station received " << station.ReceivedKeys().mid(station.ReceivedKeys().size() - 6).join(' ').toStdString();
     }
 
-    // Mends what the validation finds wrong in the example station's configuration after a read (a
-    // message 6 without destination, a message 25 without schedule on channel B, a start slot too
-    // close to another), as a user does before writing.
-    static void MendExample(TDeviceHandler& handler)
-    {
-        TDeviceData* real = handler.Device(0);
-        real->Message6[0].DestinationMMSI = 211000002;
-        real->Message6[0].StartSlotB = 300;
-        real->Message25[0].StartUTCHourB = 6;
-        real->Message25[0].StartUTCMinuteB = 16;
-        real->Message25[0].StartSlotB = 20;
-        real->Message25[0].SlotIntervalB = 900;
-        handler.CheckErrors();
-    }
-
     // Opens the port and waits for the automatic read.
     void Connect()
     {
