@@ -28,6 +28,27 @@ int Cp1252Byte(QChar c)
     return -1;
 }
 
+const QChar kQuote(QLatin1Char('"'));
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QStringView TrimBlanks(QStringView text)
+{
+    while (!text.isEmpty() && IsBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && IsBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+bool IsQuoted(QStringView text)
+{
+    return text.size() >= 2 && text.front() == kQuote && text.back() == kQuote;
+}
+
 bool NeedsEscape(const QString& value)
 {
     return value.startsWith(kEscape) || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
@@ -71,11 +92,31 @@ QString UnescapeValue(const QString& text)
     return out;
 }
 
+// Values are read as hand-edited files have always been read: blanks around them trimmed and one
+// pair of enclosing double quotes removed. A value that would lose something that way is written
+// inside quotes.
+QString WrittenValue(const QString& value)
+{
+    const QString text = NeedsEscape(value) ? EscapeValue(value) : value;
+    if (IsQuoted(text) || (!text.isEmpty() && (IsBlank(text.front()) || IsBlank(text.back()))))
+        return kQuote + text + kQuote;
+    return text;
+}
+
+QString ReadValue(QStringView text)
+{
+    text = TrimBlanks(text);
+    if (IsQuoted(text))
+        text = text.sliced(1, text.size() - 2);
+    return text.startsWith(kEscape) ? UnescapeValue(text.toString()) : text.toString();
+}
+
 } // namespace
 
 QString TIniFile::Decode(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringConverter::Utf8); // drops a leading byte-order mark
+    // Drops a leading byte-order mark; stateless, so that bytes ending inside a sequence are an error.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
@@ -96,7 +137,8 @@ QByteArray TIniFile::Encode(const QString& text)
             return text.toUtf8();
         out[i] = char(b);
     }
-    return out;
+    // Code-page bytes that happen to be valid UTF-8 ("\xC3\xA9" for "Ã©") would read back as other text.
+    return Decode(out) == text ? out : text.toUtf8();
 }
 
 void TIniFile::Clear()
@@ -156,10 +198,7 @@ void TIniFile::SetText(const QString& text)
         const QString key = line.left(eq).trimmed().toString();
         if (key.isEmpty())
             continue;
-        QString value = line.mid(eq + 1).toString();
-        if (value.startsWith(kEscape))
-            value = UnescapeValue(value);
-        AddKey(*section, key, value, false); // the first of two equal keys is the one found
+        AddKey(*section, key, ReadValue(line.mid(eq + 1)), false); // the first of two equal keys is the one found
     }
 }
 
@@ -171,7 +210,7 @@ QString TIniFile::Text() const
             text += kLineEnd;
         text += QLatin1Char('[') + section.Name + QLatin1Char(']') + kLineEnd;
         for (const TKey& key : section.Keys)
-            text += key.Name + QLatin1Char('=') + (NeedsEscape(key.Value) ? EscapeValue(key.Value) : key.Value) + kLineEnd;
+            text += key.Name + QLatin1Char('=') + WrittenValue(key.Value) + kLineEnd;
     }
     return text;
 }

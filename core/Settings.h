@@ -9,11 +9,14 @@
 #include <QStringList>
 
 // An INI file in memory: "[Section]" lines and "Key=Value" lines. Section and key names are found
-// regardless of letter case (the first spelling stays); values are kept and written verbatim, with
-// no length limit. A value holding a line break is written as ESC followed by the text with "\\",
-// "\r" and "\n" escaped, a form that files written by other tools never hold.
+// regardless of letter case (the first spelling stays). Values have no length limit; reading trims
+// blanks (spaces, tabs) around keys and values and removes one pair of enclosing double quotes, as
+// hand-edited files have always been read, so a value that begins or ends with a blank or is itself
+// enclosed in double quotes is written inside a further pair. A value holding a line break is
+// written as ESC followed by the text with "\\", "\r" and "\n" escaped, a form that files written by
+// other tools never hold.
 // Files are read as UTF-8 when they are valid UTF-8, else as Windows-1252, and written in
-// Windows-1252 when every character fits, else in UTF-8.
+// Windows-1252 when every character fits and the bytes read back as the same text, else in UTF-8.
 class TIniFile {
 public:
     // Reads the file; false when it is missing or unreadable (the store is then empty).

@@ -97,7 +97,7 @@ TEST_F(SettingsTest, SaveWritesExactlyWhatTheObserversPushed)
     EXPECT_EQ(log, (QStringList{"a.save", "b.save"}));
     EXPECT_EQ(Read("s.ini"), "[Main]\r\nLanguage=Dansk\r\nTabPage=3\r\n"
                              "\r\n[TelegramList]\r\nFilter=1;5;21\r\n"
-                             "\r\n[UniversalCommand]\r\nCmd0= $PKXR,GET,AIS_CONF, \r\n");
+                             "\r\n[UniversalCommand]\r\nCmd0=\" $PKXR,GET,AIS_CONF, \"\r\n");
     settings->Remove(&a);
     settings->Remove(&b);
 
@@ -128,10 +128,46 @@ TEST_F(SettingsTest, WindowsCodePageFilesKeepTheirCharacters)
     EXPECT_EQ(settings->GetSetting("Main", "Name"), QString::fromUtf8("Ω-buoy “€”"));
     settings->Remove(&a);
 
+    // A hand-edited file that ends inside what would begin a UTF-8 sequence is still the code page.
+    Write("end.ini", "[Main]\r\nName=Caf\xE9");
+    ASSERT_TRUE(settings->Load(Path("end.ini")));
+    EXPECT_EQ(settings->GetSetting("Main", "Name"), QString::fromUtf8("Café"));
+
     // UTF-8 with a byte-order mark, as an editor may save it.
     Write("bom.ini", "\xEF\xBB\xBF[Main]\r\nName=\xE2\x80\x9C\r\n");
     ASSERT_TRUE(settings->Load(Path("bom.ini")));
     EXPECT_EQ(settings->GetSetting("Main", "Name"), QString::fromUtf8("“"));
+}
+
+// Windows-1252 bytes that are also valid UTF-8 would read back as other text; such text goes out
+// as UTF-8.
+TEST_F(SettingsTest, TextIsWrittenInTheCodePageOnlyWhenItReadsBackTheSame)
+{
+    const struct {
+        QString text;
+        bool codePage;
+    } cases[] = {
+        {QString::fromUtf8("Ã©"), false},     // C3 A9: "é" in UTF-8
+        {QString::fromUtf8("buoy Ã¼ber"), false},
+        {QString::fromUtf8("â€œ"), false},    // E2 80 9C: the field separator in UTF-8
+        {QString::fromUtf8("Ã"), true},       // C3 alone is no UTF-8
+        {QString::fromUtf8("Ã©°"), true},     // C3 A9 B0 is no UTF-8 either
+        {QString::fromUtf8("é“"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QByteArray bytes = TIniFile::Encode(c.text);
+        EXPECT_EQ(bytes == c.text.toUtf8(), !c.codePage);
+        EXPECT_EQ(TIniFile::Decode(bytes), c.text);
+
+        TObserver a("a", &log);
+        a.push = {{"Main", "Name", c.text}};
+        settings->Attach(&a);
+        ASSERT_TRUE(settings->Save(Path("s.ini")));
+        settings->Remove(&a);
+        ASSERT_TRUE(settings->Load(Path("s.ini")));
+        EXPECT_EQ(settings->GetSetting("Main", "Name"), c.text);
+    }
 }
 
 TEST_F(SettingsTest, LineBreaksAndLongValuesRoundTrip)
@@ -151,10 +187,75 @@ TEST_F(SettingsTest, LineBreaksAndLongValuesRoundTrip)
     EXPECT_EQ(settings->GetSetting("Main", "AtoN0_Message"), longValue);
 
     // Files without the escape read as before: backslashes are plain text.
-    Write("plain.ini", "[Main]\nPath=C:\\new\\table\\rx\nQuoted=\"a b\"\n");
+    Write("plain.ini", "[Main]\nPath=C:\\new\\table\\rx\n");
     ASSERT_TRUE(settings->Load(Path("plain.ini")));
     EXPECT_EQ(settings->GetSetting("Main", "Path"), "C:\\new\\table\\rx");
-    EXPECT_EQ(settings->GetSetting("Main", "Quoted"), "\"a b\"");
+}
+
+// Hand-edited files read as they always did: blanks around a value go, and so does one pair of
+// double quotes around it.
+TEST_F(SettingsTest, BlanksAndOneQuotePairAroundAValueAreNotPartOfIt)
+{
+    const struct {
+        QByteArray line;
+        QString value;
+    } cases[] = {
+        {"Key = Value ", "Value"},
+        {"Key=\t x y \t", "x y"},
+        {"Key=\"a b\"", "a b"},
+        {"Key = \" a \" ", " a "},
+        {"Key=\"\"", ""},
+        {"Key=\"\"\"\"", "\"\""},
+        {"Key=\"\"x\"\"", "\"x\""},
+        {"Key=\"a\"b\"", "a\"b"},
+        {"Key=\"x", "\"x"},
+        {"Key=x\"", "x\""},
+        {"Key=\"", "\""},
+        {"Key='x'", "'x'"},
+        {"Key=   ", ""},
+        {"Key=a  b", "a  b"},
+    };
+    for (const auto& c : cases) {
+        Write("hand.ini", "[Main]\r\n" + c.line + "\r\n");
+        ASSERT_TRUE(settings->Load(Path("hand.ini")));
+        EXPECT_EQ(settings->GetSetting("Main", "Key"), c.value) << c.line.toStdString();
+    }
+}
+
+TEST_F(SettingsTest, ValuesWithBlanksOrQuotesAtTheirEndsRoundTrip)
+{
+    const struct {
+        QString value;
+        QByteArray line; // as written; empty: not checked
+    } cases[] = {
+        {" lead", "Key=\" lead\""},
+        {"trail ", "Key=\"trail \""},
+        {"\ttab", "Key=\"\ttab\""},
+        {" ", "Key=\" \""},
+        {"\"q\"", "Key=\"\"q\"\""},
+        {"\"\"", "Key=\"\"\"\""},
+        {"\"", "Key=\""},
+        {"\"a", "Key=\"a"},
+        {"a\"", "Key=a\""},
+        {"a \"b\" c", "Key=a \"b\" c"},
+        {"", "Key="},
+        {" \"x\" ", "Key=\" \"x\" \""},
+        {"line\nbreak ", ""},
+        {" \r\n", ""},
+        {QString(QChar(0x1B)) + " ", ""},
+    };
+    for (const auto& c : cases) {
+        TObserver a("a", &log);
+        a.push = {{"Main", "Key", c.value}};
+        settings->Attach(&a);
+        ASSERT_TRUE(settings->Save(Path("s.ini")));
+        settings->Remove(&a);
+        if (!c.line.isEmpty()) {
+            EXPECT_EQ(Read("s.ini"), "[Main]\r\n" + c.line + "\r\n") << c.value.toStdString();
+        }
+        ASSERT_TRUE(settings->Load(Path("s.ini")));
+        EXPECT_EQ(settings->GetSetting("Main", "Key"), c.value) << c.value.toStdString();
+    }
 }
 
 TEST_F(SettingsTest, MalformedFilesLoadWhatTheyCan)
@@ -176,7 +277,7 @@ TEST_F(SettingsTest, MalformedFilesLoadWhatTheyCan)
                      "k=v"
                      + garbage + "\r\n[Tail]\r\nx=1");
     ASSERT_TRUE(settings->Load(Path("bad.ini")));
-    EXPECT_EQ(settings->GetSetting("Main", "Language"), " English");
+    EXPECT_EQ(settings->GetSetting("Main", "Language"), "English");
     EXPECT_EQ(settings->GetSetting("Main", "LANGUAGE"), "");
     EXPECT_EQ(settings->GetSetting("Main", "TabPage"), "2=3");
     EXPECT_EQ(settings->GetSetting("Main", "orphan"), "");
