@@ -448,13 +448,19 @@ bool ReadDeviceFields(TDeviceData& d, const QStringList& f)
 
 // Splits a message string into entries. An armoured payload may hold ";", which also separates the
 // entries: a piece cut off inside its payload field has exactly 13 fields, and the pieces after it
-// that do not start an entry of their own ("<id>,FATDMA" or "<id>,RATDMA") belong to it.
+// that do not start an entry of their own belong to it. A piece that continues a payload has its
+// binary flag as second field, never a schedule mode; one that has a mode there, in any letter
+// case, is an entry, so a short entry (cut off or edited by hand) never swallows the next one.
 QList<QStringList> SplitMessageEntries(const QString& text)
 {
     const QStringList pieces = text.split(kMessageEntrySep);
     auto startsEntry = [](const QString& piece) {
         const QStringList f = piece.split(kMessageFieldSep);
-        return f.size() > 1 && (f[1] == QLatin1String("FATDMA") || f[1] == QLatin1String("RATDMA"));
+        if (f.size() < 2)
+            return false;
+        const QString mode = f[1].trimmed();
+        return mode.compare(QLatin1String("FATDMA"), Qt::CaseInsensitive) == 0
+            || mode.compare(QLatin1String("RATDMA"), Qt::CaseInsensitive) == 0;
     };
     QList<QStringList> entries;
     for (qsizetype i = 0; i < pieces.size(); ++i) {

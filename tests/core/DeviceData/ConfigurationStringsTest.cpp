@@ -342,6 +342,51 @@ TEST(MessageSettingsString, PayloadsHoldingSemicolonsRoundTrip)
     }
 }
 
+// An entry cut short inside its payload (13 fields) followed by a whole entry, in whatever letter
+// case or spacing a hand edit left the next entry's mode: the short entry is skipped and the next
+// one reads whole. A piece that only continues a payload still joins it.
+TEST(MessageSettingsString, AShortEntryNeverSwallowsTheNextOne)
+{
+    auto entry = [](int id, const QString& mode, const QString& payload, bool whole = true) {
+        return QString("%1,%2,3,1,1,2250,1,1,1,2250,0,Custom,%3").arg(id).arg(mode, payload) + (whole ? ",1,0,0" : "");
+    };
+    auto payloads = [](const QList<TMessage>& list) {
+        QStringList out;
+        for (const TMessage& m : list)
+            out << m.Payload;
+        return out;
+    };
+    const struct {
+        QString text;
+        QStringList message6, message8, message25;
+    } cases[] = {
+        {entry(8, "FATDMA", "PAY", false) + ";" + entry(25, "fatdma", "H8"), {}, {}, {"H8"}},
+        {entry(8, "FATDMA", "PAY", false) + ";" + entry(25, "Ratdma", "H8"), {}, {}, {"H8"}},
+        {entry(8, "FATDMA", "PAY", false) + ";" + entry(25, "FATDMA", "H8"), {}, {}, {"H8"}},
+        {entry(6, "RATDMA", "A", false) + ";" + entry(8, " RATDMA", "B"), {}, {"B"}, {}},
+        {entry(8, "FATDMA", "A", false) + ";" + entry(6, "fatdma", "B", false) + ";" + entry(25, "RATDMA", "C"), {}, {}, {"C"}},
+        // Pieces that continue a payload: the field after the payload is the binary flag, not a mode.
+        {entry(8, "FATDMA", "PAY;25"), {}, {"PAY;25"}, {}},
+        {entry(8, "FATDMA", "A;FATDMA;B") + ";" + entry(6, "FATDMA", "25;RATDMA"), {"25;RATDMA"}, {"A;FATDMA;B"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TDeviceData d;
+        d.SetMessageSettings(c.text);
+        EXPECT_EQ(payloads(d.Message6), c.message6);
+        EXPECT_EQ(payloads(d.Message8), c.message8);
+        EXPECT_EQ(payloads(d.Message25), c.message25);
+        for (const TMessage& m : d.Message25)
+            EXPECT_EQ(m.StartUTCHourA, 3);
+    }
+
+    // A message 21 entry after a short one replaces the station's first.
+    TDeviceData d;
+    d.SetMessageSettings(entry(8, "FATDMA", "A", false) + ";" + entry(21, "fatdma", ""));
+    EXPECT_TRUE(d.Message8.isEmpty());
+    EXPECT_EQ(d.Message21[0].StartUTCHourA, 3);
+}
+
 TEST(MessageSettingsString, LongMessageStringRoundTripsThroughAFile)
 {
     TTestFolder folder;
@@ -438,6 +483,34 @@ TEST(MessageSettingsString, MalformedStringsNeverHarm)
     g.SetMessageSettings("S" + QString(QChar(1)).repeated(3) + "S");
     EXPECT_EQ(g.VirtualFlag(), 0);
     EXPECT_EQ(g.Message21.size(), 2);
+}
+
+// Lines edited by hand: blanks around a value, or quotes enclosing it, are no part of its last field.
+TEST(ConfigurationFile, HandEditedLinesReadAsTheyAlwaysDid)
+{
+    const QByteArray device = Join(NewDeviceFields()).toUtf8();
+    const QByteArray message = "8,RATDMA,-1,-1,-1,-1,-1,-1,-1,-1,0,Custom,AB,1,0,0";
+    const QByteArray lines[][2] = {
+        {"AtoN0 = " + device + " ", "AtoN0_Message = " + message + " "},
+        {"AtoN0=\t" + device + "\t", "AtoN0_Message=\t" + message + "\t"},
+        {"AtoN0=\"" + device + "\"", "AtoN0_Message=\"" + message + "\""},
+        {"AtoN0 = \"" + device + "\" ", "AtoN0_Message = \"" + message + "\" "},
+    };
+    TTestFolder folder;
+    for (const auto& [deviceLine, messageLine] : lines) {
+        SCOPED_TRACE(messageLine.toStdString());
+        ASSERT_TRUE(folder.Write("hand.ini", "[Main]\r\n" + deviceLine + "\r\n" + messageLine + "\r\n"));
+        TSettings* settings = TSettings::GetInstance();
+        ASSERT_TRUE(settings->Load(folder.Path("hand.ini")));
+        const auto devices = LoadStations(*settings);
+        TSettings::ReleaseInstance();
+        ASSERT_EQ(devices.size(), 1u);
+        EXPECT_EQ(devices[0]->GetSettings(), Join(NewDeviceFields()));
+        ASSERT_EQ(devices[0]->Message8.size(), 1);
+        EXPECT_EQ(devices[0]->Message8[0].Payload, "AB");
+        EXPECT_TRUE(devices[0]->Message8[0].BinaryDataFlag);
+        EXPECT_FALSE(devices[0]->Message8[0].Addressed);
+    }
 }
 
 // A configuration file as the existing program writes it: Windows-1252, U+201C as byte 0x93, an
