@@ -16,7 +16,7 @@ constexpr double kMaxFormattable = 1.0e9;
 constexpr int kNMEAMinimumDigits = 7;
 constexpr int kMinuteFieldWidth = 7; // "mm.ffff"
 
-// A value that rounds to zero counts as north or east, so its text reads back to the same text.
+// Every value below zero is south or west, even one whose degrees and minutes round to zero.
 QChar hemisphere(bool negative, E_CoordType type)
 {
     if (type == CT_Latitude)
@@ -37,7 +37,7 @@ QString TCoordinateEdit::CoordToStr(double LVal, E_CoordType LType, E_CoordForma
     if (LFormat == CF_Degree) {
         QString text = QString::asprintf("%3.7f", LVal).replace(QChar(','), QChar('.'));
         if (text == QLatin1String("-0.0000000"))
-            text.remove(0, 1); // like the minute forms: what rounds to zero has no side
+            text.remove(0, 1); // what rounds to zero is written as zero
         return text;
     }
 
@@ -52,7 +52,7 @@ QString TCoordinateEdit::CoordToStr(double LVal, E_CoordType LType, E_CoordForma
     const int64_t minutes = (count % kTenThousandthsPerDegree) / kTenThousandthsPerMinute;
     const int64_t fraction = count % kTenThousandthsPerMinute;
     const QString minuteText = QString("%1.%2").arg(minutes, 2, 10, QChar('0')).arg(fraction, 4, 10, QChar('0'));
-    const QChar letter = hemisphere(LVal < 0 && count != 0, LType);
+    const QChar letter = hemisphere(LVal < 0, LType);
 
     if (LFormat == CF_NMEA) {
         const int degreeDigits = LType == CT_Latitude ? 2 : 3;

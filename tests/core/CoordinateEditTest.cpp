@@ -54,9 +54,15 @@ TEST(CoordinateEdit, WritesEachForm)
         {0.99999999, CT_Latitude, CF_DegMin, degMin("1", "00.0000N")},
         {-179.9999999, CT_Longitude, CF_NMEA, "18000.0000,W"},
         {12.9999999, CT_Latitude, CF_Min600000, "7800000"},
-        // A position that rounds to zero has no southern or western side.
-        {-1e-9, CT_Latitude, CF_DegMin, degMin("0", "00.0000N")},
-        {-1e-9, CT_Longitude, CF_NMEA, "00000.0000,E"},
+        // Every value below zero is south or west, even where degrees and minutes round to zero.
+        {-0.0000001, CT_Latitude, CF_DegMin, degMin("0", "00.0000S")},
+        {-0.0000001, CT_Latitude, CF_NMEA, "0000.0000,S"},
+        {-1e-9, CT_Longitude, CF_DegMin, degMin("0", "00.0000W")},
+        {-1e-9, CT_Longitude, CF_NMEA, "00000.0000,W"},
+        {-1e-9, CT_Longitude, CF_Min600000, "0"},
+        {-0.0, CT_Latitude, CF_DegMin, degMin("0", "00.0000N")},
+        {-0.0, CT_Longitude, CF_NMEA, "00000.0000,E"},
+        {1e-9, CT_Latitude, CF_NMEA, "0000.0000,N"},
         // Values that are no position are written as the invalid value, never overflow.
         {std::numeric_limits<double>::quiet_NaN(), CT_Latitude, CF_DegMin, degMin("361", "00.0000N")},
         {std::numeric_limits<double>::infinity(), CT_Longitude, CF_Min600000, "216600000"},
@@ -88,6 +94,8 @@ TEST(CoordinateEdit, ReadsAndRecognisesEachForm)
         {"32100000", CT_Latitude, 53.5, CF_Min600000},
         {"-4950000", CT_Longitude, -8.25, CF_Min600000},
         {"0", CT_Longitude, 0.0, CF_Min600000},
+        {degMin("0", "00.0000S"), CT_Latitude, 0.0, CF_DegMin},
+        {"00000.0000,W", CT_Longitude, 0.0, CF_NMEA},
         // Unreadable texts give 361 and leave the format alone.
         {"", CT_Latitude, 361, CF_Degree},
         {degMin("53", "30.5N"), CT_Latitude, 361, CF_Degree},      // minutes need four decimals
@@ -124,7 +132,8 @@ TEST(CoordinateEdit, UnreadableTextKeepsTheCallersFormat)
 }
 
 // Every position reads back from each form to within the form's resolution, is recognised as the
-// form it was written in, and writes the same text again.
+// form it was written in, and writes the same text again; a small negative value written as zero
+// south or west reads back as zero, which is written north or east.
 TEST(CoordinateEdit, GridRoundTripsThroughEveryForm)
 {
     struct Form {
@@ -153,7 +162,8 @@ TEST(CoordinateEdit, GridRoundTripsThroughEveryForm)
                 const double back = TCoordinateEdit::StrToCoord(text, type, read);
                 ASSERT_EQ(read, f.format) << text.toStdString();
                 ASSERT_NEAR(back, v, f.tolerance) << text.toStdString();
-                ASSERT_EQ(TCoordinateEdit::CoordToStr(back, type, f.format), text);
+                const QString again = back == 0.0 ? TCoordinateEdit::CoordToStr(0.0, type, f.format) : text;
+                ASSERT_EQ(TCoordinateEdit::CoordToStr(back, type, f.format), again);
             }
         }
     }
