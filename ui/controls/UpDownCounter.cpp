@@ -1,0 +1,391 @@
+#include "ui/controls/UpDownCounter.h"
+
+#include "core/HelperFunctions.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+int ClampToInt(int64_t value)
+{
+    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+// ---- TNumberBox ----
+
+TNumberBox::TNumberBox(QWidget* parent)
+    : QDoubleSpinBox(parent)
+{
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    setKeyboardTracking(true);
+    setSingleStep(1);
+    ApplyFormat();
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void TNumberBox::ApplyFormat()
+{
+    const bool whole = FMode == nbmInteger || FMode == nbmInt64;
+    // Decimals first: the spin box rounds its value to them, and a range set later keeps them.
+    setDecimals(whole ? 0 : FDecimal);
+    if (HasLimits())
+        setRange(FMinValue, FMaxValue);
+    else
+        setRange(-kUnlimited, kUnlimited);
+}
+
+void TNumberBox::SetMode(TNumberBoxMode value)
+{
+    if (FMode == value)
+        return;
+    const double old = Value();
+    FMode = value;
+    ApplyFormat();
+    SetValue(old);
+}
+
+void TNumberBox::SetMinValue(double value)
+{
+    FMinValue = value;
+    ApplyFormat();
+}
+
+void TNumberBox::SetMaxValue(double value)
+{
+    FMaxValue = value;
+    ApplyFormat();
+}
+
+void TNumberBox::SetDecimal(uint8_t value)
+{
+    FDecimal = value;
+    ApplyFormat();
+}
+
+void TNumberBox::SetValue(double value)
+{
+    if (std::isnan(value))
+        return;
+    if (FMode == nbmInteger || FMode == nbmInt64)
+        value = std::nearbyint(value);
+    setValue(value);
+}
+
+int64_t TNumberBox::ValueInt() const
+{
+    return THelperFunctions::RoundHalfEven(Value());
+}
+
+double TNumberBox::ValueFloat() const
+{
+    const double scale = std::pow(10.0, FDecimal);
+    return std::nearbyint(Value() * scale) / scale;
+}
+
+double TNumberBox::ValueCurrency() const
+{
+    return std::nearbyint(ValueFloat() * 10000.0) / 10000.0;
+}
+
+void TNumberBox::focusOutEvent(QFocusEvent* event)
+{
+    QDoubleSpinBox::focusOutEvent(event);
+    if (OnExit)
+        OnExit();
+}
+
+void TNumberBox::keyPressEvent(QKeyEvent* event)
+{
+    QDoubleSpinBox::keyPressEvent(event);
+    if (OnKeyPress)
+        OnKeyPress(event->key());
+}
+
+void TNumberBox::wheelEvent(QWheelEvent* event)
+{
+    // The counter steps by whole units, whatever the mode.
+    if (OnWheel)
+        OnWheel(event);
+    else
+        event->ignore();
+}
+
+// ---- TUpDown ----
+
+TUpDown::TUpDown(QWidget* parent)
+    : QWidget(parent)
+    , FUp(new QToolButton(this))
+    , FDown(new QToolButton(this))
+{
+    FUp->setObjectName(QStringLiteral("btnUp"));
+    FDown->setObjectName(QStringLiteral("btnDown"));
+    FUp->setArrowType(Qt::UpArrow);
+    FDown->setArrowType(Qt::DownArrow);
+    for (QToolButton* button : {FUp, FDown}) {
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(FUp, &QToolButton::clicked, this, [this] { Step(1); });
+    connect(FDown, &QToolButton::clicked, this, [this] { Step(-1); });
+    resize(kWidth, kHeight);
+}
+
+int TUpDown::Clamp(int position) const
+{
+    return std::clamp(position, FMin, std::max(FMin, FMax));
+}
+
+void TUpDown::SetPosition(int value)
+{
+    FPosition = Clamp(value);
+}
+
+void TUpDown::SetRange(int min, int max)
+{
+    FMin = min;
+    FMax = std::max(min, max);
+    FPosition = Clamp(FPosition);
+}
+
+void TUpDown::Step(int delta)
+{
+    FPosition = Clamp(int(std::clamp<int64_t>(int64_t(FPosition) + delta, INT_MIN, INT_MAX)));
+    if (OnClick)
+        OnClick();
+}
+
+void TUpDown::resizeEvent(QResizeEvent*)
+{
+    const int upper = height() / 2;
+    FUp->setGeometry(0, 0, width(), upper);
+    FDown->setGeometry(0, upper, width(), height() - upper);
+}
+
+// ---- TCustomUpDownCounter ----
+
+TCustomUpDownCounter::TCustomUpDownCounter(QWidget* owner, bool reportEqual)
+    : QWidget(owner)
+    , FBoxFrame(new QFrame(this))
+    , FNumberBox(new TNumberBox(FBoxFrame))
+    , FUpDown(new TUpDown(this))
+    , FReportEqual(reportEqual)
+{
+    FBoxFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    FBoxFrame->setLineWidth(1);
+    auto* layout = new QHBoxLayout(FBoxFrame);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(FNumberBox);
+    FNumberBox->setObjectName(QStringLiteral("FNumberBox"));
+    FNumberBox->setFrame(false);
+    FNumberBox->OnChange = [this] { SyncPosition(); };
+    FNumberBox->OnExit = [this] { SyncPosition(); };
+    FNumberBox->OnKeyPress = [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            SyncPosition();
+    };
+    FNumberBox->OnWheel = [this](QWheelEvent* event) {
+        event->accept();
+        WheelStep(event->angleDelta().y());
+    };
+    FUpDown->setObjectName(QStringLiteral("FUpDown"));
+    FUpDown->OnClick = [this] { FUpDownClick(); };
+    SetMinValue(0);
+    SetMaxValue(100);
+    resize(kDefaultWidth, kDefaultHeight);
+}
+
+TCustomUpDownCounter::~TCustomUpDownCounter()
+{
+    // The children outlive this part of the counter: the focus leaving them must not call back.
+    FNumberBox->OnChange = nullptr;
+    FNumberBox->OnExit = nullptr;
+    FNumberBox->OnKeyPress = nullptr;
+    FNumberBox->OnWheel = nullptr;
+    FUpDown->OnClick = nullptr;
+}
+
+QColor TCustomUpDownCounter::Color() const
+{
+    return FNumberBox->palette().color(QPalette::Base);
+}
+
+void TCustomUpDownCounter::SetColor(const QColor& value)
+{
+    QPalette palette = FNumberBox->palette();
+    palette.setColor(QPalette::Base, value);
+    FNumberBox->setPalette(palette);
+    update();
+}
+
+bool TCustomUpDownCounter::Enabled() const
+{
+    return FUpDown->isEnabledTo(this);
+}
+
+void TCustomUpDownCounter::SetEnabled(bool value)
+{
+    FUpDown->setEnabled(value);
+    FNumberBox->setEnabled(value);
+}
+
+void TCustomUpDownCounter::SetCurrencyStep(double value)
+{
+    FCurrencyStep = THelperFunctions::RoundHalfEven(value * kCurrencyScale);
+}
+
+void TCustomUpDownCounter::SetMode(TNumberBoxMode value)
+{
+    FNumberBox->SetMode(value);
+    UpdateArrowRange();
+    SyncPosition();
+}
+
+void TCustomUpDownCounter::SetMinValue(double value)
+{
+    FNumberBox->SetMinValue(value);
+    UpdateArrowRange();
+}
+
+void TCustomUpDownCounter::SetMaxValue(double value)
+{
+    FNumberBox->SetMaxValue(value);
+    UpdateArrowRange();
+}
+
+void TCustomUpDownCounter::SetValue(double value)
+{
+    FNumberBox->SetValue(value);
+    SyncPosition();
+}
+
+double TCustomUpDownCounter::Step() const
+{
+    switch (Mode()) {
+    case nbmInteger:
+        return FIntStep;
+    case nbmFloat:
+        return FFloatStep;
+    case nbmCurrency:
+        return double(FCurrencyStep) / kCurrencyScale;
+    case nbmInt64:
+        break;
+    }
+    return 1; // whole units, as the arrow range counts them
+}
+
+void TCustomUpDownCounter::UpdateArrowRange()
+{
+    // Without limits the arrows cover every value, so they step from the value shown.
+    if (!FNumberBox->HasLimits()) {
+        FUpDown->SetRange(INT_MIN, INT_MAX);
+        return;
+    }
+    const double range = (MaxValue() - MinValue()) / Step();
+    FUpDown->SetRange(0, ClampToInt(THelperFunctions::RoundHalfEven(range)));
+}
+
+void TCustomUpDownCounter::SyncPosition()
+{
+    const double value = Value();
+    if (FNumberBox->HasLimits() && !(MinValue() <= value && value <= MaxValue()))
+        return;
+    const double position = (value - MinValue()) / Step();
+    const int target = FUpDown->Clamp(ClampToInt(THelperFunctions::RoundHalfEven(position)));
+    if (target == FUpDown->Position() && !FReportEqual)
+        return;
+    FUpDown->SetPosition(target);
+    Changed();
+}
+
+void TCustomUpDownCounter::FUpDownClick()
+{
+    const double position = FUpDown->Position();
+    switch (Mode()) {
+    case nbmInteger:
+    case nbmFloat:
+        FNumberBox->SetValue(MinValue() + position * Step());
+        break;
+    case nbmCurrency:
+        FNumberBox->SetValue((MinValue() * kCurrencyScale + position * double(FCurrencyStep)) / kCurrencyScale);
+        break;
+    case nbmInt64:
+        break;
+    }
+    Changed();
+}
+
+void TCustomUpDownCounter::Changed()
+{
+    if (OnChanged)
+        OnChanged(this);
+}
+
+void TCustomUpDownCounter::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    WheelStep(event->angleDelta().y());
+}
+
+void TCustomUpDownCounter::WheelStep(int distance)
+{
+    const int notches = distance / kWheelNotch; // truncates toward zero
+    if (notches != 0)
+        FNumberBox->SetValue(Value() + notches);
+    SyncPosition();
+}
+
+QString TCustomUpDownCounter::NumberBoxModeToStr(TNumberBoxMode mode)
+{
+    switch (mode) {
+    case nbmInteger:
+        break;
+    case nbmFloat:
+        return QStringLiteral("nbmFloat");
+    case nbmCurrency:
+        return QStringLiteral("nbmCurrency");
+    case nbmInt64:
+        return QStringLiteral("nbmInt64");
+    }
+    return QStringLiteral("nbmInteger");
+}
+
+TNumberBoxMode TCustomUpDownCounter::StrToNumberBoxMode(const QString& text)
+{
+    if (text == QLatin1String("nbmFloat"))
+        return nbmFloat;
+    if (text == QLatin1String("nbmCurrency"))
+        return nbmCurrency;
+    if (text == QLatin1String("nbmInt64"))
+        return nbmInt64;
+    return nbmInteger;
+}
+
+// ---- TUpDownCounter ----
+
+TUpDownCounter::TUpDownCounter(QWidget* owner)
+    : TCustomUpDownCounter(owner, false)
+{
+    FBoxFrame->setObjectName(QStringLiteral("grdNumberBox"));
+}
+
+void TUpDownCounter::resizeEvent(QResizeEvent*)
+{
+    // The wide column holds the number box, the narrow one leaves room for the arrows at the edge.
+    const int boxWidth = std::max(0, width() - kRightPadding - kArrowColumn);
+    FBoxFrame->setGeometry(0, 0, boxWidth, std::min(kBoxHeight, height()));
+    FUpDown->setGeometry(width() - TUpDown::kWidth, 0, TUpDown::kWidth, std::min(TUpDown::kHeight, height()));
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QColor>
+#include <QDoubleSpinBox>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QFrame;
+class QToolButton;
+
+// What the number box accepts and how it shows its value.
+enum TNumberBoxMode : int { nbmInteger, nbmFloat, nbmCurrency, nbmInt64 };
+
+// The numeric edit inside the counters. Limits of 0 and 0 mean no limits; otherwise every value
+// set, typed or stepped is held within them. It has no buttons of its own and leaves the mouse
+// wheel to its counter.
+class TNumberBox : public QDoubleSpinBox {
+public:
+    explicit TNumberBox(QWidget* parent = nullptr);
+
+    TNumberBoxMode Mode() const { return FMode; }
+    void SetMode(TNumberBoxMode value);
+    double MinValue() const { return FMinValue; }
+    void SetMinValue(double value);
+    double MaxValue() const { return FMaxValue; }
+    void SetMaxValue(double value);
+    bool HasLimits() const { return FMinValue != 0 || FMaxValue != 0; }
+    uint8_t Decimal() const { return FDecimal; }
+    void SetDecimal(uint8_t value);
+
+    double Value() const { return value(); }
+    void SetValue(double value);
+    int64_t ValueInt() const;
+    double ValueFloat() const;
+    double ValueCurrency() const;
+
+    std::function<void()> OnChange;
+    std::function<void()> OnExit;
+    std::function<void(int key)> OnKeyPress;
+    std::function<void(QWheelEvent* event)> OnWheel; // the counter's wheel handling
+
+    // The range the box holds when it has no limits.
+    static constexpr double kUnlimited = 1e15;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void ApplyFormat();
+
+    TNumberBoxMode FMode = nbmInteger;
+    double FMinValue = 0;
+    double FMaxValue = 0;
+    uint8_t FDecimal = 2;
+};
+
+// A pair of arrow buttons holding an integer position within [Min, Max]; each click steps it by
+// one and then reports the click (at a limit too).
+class TUpDown : public QWidget {
+public:
+    explicit TUpDown(QWidget* parent = nullptr);
+
+    int Position() const { return FPosition; }
+    void SetPosition(int value);
+    int Min() const { return FMin; }
+    int Max() const { return FMax; }
+    void SetRange(int min, int max);
+    int Clamp(int position) const;
+
+    QToolButton* UpButton() const { return FUp; }
+    QToolButton* DownButton() const { return FDown; }
+
+    std::function<void()> OnClick;
+
+    static constexpr int kWidth = 17;
+    static constexpr int kHeight = 25;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Step(int delta);
+
+    QToolButton* FUp = nullptr;
+    QToolButton* FDown = nullptr;
+    int FPosition = 0;
+    int FMin = 0;
+    int FMax = 100;
+};
+
+// What both counters share: a number box and arrows kept in step, the steps of the modes and the
+// change notification. The two counters differ in their layout and in whether an unchanged arrow
+// position is reported.
+class TCustomUpDownCounter : public QWidget {
+public:
+    using TOnChanged = std::function<void(QObject* Sender)>;
+
+    ~TCustomUpDownCounter() override;
+
+    TNumberBoxMode Mode() const { return FNumberBox->Mode(); }
+    void SetMode(TNumberBoxMode value);
+    double MinValue() const { return FNumberBox->MinValue(); }
+    void SetMinValue(double value);
+    double MaxValue() const { return FNumberBox->MaxValue(); }
+    void SetMaxValue(double value);
+    double Value() const { return FNumberBox->Value(); }
+    void SetValue(double value);
+    double ValueFloat() const { return FNumberBox->ValueFloat(); }
+    void SetValueFloat(double value) { SetValue(value); }
+    double ValueCurrency() const { return FNumberBox->ValueCurrency(); }
+    void SetValueCurrency(double value) { SetValue(value); }
+    uint8_t Decimal() const { return FNumberBox->Decimal(); }
+    void SetDecimal(uint8_t value) { FNumberBox->SetDecimal(value); }
+    Qt::Alignment Alignment() const { return FNumberBox->alignment(); }
+    void SetAlignment(Qt::Alignment value) { FNumberBox->setAlignment(value); }
+    QColor Color() const;
+    void SetColor(const QColor& value);
+    bool Enabled() const;
+    void SetEnabled(bool value);
+
+    int32_t IntStep() const { return FIntStep; }
+    void SetIntStep(int32_t value) { FIntStep = value; }
+    double FloatStep() const { return FFloatStep; }
+    void SetFloatStep(double value) { FFloatStep = value; }
+    // A currency amount; kept in ten-thousandths as the currency type does.
+    double CurrencyStep() const { return double(FCurrencyStep) / kCurrencyScale; }
+    void SetCurrencyStep(double value);
+
+    TNumberBox* NumberBox() const { return FNumberBox; }
+    TUpDown* UpDown() const { return FUpDown; }
+
+    static QString NumberBoxModeToStr(TNumberBoxMode mode);
+    static TNumberBoxMode StrToNumberBoxMode(const QString& text);
+
+    TOnChanged OnChanged;
+
+    static constexpr int kCurrencyScale = 10000;
+    static constexpr int kWheelNotch = 120;
+    static constexpr int kDefaultWidth = 100;
+    static constexpr int kDefaultHeight = 25;
+
+protected:
+    // reportEqual: raise OnChanged at every synchronisation, not only when the position moves.
+    TCustomUpDownCounter(QWidget* owner, bool reportEqual);
+
+    void wheelEvent(QWheelEvent* event) override;
+
+    QFrame* FBoxFrame; // the bordered holder of the number box
+    TNumberBox* FNumberBox;
+    TUpDown* FUpDown;
+
+private:
+    double Step() const;
+    void UpdateArrowRange();
+    void SyncPosition();
+    void WheelStep(int distance);
+    void FUpDownClick();
+    void Changed();
+
+    bool FReportEqual;
+    int32_t FIntStep = 1;
+    double FFloatStep = 0.1;
+    int64_t FCurrencyStep = 1000;
+};
+
+// Number box with up/down arrows. OnChanged reports a value set, typed, stepped or wheeled whenever
+// it moves the arrow position.
+class TUpDownCounter : public TCustomUpDownCounter {
+public:
+    explicit TUpDownCounter(QWidget* owner = nullptr);
+
+    int64_t ValueInt() const { return FNumberBox->ValueInt(); }
+    void SetValueInt(int64_t value) { SetValue(double(value)); }
+
+    static constexpr int kRightPadding = 3;
+    static constexpr int kArrowColumn = 15;
+    static constexpr int kBoxHeight = 23;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
