@@ -91,6 +91,13 @@ public:
     // From the device list and the functions the last read found.
     static std::unique_ptr<TCommandQueue> CreateWriteQueue(const TDeviceHandler& LHandler);
     static std::unique_ptr<TCommandQueue> CreateSingleMessageQueue(const QList<TMEBMessageRecord>& LRecords);
+    static std::unique_ptr<TCommandQueue> CreateClearQueue();
+    static std::unique_ptr<TCommandQueue> CreateToggleGPSQueue();
+    static std::unique_ptr<TCommandQueue> CreateToggleAISQueue();
+    static std::unique_ptr<TCommandQueue> CreateResetQueue();
+    static std::unique_ptr<TCommandQueue> CreateUniversalQueue(const QString& LCommand);
+    // "Enable Diagnosis Data" or "Disable Diagnosis Data".
+    static std::unique_ptr<TCommandQueue> CreateDiagnosisQueue(bool LOn);
 
     // The send callbacks of the single message and universal command pages.
     void SendSingleMessage(const QList<TMEBMessageRecord>& LRecords);

@@ -163,6 +163,38 @@ std::unique_ptr<TCommandQueue> TFormMain::CreateSingleMessageQueue(const QList<T
     return queue;
 }
 
+std::unique_ptr<TCommandQueue> TFormMain::CreateClearQueue()
+{
+    return SingleCommandQueue(kQueueClear, std::make_unique<TCommandClear>());
+}
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateToggleGPSQueue()
+{
+    return SingleCommandQueue(kQueueToggleGPS, std::make_unique<TCommandToggleGPS>(TG_Toggle));
+}
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateToggleAISQueue()
+{
+    return SingleCommandQueue(kQueueToggleAIS, std::make_unique<TCommandToggleAIS>(TA_Toggle));
+}
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateResetQueue()
+{
+    return SingleCommandQueue(kQueueReset, std::make_unique<TCommandReset>());
+}
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateUniversalQueue(const QString& LCommand)
+{
+    return SingleCommandQueue(kQueueUniversal, std::make_unique<TCommandUniversal>(kQueueUniversal, LCommand, true));
+}
+
+std::unique_ptr<TCommandQueue> TFormMain::CreateDiagnosisQueue(bool LOn)
+{
+    if (LOn)
+        return SingleCommandQueue(kQueueEnableDiag, std::make_unique<TCommandToggleGPS>(TG_On));
+    return SingleCommandQueue(kQueueDisableDiag, std::make_unique<TCommandToggleGPS>(TG_Restore));
+}
+
 bool TFormMain::ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue, const std::function<void()>& LBeforeStart)
 {
     // Refused while a queue runs: the running queue keeps its progress area, the refused one is freed
@@ -214,28 +246,27 @@ void TFormMain::WriteClicked()
 
 void TFormMain::ClearClicked()
 {
-    ExecuteQueue(SingleCommandQueue(kQueueClear, std::make_unique<TCommandClear>()));
+    ExecuteQueue(CreateClearQueue());
 }
 
 void TFormMain::ToggleGPSClicked()
 {
-    ExecuteQueue(SingleCommandQueue(kQueueToggleGPS, std::make_unique<TCommandToggleGPS>(TG_Toggle)));
+    ExecuteQueue(CreateToggleGPSQueue());
 }
 
 void TFormMain::ToggleAISClicked()
 {
-    ExecuteQueue(SingleCommandQueue(kQueueToggleAIS, std::make_unique<TCommandToggleAIS>(TA_Toggle)));
+    ExecuteQueue(CreateToggleAISQueue());
 }
 
 void TFormMain::InvokeResetClicked()
 {
-    ExecuteQueue(SingleCommandQueue(kQueueReset, std::make_unique<TCommandReset>()));
+    ExecuteQueue(CreateResetQueue());
 }
 
 void TFormMain::SendUniversalCommand(const QString& LCommand)
 {
-    ExecuteQueue(SingleCommandQueue(kQueueUniversal,
-                                    std::make_unique<TCommandUniversal>(kQueueUniversal, LCommand, true)));
+    ExecuteQueue(CreateUniversalQueue(LCommand));
 }
 
 void TFormMain::SendSingleMessage(const QList<TMEBMessageRecord>& LRecords)
@@ -247,9 +278,7 @@ void TFormMain::SetDiagnosis(bool LOn)
 {
     // The state follows the queue: it changes when the queue is accepted and is set back when the
     // queue fails (QueueFinished).
-    auto command = LOn ? std::make_unique<TCommandToggleGPS>(TG_On) : std::make_unique<TCommandToggleGPS>(TG_Restore);
-    ExecuteQueue(SingleCommandQueue(LOn ? kQueueEnableDiag : kQueueDisableDiag, std::move(command)),
-                 [this, LOn] { FDiagOn = LOn; });
+    ExecuteQueue(CreateDiagnosisQueue(LOn), [this, LOn] { FDiagOn = LOn; });
 }
 
 void TFormMain::SetProgressError(bool LError)

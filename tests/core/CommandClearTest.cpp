@@ -2,7 +2,6 @@
 
 #include "core/CommandSaveToFlash.h"
 #include "tests/support/QueueRunner.h"
-#include "tests/support/StationQueues.h"
 #include "tests/support/StationTest.h"
 
 namespace {

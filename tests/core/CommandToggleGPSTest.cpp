@@ -2,7 +2,6 @@
 
 #include "core/CommandToggleAIS.h"
 #include "tests/support/QueueRunner.h"
-#include "tests/support/StationQueues.h"
 #include "tests/support/StationTest.h"
 
 namespace {
@@ -58,7 +57,7 @@ TEST_F(CommandToggleGPSTest, ModesWriteTheseValues)
         devices->GPSOutStates = c.stored;
         auto cmd = std::make_unique<TCommandToggleGPS>(c.mode);
         EXPECT_EQ(cmd->Title(), c.title) << c.name;
-        ASSERT_TRUE(runner.Run(BuildSingleQueue("Toggle GPS On/Off", std::move(cmd)))) << c.name;
+        ASSERT_TRUE(runner.RunCommand(std::move(cmd))) << c.name;
         EXPECT_EQ(runner.Result, QH_Ok) << c.name;
         EXPECT_EQ(Sent(), c.sent) << c.name;
         EXPECT_EQ(runner.Messages, c.messages) << c.name;
@@ -69,16 +68,16 @@ TEST_F(CommandToggleGPSTest, OffThenRestoreGivesTheStationBackItsSettingsWithIts
 {
     station.SetConfig(WithOutputs({1, 3, 2, 0, 3, 0, 0, 3}, {1, 1, 0, 1, 0, 0, 1}));
     TQueueRunner runner;
-    ASSERT_TRUE(runner.Run(BuildSingleQueue("Off", std::make_unique<TCommandToggleGPS>(TG_Off))));
+    ASSERT_TRUE(runner.RunCommand(std::make_unique<TCommandToggleGPS>(TG_Off)));
     EXPECT_EQ(station.Config().GPSConf, (QList<int>{1, 0, 0, 0, 0, 0, 0, 0})) << "BSHTest stays the station's";
-    ASSERT_TRUE(runner.Run(BuildSingleQueue("Restore", std::make_unique<TCommandToggleGPS>(TG_Restore))));
+    ASSERT_TRUE(runner.RunCommand(std::make_unique<TCommandToggleGPS>(TG_Restore)));
     EXPECT_EQ(station.Config().GPSConf, (QList<int>{1, 3, 2, 0, 3, 0, 0, 3}));
     EXPECT_EQ(Sent(), (QStringList{"$PKXR,GET,GPSCONF*07", "$PKXR,SET,GPSCONF,1,0,0,0,0,0,0,0*12",
                                    "$PKXR,SET,GPSCONF,1,3,2,0,3,0,0,3*13"}));
 
-    ASSERT_TRUE(runner.Run(BuildSingleQueue("Off", std::make_unique<TCommandToggleAIS>(TA_Off))));
+    ASSERT_TRUE(runner.RunCommand(std::make_unique<TCommandToggleAIS>(TA_Off)));
     EXPECT_EQ(station.Config().AISConf, (QList<int>{0, 0, 0, 0, 0, 0, 0}));
-    ASSERT_TRUE(runner.Run(BuildSingleQueue("Restore", std::make_unique<TCommandToggleAIS>(TA_Restore))));
+    ASSERT_TRUE(runner.RunCommand(std::make_unique<TCommandToggleAIS>(TA_Restore)));
     EXPECT_EQ(station.Config().AISConf, (QList<int>{1, 1, 0, 1, 0, 0, 1}));
     EXPECT_EQ(Sent(), (QStringList{"$PKXR,GET,AIS_CONF*47", "$PKXR,SET,AIS_CONF,0,0,0,0,0,0,0*4F",
                                    "$PKXR,SET,AIS_CONF,1,1,0,1,0,0,1*4F"}));
@@ -91,7 +90,7 @@ TEST_F(CommandToggleGPSTest, AISToggleIgnoresTheUnknownOutput)
     TQueueRunner runner;
     auto cmd = std::make_unique<TCommandToggleAIS>(TA_Toggle);
     EXPECT_EQ(cmd->Title(), "Toggle AIS");
-    ASSERT_TRUE(runner.Run(BuildSingleQueue("Toggle AIS Message On/Off", std::move(cmd))));
+    ASSERT_TRUE(runner.RunCommand(std::move(cmd)));
     EXPECT_EQ(runner.Messages, QStringList{"AIS Message Output is Off --> Restore AIS Output settings"});
     EXPECT_EQ(Sent().value(1), "$PKXR,SET,AIS_CONF,1,0,0,0,0,0,0*4E") << "the stored values are restored";
 }

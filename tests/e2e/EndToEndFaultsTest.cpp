@@ -3,7 +3,7 @@
 #include "tests/e2e/ExampleModel.h"
 #include "tests/e2e/PtyStationTest.h"
 #include "tests/support/ModelDump.h"
-#include "tests/support/StationQueues.h"
+#include "ui/UnitMain.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST_F(EndToEndFaults, OptionalReadsRefusedOrUnansweredLetTheReadSucceed)
     station.Script("GET,ATON-LIGHT", {SR_Nack});
     station.Script("GET,ATON-RACON", {SR_Silent});
     station.Script("GET,PWRCONF", {SR_WrongFieldCount});
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_Ok) << Trace();
     EXPECT_TRUE(Executed("Read Light/Lantern: Not acknowledged")) << Trace();
     EXPECT_TRUE(Executed("Read Racon: Timed out")) << Trace();
@@ -40,7 +40,7 @@ TEST_F(EndToEndFaults, GarbageBetweenTheSentencesChangesNothing)
 {
     for (const char* key : {"GET,GPSCONF", "AIQ,VER", "AIQ,AID", "AIQ,ACF", "AIQ,ACG", "AIQ,CBR", "AIQ,MEB"})
         station.Script(key, {SR_Answer, 0, 1, true});
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_Ok) << Trace();
     EXPECT_EQ(DumpModel(), kExampleModel);
 }
@@ -48,7 +48,7 @@ TEST_F(EndToEndFaults, GarbageBetweenTheSentencesChangesNothing)
 TEST_F(EndToEndFaults, MissingConfigurationJumpsToTheRestoreAndFails)
 {
     station.Script("AIQ,ACF", {SR_BadChecksum});
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_CommandFailed) << Trace();
     EXPECT_EQ(runner.FailedIndex, kReadACF);
     EXPECT_TRUE(Executed("Read ACF: Timed out")) << Trace();
@@ -60,14 +60,14 @@ TEST_F(EndToEndFaults, MissingConfigurationJumpsToTheRestoreAndFails)
 TEST_F(EndToEndFaults, VersionReadFaults)
 {
     station.Script("AIQ,VER", {SR_WrongFieldCount});
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     // The reply is no version, but a reply: the read ends by its timer, the version stays empty and
     // the queue goes on; the compatibility gate then sees no vendor.
     EXPECT_EQ(runner.Result, QH_Ok) << Trace();
     EXPECT_EQ(devices->Version.VendorID, "");
 
     station.Script("AIQ,VER", {SR_Silent});
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_CommandFailed) << Trace();
     EXPECT_EQ(runner.FailedIndex, kReadVersion);
     EXPECT_EQ(runner.Executed.size(), kReadVersion + 1) << "a failing version read ends the queue";
@@ -76,7 +76,7 @@ TEST_F(EndToEndFaults, VersionReadFaults)
 TEST_F(EndToEndFaults, HangUpInTheMiddleOfAQueue)
 {
     station.Script("AIQ,ACF", {SR_HangUp});
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     EXPECT_TRUE(pty.HungUp());
     EXPECT_EQ(runner.Result, QH_CommandFailed) << Trace();
     EXPECT_EQ(runner.FailedIndex, kReadACF);
@@ -86,9 +86,9 @@ TEST_F(EndToEndFaults, HangUpInTheMiddleOfAQueue)
 
 TEST_F(EndToEndFaults, RefusedWriteJumpsToTheRestores)
 {
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     station.Script("AIACG", {SR_Nack});
-    ASSERT_TRUE(runner.Run(BuildWriteQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateWriteQueue(*devices), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_CommandFailed) << Trace();
     EXPECT_TRUE(Executed("Write ACG: Not acknowledged")) << Trace();
     EXPECT_FALSE(Executed("Write CBR: Ok"));
@@ -96,4 +96,6 @@ TEST_F(EndToEndFaults, RefusedWriteJumpsToTheRestores)
     EXPECT_TRUE(Executed("Restore AIS Settings: Ok"));
     EXPECT_EQ(station.Config().GPSConf, TStationConfig::Example().GPSConf);
     EXPECT_EQ(station.Config().AISConf, TStationConfig::Example().AISConf);
+    EXPECT_TRUE(Executed("Save To Flash: Other error")) << Trace();
+    EXPECT_FALSE(station.ReceivedKeys().contains("SET,SAVE")) << "a partly written configuration is not stored";
 }

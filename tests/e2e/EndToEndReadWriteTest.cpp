@@ -1,10 +1,10 @@
-// Read, Write and Clear through a pseudo-terminal, the real serial link, the hub and the queue handler.
-#include "core/CommandClear.h"
+// The window's Read, Write and Clear queues through a pseudo-terminal, the real serial link, the hub and
+// the queue handler.
 #include "core/FrameErrorList.h"
 #include "tests/e2e/ExampleModel.h"
 #include "tests/e2e/PtyStationTest.h"
 #include "tests/support/ModelDump.h"
-#include "tests/support/StationQueues.h"
+#include "ui/UnitMain.h"
 
 namespace {
 class EndToEndReadWrite : public TPtyStationTest {};
@@ -13,7 +13,7 @@ class EndToEndReadWrite : public TPtyStationTest {};
 TEST_F(EndToEndReadWrite, ReadFillsTheModelAndWriteGivesTheStationBackItsConfiguration)
 {
     const TStationConfig given = station.Config();
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_Ok) << runner.Executed.join("\n").toStdString();
     EXPECT_EQ(DumpModel(), kExampleModel);
     // The example is a valid configuration: it can be written back as it was read.
@@ -23,7 +23,7 @@ TEST_F(EndToEndReadWrite, ReadFillsTheModelAndWriteGivesTheStationBackItsConfigu
     TErrorList::ReleaseInstance();
 
     station.ClearReceived();
-    ASSERT_TRUE(runner.Run(BuildWriteQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateWriteQueue(*devices), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_Ok) << runner.Executed.join("\n").toStdString();
     EXPECT_EQ(station.Received(), kExampleWrite);
     EXPECT_EQ(station.Config(), given) << station.Config().ToText().toStdString();
@@ -34,14 +34,14 @@ TEST_F(EndToEndReadWrite, ReadFillsTheModelAndWriteGivesTheStationBackItsConfigu
     devices->SetAtoNStation(0);
     devices->Version = TVersion{};
     devices->ClearFunctionAvailability();
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_Ok);
     EXPECT_EQ(DumpModel(), kExampleModel);
 }
 
 TEST_F(EndToEndReadWrite, ClearEmptiesTheStationAndAReadThenFindsItUnconfigured)
 {
-    ASSERT_TRUE(runner.Run(BuildSingleQueue("Clear Brelwick", std::make_unique<TCommandClear>()), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateClearQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_Ok);
     EXPECT_EQ(station.Received(), (QStringList{"$AIAIQ,AID*31", "$AIAID,002111111,0,002111111,R,C*49"}));
     EXPECT_TRUE(station.Config().AtoNs.isEmpty());
@@ -50,7 +50,7 @@ TEST_F(EndToEndReadWrite, ClearEmptiesTheStationAndAReadThenFindsItUnconfigured)
 
     // An unconfigured station: the AID read reports "Other error", the queue jumps to the restore
     // without failing.
-    ASSERT_TRUE(runner.Run(BuildReadQueue(), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_Ok);
     EXPECT_TRUE(runner.Executed.contains("Read AID: Other error")) << runner.Executed.join("\n").toStdString();
     EXPECT_FALSE(runner.Executed.contains("Read ACF: Ok"));
@@ -62,7 +62,7 @@ TEST_F(EndToEndReadWrite, ClearEmptiesTheStationAndAReadThenFindsItUnconfigured)
 TEST_F(EndToEndReadWrite, RefusedClearFailsTheClearQueue)
 {
     station.Script("AIAID", {SR_Nack});
-    ASSERT_TRUE(runner.Run(BuildSingleQueue("Clear Brelwick", std::make_unique<TCommandClear>()), kQueueTimeoutMs));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateClearQueue(), kQueueTimeoutMs));
     EXPECT_EQ(runner.Result, QH_CommandFailed);
     EXPECT_EQ(runner.Executed, QStringList{"Clear Config: Not acknowledged"});
     EXPECT_EQ(station.Config().AtoNs.size(), 3);

@@ -1,10 +1,8 @@
 // The simulated station on a pseudo-terminal, reached through the real serial link and the hub.
 #include "core/CommandAID.h"
-#include "core/CommandReset.h"
-#include "core/CommandToggleGPS.h"
 #include "tests/e2e/PtyStationTest.h"
-#include "tests/support/StationQueues.h"
 #include "tests/support/TestWait.h"
+#include "ui/UnitMain.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +24,14 @@ TEST_F(EndToEndStation, QueryRoundTrip)
 
 TEST_F(EndToEndStation, ResetClosesThePortAndTheStationServesTheReopenedLine)
 {
-    ASSERT_TRUE(runner.Run(BuildSingleQueue("Reset Device", std::make_unique<TCommandReset>())));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateResetQueue()));
     EXPECT_EQ(runner.Result, QH_Ok);
     EXPECT_FALSE(line.Port().IsOpen());
     EXPECT_EQ(line.ClosedEvents(), 1);
     EXPECT_EQ(station.Received().last(), "$PKXR,SET,RESET*06");
 
     ASSERT_TRUE(line.Open(pty.Path()));
-    ASSERT_TRUE(runner.Run(BuildSingleQueue("Toggle GPS On/Off", std::make_unique<TCommandToggleGPS>(TG_Toggle))));
+    ASSERT_TRUE(runner.Run(TFormMain::CreateToggleGPSQueue()));
     EXPECT_EQ(runner.Result, QH_Ok);
     EXPECT_EQ(runner.Messages, QStringList{"GPS is On --> Switch off GPS"});
 }

@@ -24,6 +24,13 @@ bool TQueueRunner::Run(std::unique_ptr<TCommandQueue> LQueue, int LTimeoutMs)
     return WaitUntil([&] { return FinishedCount > before; }, LTimeoutMs);
 }
 
+bool TQueueRunner::RunCommand(std::unique_ptr<TCommandBase> LCmd, int LTimeoutMs)
+{
+    auto queue = std::make_unique<TCommandQueue>(LCmd->Title());
+    queue->AddCommand(std::move(LCmd), QEH_Stop);
+    return Run(std::move(queue), LTimeoutMs);
+}
+
 void TQueueRunner::QueueFinished(TCommandQueue*, EQueueHandlerErr LErr, int32_t LIdx)
 {
     Result = LErr;

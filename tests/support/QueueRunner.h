@@ -14,6 +14,8 @@ public:
 
     // Hands the queue over and waits for its end; false when it was refused or did not end in time.
     bool Run(std::unique_ptr<TCommandQueue> LQueue, int LTimeoutMs = 20000);
+    // Runs one command in a queue of its own.
+    bool RunCommand(std::unique_ptr<TCommandBase> LCmd, int LTimeoutMs = 20000);
 
     EQueueHandlerErr Result = QH_Ok;
     int32_t FailedIndex = 0;
