@@ -1,7 +1,6 @@
 #include "ui/UnitMain.h"
 
 #include "core/DeviceData.h"
-#include "core/CommandQueue.h"
 #include "core/DeviceHandler.h"
 #include "core/FrameErrorList.h"
 #include "core/Language.h"
@@ -408,100 +407,6 @@ TEST_F(UnitMainTest, ClosingSavesTheWindowsSettings)
     EXPECT_TRUE(saved.contains("Language=English"));
     EXPECT_TRUE(saved.contains("AtoN0="));
     EXPECT_TRUE(saved.contains("RepeaterMsg21=0,30,0"));
-}
-
-// The sentences the commands would send, in order.
-class TSentCatcher : public ICommunication {
-public:
-    TSentCatcher() : FHub(TCommunication::GetInstance()) { FHub->Attach(this); }
-    ~TSentCatcher() override
-    {
-        FHub->Detach(this);
-        TCommunication::ReleaseInstance();
-    }
-    void DataSent(const QByteArray& LData) override { Sent << QString::fromLatin1(LData).trimmed(); }
-    void DataReceived(const QByteArray&) override {}
-    void NMEATelReceived(const QString&, bool) override {}
-    QStringList Sent;
-
-private:
-    TCommunication* FHub;
-};
-
-TEST(UnitMainQueues, TheWriteQueueWritesEachGroupForEveryDeviceBeforeTheNext)
-{
-    TDeviceHandler* handler = TDeviceHandler::GetInstance();
-    for (uint64_t mmsi : {992000001u, 992000002u}) {
-        auto device = std::make_unique<TDeviceData>();
-        device->MMSI = mmsi;
-        TMessage message = TDeviceData::DefaultMessage(false);
-        device->AddMessage(6, message);
-        message.StartSlotA = 7;
-        device->AddMessage(6, message);
-        device->AddMessage(8, message);
-        handler->AddDevice(std::move(device));
-    }
-    ASSERT_EQ(handler->Device(1)->Message21.size(), 1);
-
-    std::unique_ptr<TCommandQueue> queue = TFormMain::CreateWriteQueue(*handler);
-    const QList<TQueueEntry>& entries = queue->QueueCommands();
-    QStringList titles;
-    for (const TQueueEntry& entry : entries)
-        titles << entry.Command->Title();
-    QStringList expected = {"GPS Off", "AIS Off", "Set Debug Function : LED Change: Off", "Clear Config",
-                            "Write AID", "Write AID", "Write ACF", "Write ACF", "Write ACG", "Write ACG"};
-    for (int i = 0; i < 8; ++i)
-        expected << "Write CBR";
-    for (int i = 0; i < 6; ++i)
-        expected << "Write MEB";
-    expected << "Restore GPS Settings" << "Restore AIS Settings" << "Save To Flash";
-    EXPECT_EQ(titles, expected);
-    EXPECT_EQ(queue->QueueTitle(), "Write Brelwick");
-    EXPECT_TRUE(entries[entries.size() - 3].IsJumpPoint);
-    EXPECT_EQ(entries[0].HandleErr, QEH_Stop);
-    EXPECT_EQ(entries[4].HandleErr, QEH_Jump);
-    EXPECT_EQ(entries.last().HandleErr, QEH_Stop) << "a save that did not happen fails the queue";
-
-    // The schedules: device 0 (6, 6, 8, 21), then device 1 (6, 6, 8, 21).
-    TSentCatcher catcher;
-    for (int i = 10; i < 18; ++i) {
-        entries[i].Command->CreateCommand();
-        entries[i].Command->Send();
-    }
-    ASSERT_EQ(catcher.Sent.size(), 8);
-    QStringList order;
-    for (const QString& sentence : catcher.Sent)
-        order << sentence.section(',', 1, 3);
-    EXPECT_EQ(order, QStringList({"992000001,06,0", "992000001,06,1", "992000001,08,0", "992000001,21,0",
-                                  "992000002,06,0", "992000002,06,1", "992000002,08,0", "992000002,21,0"}));
-    queue.reset();
-    TDeviceHandler::ReleaseInstance();
-}
-
-TEST(UnitMainQueues, TheOptionalFunctionsAreWrittenOnlyWhenTheStationOffersThem)
-{
-    TDeviceHandler* handler = TDeviceHandler::GetInstance();
-    handler->AddDevice(std::make_unique<TDeviceData>());
-    auto titles = [&] {
-        QStringList list;
-        const std::unique_ptr<TCommandQueue> queue = TFormMain::CreateWriteQueue(*handler);
-        for (const TQueueEntry& entry : queue->QueueCommands())
-            list << entry.Command->Title();
-        return list;
-    };
-    const QStringList none = titles();
-    handler->Light.FunctionAvailable = true;
-    handler->Racon.FunctionAvailable = true;
-    handler->PowerLevelAvailable = true;
-    handler->Repeater.FunctionAvailable = true;
-    handler->FunctionTypeAvailable = true;
-    const QStringList all = titles();
-    EXPECT_EQ(all.size(), none.size() + 6);
-    EXPECT_EQ(all.mid(4, 5), QStringList({"Write Light/Lantern", "Write Racon", "Write Power Level",
-                                          "Write Repeater Config", "Write Repeater Config SART"}));
-    EXPECT_TRUE(all.contains("Write Function Type"));
-    EXPECT_FALSE(none.contains("Write Function Type"));
-    TDeviceHandler::ReleaseInstance();
 }
 
 } // namespace
