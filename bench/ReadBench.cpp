@@ -1,7 +1,8 @@
 // Wall time of a whole "Read Brelwick" started from the main window against the simulated station on
 // a pseudo-terminal (the real serial link, hub and queue handler), and how much of it the protocol's
 // own reply timers take: every collecting read ends only when no reply has come for its timer's
-// interval (1000 ms; 300 ms after the last AID reply). The rest is Brelwick's own overhead.
+// interval (1000 ms; 300 ms after the last AID reply). The rest is Brelwick's own overhead; the
+// ratio of wall time to timers is 1.00 for a program that adds nothing of its own.
 //
 //   ReadBench [runs]
 #include "core/CommandAID.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
         ports->setCurrentIndex(ports->findText(pty.Path()));
         emit ports->activated(ports->currentIndex());
 
-        std::printf("run   wall ms   timers ms   own ms   own %%\n");
+        std::printf("run   wall ms   timers ms   own ms   own %%   ratio\n");
         for (int run = 0; run < runs; ++run) {
             QEventLoop loop;
             probe.Loop = &loop;
@@ -124,14 +125,15 @@ int main(int argc, char** argv)
             }
             total += probe.QueueMs;
             timers += runTimers;
-            std::printf("%3d  %8.0f  %10.0f  %7.0f  %5.1f\n", run + 1, probe.QueueMs, runTimers,
-                        probe.QueueMs - runTimers, 100.0 * (probe.QueueMs - runTimers) / probe.QueueMs);
+            std::printf("%3d  %8.0f  %10.0f  %7.0f  %5.1f  %6.3f\n", run + 1, probe.QueueMs, runTimers,
+                        probe.QueueMs - runTimers, 100.0 * (probe.QueueMs - runTimers) / probe.QueueMs,
+                        probe.QueueMs / runTimers);
         }
         handler->Detach(&probe);
         TQueueHandler::ReleaseInstance();
     }
-    std::printf("mean %7.0f  %10.0f  %7.0f  %5.1f\n\n", total / runs, timers / runs, (total - timers) / runs,
-                100.0 * (total - timers) / total);
+    std::printf("mean %7.0f  %10.0f  %7.0f  %5.1f  %6.3f\n\n", total / runs, timers / runs, (total - timers) / runs,
+                100.0 * (total - timers) / total, total / timers);
     std::printf("command                                 mean ms   of which timer\n");
     for (const QString& title : order)
         std::printf("%-38s %8.0f  %8u\n", title.toLocal8Bit().constData(), perCommand[title] / runs,

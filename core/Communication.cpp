@@ -14,11 +14,7 @@ TCommunication::TCommunication()
 TCommunication::~TCommunication()
 {
     FTerminated = true;
-    {
-        std::lock_guard lock(FEventMutex);
-        FSignalled = true;
-    }
-    FEvent.notify_all();
+    Wake();
     // The thread may be waiting for the main thread inside a notification: serve it while joining.
     TMainThread::Join(FThread);
 }
@@ -44,8 +40,20 @@ void TCommunication::DataReceived(const QByteArray& LData)
         std::lock_guard lock(FLock);
         FLists[FWriteIndex].append(TCommandEntry{THelperFunctions::ByteArrToStr(LData)});
     }
-    // The hub cuts what arrived on its next cycle; receiving does not wake it.
+    // A line end may complete a sentence: wake the hub so a reply is handled as it arrives instead of
+    // on the next cycle. Text without one waits for the cycle, which runs at least every cycle time.
+    if (LData.contains('\n'))
+        Wake();
     TMainThread::Synchronize([&] { FObservers.Notify([&](ICommunication* o) { o->DataReceived(LData); }); });
+}
+
+void TCommunication::Wake()
+{
+    {
+        std::lock_guard lock(FEventMutex);
+        FSignalled = true;
+    }
+    FEvent.notify_all();
 }
 
 void TCommunication::Execute()

@@ -53,13 +53,14 @@ private:
     ~TCommunication();
 
     void Execute();
+    void Wake();
     void ProcessCycle();
     void CutSentences();
     static qsizetype FindSentenceStart(const QString& text, qsizetype from = 0);
 
     std::atomic<TSerialCom*> FSerCom{nullptr};
     std::thread FThread;
-    std::mutex FEventMutex; // guards FSignalled
+    std::mutex FEventMutex; // guards FSignalled: set by destruction and by received line ends
     std::condition_variable FEvent;
     bool FSignalled = false;
     std::atomic<bool> FTerminated{false};

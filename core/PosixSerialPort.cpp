@@ -47,6 +47,7 @@ void setModemLine(int fd, int line, bool on)
 TPosixSerialPort::TPosixSerialPort()
 {
     FWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    FKickFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 TPosixSerialPort::~TPosixSerialPort()
@@ -54,6 +55,8 @@ TPosixSerialPort::~TPosixSerialPort()
     Close();
     if (FWakeFd >= 0)
         ::close(FWakeFd);
+    if (FKickFd >= 0)
+        ::close(FKickFd);
 }
 
 QString TPosixSerialPort::DevicePath(const QString& LPortName)
@@ -165,8 +168,8 @@ bool TPosixSerialPort::ReadByte(uint8_t& LByte, int LTimeoutMs)
         return false;
     }
     for (;;) {
-        pollfd fds[2] = {{FFd, POLLIN, 0}, {FWakeFd, POLLIN, 0}};
-        const int ready = poll(fds, 2, remainingMs(deadline));
+        pollfd fds[3] = {{FFd, POLLIN, 0}, {FWakeFd, POLLIN, 0}, {FKickFd, POLLIN, 0}};
+        const int ready = poll(fds, 3, remainingMs(deadline));
         if (ready == 0)
             return false;
         if (ready < 0) {
@@ -176,6 +179,11 @@ bool TPosixSerialPort::ReadByte(uint8_t& LByte, int LTimeoutMs)
         }
         if (fds[1].revents != 0)
             return false;
+        if (fds[2].revents != 0) {
+            eventfd_t value = 0;
+            eventfd_read(FKickFd, &value);
+            return false;
+        }
         if (fds[0].revents & POLLIN) {
             FReadBuffer.resize(kReadChunk);
             const ssize_t got = ::read(FFd, FReadBuffer.data(), size_t(kReadChunk));
@@ -244,6 +252,12 @@ void TPosixSerialPort::Interrupt()
 {
     if (FWakeFd >= 0)
         eventfd_write(FWakeFd, 1);
+}
+
+void TPosixSerialPort::Kick()
+{
+    if (FKickFd >= 0)
+        eventfd_write(FKickFd, 1);
 }
 
 void TPosixSerialPort::WaitInterruptible(int LTimeoutMs)

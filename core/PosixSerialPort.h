@@ -50,6 +50,9 @@ public:
 
     // Any thread: wakes a read or write in progress, and every later one until the next Open.
     void Interrupt();
+    // Any thread: ends a read that waits for a byte (or the next one) once, as if nothing came, so
+    // a queued write need not wait for the read's time-out.
+    void Kick();
 
 private:
     void WaitInterruptible(int LTimeoutMs);
@@ -57,6 +60,7 @@ private:
 
     int FFd = -1;
     int FWakeFd = -1; // an eventfd: readable while an interrupt is pending
+    int FKickFd = -1; // an eventfd: readable while a kick is pending; a read takes it
     // Bytes already fetched from the device and not yet handed out by ReadByte.
     QByteArray FReadBuffer;
     qsizetype FReadPos = 0;

@@ -227,8 +227,12 @@ void TSerialCom::Send(const QByteArray& LData)
             queued = true;
         }
     }
-    if (!queued)
+    if (!queued) {
         DoError(SerialComError_PortNotOpen);
+        return;
+    }
+    // The worker writes after its read: end the read's wait so the packet goes out now.
+    FComFile->Kick();
 }
 
 // ---- the worker ----

@@ -71,9 +71,9 @@ using TOnText = std::function<void(TSerialCom* Sender, const QString& LText)>;
 // One serial port and the worker thread that does all reading and writing on it.
 //
 // The worker runs from creation: it parks while the port is closed; while it is open it reads one
-// byte per pass (waiting at most kReadTimeoutMs), hands received chunks to the main thread when
-// they reach BufferSize bytes or a read comes back empty, writes what Send queued and watches the
-// modem lines. OnDataReceived, OnError, OnOpen, OnClose, OnText and the modem-line events run on
+// byte per pass (waiting at most kReadTimeoutMs, or until Send queues a packet), hands received
+// chunks to the main thread when they reach BufferSize bytes or a read comes back empty, writes
+// what Send queued and watches the modem lines. OnDataReceived, OnError, OnOpen, OnClose, OnText and the modem-line events run on
 // the main thread (through TMainThread::Synchronize from other threads); OnDataSent runs on the
 // worker. Events are assigned while the port is closed.
 class TSerialCom {

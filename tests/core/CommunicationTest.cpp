@@ -83,6 +83,12 @@ TEST_F(CommunicationTest, CutsSentencesAndFlagsEachOnItsOwn)
         {"bang before dollar", {"x!AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*26\r\n"},
          {{"!AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*26\r\n", true}}},
         {"no line feed yet", {"$AIAIQ,VER*3C\r"}, {}},
+        // A line end wakes the hub at once; the sentence left open waits for its own line end.
+        {"woken with a sentence left open",
+         {"$AIAIQ,VER*3C\r\n$AIAIQ,V", "ER*3D\r\n"},
+         {{"$AIAIQ,VER*3C\r\n", true}, {"$AIAIQ,VER*3D\r\n", false}}},
+        {"many line ends in a row", {"\n\n$AIAIQ,VER*3C\r\n\n", "\n$AIAIQ,VER*3C\n"},
+         {{"$AIAIQ,VER*3C\r\n", true}, {"$AIAIQ,VER*3C\n", true}}},
     };
     for (const auto& c : cases) {
         rec.sentences.clear();
