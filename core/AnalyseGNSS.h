@@ -80,6 +80,8 @@ public:
     static constexpr int kMergeDelayMs = 250;
 
 private:
+    friend class TAnalyseGNSSTestAccess;
+
     TGNSSService* Service(const QString& talker);
     void AnalyseGSA(const QStringList& fields);
     void AnalyseGSV(const QStringList& fields);
