@@ -15,6 +15,8 @@ TFrameErrorList::TFrameErrorList(QWidget* owner)
     : QWidget(owner)
     , FLstErrors(new QTreeWidget(this))
     , FErrorList(TErrorList::GetInstance())
+    , FErrorText(QStringLiteral("Error"))
+    , FPositionText(QStringLiteral("Position"))
 {
     setObjectName(QStringLiteral("FrameErrorList"));
     QPalette pal = palette();

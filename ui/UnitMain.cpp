@@ -52,7 +52,7 @@ constexpr int kProgressResultColumn = 160;
 constexpr int kProgressBarRowHeight = 40;
 constexpr int kProgressTextRowHeight = 25;
 constexpr int kCaptionColumnPadding = 5;
-constexpr int kDefaultWidth = 1100;
+constexpr int kDefaultWidth = 1200; // the nine tabs of expert mode side by side, without scrolling
 constexpr int kDefaultHeight = 760;
 
 const char* const kCaption = "Merivex Configuration Tool";
@@ -155,6 +155,16 @@ QString TFormMain::MMSIWarningText()
 QString TFormMain::HelpFolder()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Help/");
+}
+
+QString TFormMain::LanguageFolder()
+{
+    // A start folder without texts must not get an empty language folder of its own: the program's
+    // texts travel beside it.
+    const QString local = QStringLiteral("lang");
+    if (QFileInfo(local).isDir())
+        return local;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/lang");
 }
 
 QString TFormMain::UpdateToolPath()
@@ -319,6 +329,8 @@ void TFormMain::BuildRight()
         title->setObjectName(QString::fromLatin1(titleName));
         value = new QLabel(QStringLiteral("-"), grpDeviceVer);
         value->setObjectName(QString::fromLatin1(valueName));
+        // A long value is cut at the box's edge rather than squeezing its caption.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         versionLayout->addWidget(title, row, 0);
         versionLayout->addWidget(value, row, 1);
     };
@@ -483,7 +495,7 @@ void TFormMain::FormCreate()
     FCom->Attach(this);
     FCom->SetSerialCom(port);
     FLanguage = TLanguage::GetInstance();
-    FLanguage->SetLanguagePath(QStringLiteral("lang"));
+    FLanguage->SetLanguagePath(LanguageFolder());
     FLanguage->Attach(this);
     FIgnoreLoadValues = false;
     FSettings = TSettings::GetInstance();

@@ -113,6 +113,8 @@ public:
 
     // The folder of the help pages, beside the program.
     static QString HelpFolder();
+    // The language folder: "lang" in the start folder when it has one, else the one beside the program.
+    static QString LanguageFolder();
     // The program that Open Update Tool starts.
     static QString UpdateToolPath();
 

@@ -76,10 +76,13 @@ TEST_F(FrameErrorListPageTest, ErrorColumnFollowsTheListWidthAndCaptionsFollowTh
     EXPECT_EQ(List()->columnWidth(1), 590);
     EXPECT_EQ(List()->columnWidth(0), 200);
 
-    FPage->SetPositionText("Position");
-    FPage->SetErrorText("Error");
+    // Titled from the start, before any language is loaded.
     EXPECT_EQ(List()->headerItem()->text(0), "Position");
     EXPECT_EQ(List()->headerItem()->text(1), "Error");
+    FPage->SetPositionText("Stelle");
+    FPage->SetErrorText("Fehler");
+    EXPECT_EQ(List()->headerItem()->text(0), "Stelle");
+    EXPECT_EQ(List()->headerItem()->text(1), "Fehler");
 }
 
 TEST_F(FrameErrorListPageTest, WithoutHandlerAPickDoesNothing)

@@ -5,6 +5,7 @@
 #include "core/FrameErrorList.h"
 #include "core/Language.h"
 #include "core/SerialCom.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WorkFolder.h"
 #include "ui/FrameErrorListPage.h"
@@ -15,15 +16,19 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -159,6 +164,34 @@ TEST_F(UnitMainTest, ExpertModeShowsItsTabsAfterTerminalAndTheToggleButtons)
     Tabs()->setCurrentIndex(3);
     EXPECT_EQ(Tabs()->currentWidget()->objectName(), "tabDiagnostics");
     EXPECT_FALSE(Tabs()->currentWidget()->isEnabled());
+}
+
+TEST_F(UnitMainTest, InExpertModeEveryTabCaptionFitsTheDefaultWindow)
+{
+    Start();
+    FWindow->show();
+    Action("mnuExpertMode")->trigger();
+    ASSERT_EQ(Tabs()->count(), 9);
+    QTabBar* bar = Tabs()->tabBar();
+    EXPECT_LE(bar->sizeHint().width(), Tabs()->width());
+    for (QToolButton* scroll : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(scroll->isVisible()) << "the tab bar scrolls";
+}
+
+TEST_F(UnitMainTest, LongVersionValuesLeaveTheirCaptionsWhole)
+{
+    Start();
+    FWindow->show();
+    for (const char* value : {"lblDeviceVerVendor", "lblDeviceVerSerial", "lblDeviceVerModel", "lblDeviceVerFirmware",
+                              "lblDeviceVerHardware"})
+        Find<QLabel>(value)->setText("MX-AT3-2024-REV-B-0001");
+    Find<QGroupBox>("grpDeviceVer")->layout()->activate();
+    for (const char* title : {"lblDeviceVerVendorTitle", "lblDeviceVerSerialTitle", "lblDeviceVerModelTitle",
+                              "lblDeviceVerFirmwareTitle", "lblDeviceVerHardwareTitle"}) {
+        QLabel* label = Find<QLabel>(title);
+        EXPECT_TRUE(label->text().endsWith(':')) << title;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << title << " is cut";
+    }
 }
 
 TEST_F(UnitMainTest, DeviceListHoldsSixteenEntriesAtMostAndKeepsEntryZero)
@@ -298,6 +331,40 @@ TEST_F(UnitMainTest, LanguageMenuSwitchesEveryCaption)
     EXPECT_TRUE(FFolder->Read("Settings.ini").contains("Language=Test"));
     FWindow = std::make_unique<TFormMain>();
     EXPECT_EQ(Find<QPushButton>("btnAtoNRead")->text(), "AtoN lesen");
+}
+
+TEST_F(UnitMainTest, AStartFolderWithoutLanguagesUsesTheProgramsAndGetsNoneOfItsOwn)
+{
+    // The build puts the shipped texts beside the programs, test programs included.
+    const QString programLanguages = QCoreApplication::applicationDirPath() + "/lang";
+    ASSERT_TRUE(QFileInfo::exists(programLanguages + "/English.json"));
+
+    FFolder = std::make_unique<TWorkFolder>(false);
+    FWindow = std::make_unique<TFormMain>();
+    TLanguage* language = TLanguage::GetInstance();
+    EXPECT_EQ(language->LanguagePath(), programLanguages);
+    EXPECT_EQ(language->Language(), "English");
+    TLanguage::ReleaseInstance();
+    EXPECT_EQ(Find<QPushButton>("btnAtoNRead")->text(), "Read AtoN");
+    EXPECT_EQ(Tabs()->tabText(0), "Device Settings");
+    QTreeWidget* errors = FWindow->FrameErrorList()->lstErrors();
+    EXPECT_EQ(errors->headerItem()->text(0), "Position");
+    EXPECT_EQ(errors->headerItem()->text(1), "Error");
+
+    // The settings stay with the start folder; no language folder is made there.
+    FWindow.reset();
+    EXPECT_FALSE(QFileInfo::exists(FFolder->Path("lang")));
+    EXPECT_TRUE(QFileInfo::exists(FFolder->Path("Settings.ini")));
+    EXPECT_FALSE(QFileInfo::exists(programLanguages + "/" + TLanguage::kDefaultFileName));
+
+    // A start folder with a language folder of its own keeps it, even an empty one: the
+    // placeholder default file goes there.
+    QDir(FFolder->Root()).mkdir("lang");
+    FWindow = std::make_unique<TFormMain>();
+    language = TLanguage::GetInstance();
+    EXPECT_EQ(language->LanguagePath(), "lang");
+    TLanguage::ReleaseInstance();
+    EXPECT_TRUE(QFileInfo::exists(FFolder->Path("lang/") + TLanguage::kDefaultFileName));
 }
 
 // Help pages beside the program for one test; gone with the object, whatever the test did.
