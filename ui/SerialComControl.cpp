@@ -25,8 +25,9 @@ QString WithColon(const QString& text)
 }
 } // namespace
 
-TSerialComControl::TSerialComControl(QWidget* owner)
+TSerialComControl::TSerialComControl(QWidget* owner, TPortLister ports)
     : QWidget(owner)
+    , FPorts(std::move(ports))
     , FGrid(new QGridLayout(this))
     , FOpenText(QStringLiteral("Open"))
     , FCloseText(QStringLiteral("Close"))
@@ -297,7 +298,10 @@ void TSerialComControl::Rescan(bool announce)
     const QString selected = FComboBoxPortName->currentText();
 
     QStringList ports;
-    TSerialCom::FillPorts(ports, ExtraPorts());
+    if (FPorts)
+        ports = FPorts();
+    else
+        TSerialCom::FillPorts(ports, ExtraPorts());
     if (ports != before) {
         const QSignalBlocker quiet(FComboBoxPortName);
         FComboBoxPortName->clear();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -20,7 +21,10 @@ class QPushButton;
 class TSerialComControl : public QWidget {
     Q_OBJECT
 public:
-    explicit TSerialComControl(QWidget* owner = nullptr);
+    // Lists the ports to offer, sorted; the machine's serial ports and ExtraPorts() unless given.
+    using TPortLister = std::function<QStringList()>;
+
+    explicit TSerialComControl(QWidget* owner = nullptr, TPortLister ports = {});
     ~TSerialComControl() override;
 
     TSerialCom* SerialCom() const { return FSerialCom.get(); }
@@ -85,6 +89,7 @@ private:
     void OpenCloseClicked();
     void NewPortTimerFired();
 
+    TPortLister FPorts;
     QGridLayout* FGrid;
     QLabel* FLabelPortName = nullptr;
     QComboBox* FComboBoxPortName = nullptr;

@@ -157,17 +157,19 @@ TEST_F(SerialComControlTest, WhenTheChosenPortDisappearsThePanelAndSettingsAgree
     EXPECT_EQ(Ports()->currentText(), Settings()->PortName);
 }
 
-TEST_F(SerialComControlTest, WithNoPortAtAllTheStoredNameIsKept)
+TEST_F(SerialComControlTest, WithNoPortAtAllTheStoredNameIsKeptAndOpened)
 {
-    if (!TSerialCom::GetPorts().isEmpty())
-        GTEST_SKIP() << "this machine has serial ports";
-    FPanel = std::make_unique<TSerialComControl>();
+    TSimStation station;
+    TStationPty pty(station);
+    ASSERT_TRUE(pty.IsOpen());
+    FPanel = std::make_unique<TSerialComControl>(nullptr, [] { return QStringList(); });
     EXPECT_EQ(Ports()->count(), 0);
-    Settings()->PortName = "/dev/brelwick-stored";
+    Settings()->PortName = pty.Path();
     FPanel->UpdateControl();
-    EXPECT_EQ(Settings()->PortName, "/dev/brelwick-stored");
+    EXPECT_EQ(Settings()->PortName, pty.Path());
     QTest::mouseClick(Button(), Qt::LeftButton);
-    EXPECT_FALSE(FPanel->SerialCom()->IsOpen());
+    EXPECT_TRUE(FPanel->SerialCom()->IsOpen()) << "Open tries the stored name";
+    EXPECT_EQ(Button()->text(), "Close");
 }
 
 TEST_F(SerialComControlTest, OpenAndCloseFollowThePort)
