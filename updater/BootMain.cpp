@@ -551,6 +551,8 @@ bool TFormBoot::Erase_Device()
 void TFormBoot::Flash_Device()
 {
     ProgressBar_Flash->setValue(0);
+    // The file's records: its blank lines are none and are not sent, so the update is complete
+    // once every record is sent.
     FlashLines = static_cast<int>(HexLines.size());
     FlashFinished = false;
     FinishedAndDisconnected = false;

@@ -132,6 +132,24 @@ TEST_F(EndToEndUpdate, AFullUpdate)
     EXPECT_EQ(LogTexts(form).mid(logged), (QStringList{QString(), QStringLiteral("Device removed.")}));
 }
 
+TEST_F(EndToEndUpdate, BlankLinesAreNoRecords)
+{
+    // Blank lines are not sent (a bootloader may refuse an empty record), and the update is
+    // complete once every record is.
+    const QStringList records = HexFirmware(12);
+    QString text = QStringLiteral("\r\n");
+    for (const QString& record : records)
+        text += record + QStringLiteral("\r\n\r\n  \r\n");
+    TFormBoot& form = Open();
+    form.OpenUpdateFile(WriteFile(Sim, QStringLiteral("blank-lines.hex"), text));
+    Notifications.Arrive(BootName());
+    ASSERT_TRUE(WaitFor([&] { return LogHas(form, kSuccess); }));
+    QStringList frames = ProgramFrames(records, static_cast<int>(records.size()));
+    frames.append(QStringLiteral("frame jump"));
+    EXPECT_EQ(Sim.Frames(), frames);
+    EXPECT_EQ(form.ProgressBar_Flash->value(), 100);
+}
+
 TEST_F(EndToEndUpdate, LongRecordsTravelInSeveralReports)
 {
     // 32 data bytes that all need escaping: each frame is longer than one 64-byte report.
