@@ -1,5 +1,7 @@
 #include "ais/AISMessageBase.h"
 
+#include "ais/AISMessageText.h"
+
 #include "core/HelperFunctions.h"
 #include "core/NMEA.h"
 
@@ -168,21 +170,17 @@ void TAISMessageBase::DecodeFrom(TAISMessageBase& Parsed)
 void TAISMessageBase::MsgFromString(const QString& LStr)
 {
     const QStringList columns = LStr.split(QLatin1Char('\t'));
-    if (columns.size() < 2)
+    uint32_t raw = 0;
+    if (columns.size() < 2 || !AISParseCell(CF_U, columns[0], raw))
         return;
-    bool ok = false;
-    const qlonglong repeat = columns[0].toLongLong(&ok);
-    if (!ok)
-        return;
-    FRepeatIndicator = uint8_t(repeat);
-    const qlonglong station = columns[1].toLongLong(&ok);
-    if (ok)
-        FStationID = uint32_t(station);
+    FRepeatIndicator = uint8_t(raw);
+    if (AISParseCell(CF_U, columns[1], raw))
+        FStationID = raw;
 }
 
 QString TAISMessageBase::MsgToString() const
 {
-    return QString::number(FRepeatIndicator) + QLatin1Char('\t') + QString::number(FStationID);
+    return AISFormatCell(CF_U, FRepeatIndicator) + QLatin1Char('\t') + AISFormatCell(CF_U, FStationID);
 }
 
 bool TAISMessageBase::ReadTrueHeading(uint16_t&) const

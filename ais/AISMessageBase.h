@@ -39,12 +39,31 @@ enum TAISFieldKind : uint8_t {
     FK_Unsigned, // plain binary number
     FK_Signed,   // two's complement, sign-extended from the field width when read
     FK_Boolean,  // one bit
-    FK_Text      // 6-bit ASCII, Bits / 6 characters, cut and blank-padded in the field when written
+    FK_Text,     // 6-bit ASCII, Bits / 6 characters, cut and blank-padded in the field when written
+    FK_Bytes     // a byte array; always placed by the class's own code
+};
+
+// How a field is written in a cell of the tab-separated text form (MsgToString).
+enum TAISCellFormat : uint8_t {
+    CF_None, // not part of the text form
+    CF_U,    // unsigned decimal (positions as their raw 32-bit value)
+    CF_I,    // signed decimal (enumerations as their ordinal)
+    CF_B,    // "TRUE" or "FALSE"
+    CF_P,    // "-1" for True, "0" for False
+    CF_H,    // bytes in hexadecimal
+    CF_T,    // the text as it is
+    CF_C,    // the 19-bit communication state in decimal
+    CF_E,    // the packed ETA in decimal
+    CF_S     // the value of a spare field in decimal
 };
 
 inline constexpr int64_t kAISNoNotAvailable = std::numeric_limits<int64_t>::min();
+// Start of a field that has no fixed place in the bit layout: the class's own code places it (optional or
+// variable parts), and the layout walkers pass it by. It is listed in a table for its text-form column.
+inline constexpr uint16_t kAISNoPlace = 0xFFFF;
 
-// One field of a message layout. Encoding and decoding both walk the same table, so a layout is written once.
+// One field of a message layout. Encoding and decoding both walk the same table, and the text form takes its
+// columns from it, so a field is written once.
 template <class TMsg>
 struct TAISField {
     const char* Name;
@@ -55,7 +74,20 @@ struct TAISField {
     int64_t NotAvailable; // raw value that means "not available", kAISNoNotAvailable when there is none
     uint32_t (*Get)(const TMsg&);
     void (*Set)(TMsg&, uint32_t);
-    QString TMsg::*Text; // the text of an FK_Text field
+    QString TMsg::*Text;               // the text of an FK_Text field
+    QByteArray TMsg::*Bytes = nullptr; // the bytes of an FK_Bytes field
+    int8_t Column = -1;                // column of the text form, from 2 on; -1 when not part of it
+    TAISCellFormat Cell = CF_None;
+
+    // The same field, written in the given column of the text form.
+    constexpr TAISField InColumn(int8_t LColumn, TAISCellFormat LCell) const
+    {
+        TAISField f = *this;
+        f.Column = LColumn;
+        f.Cell = LCell;
+        return f;
+    }
+    constexpr bool Placed() const { return Start != kAISNoPlace; }
 };
 
 // The fields of a table follow each other without gaps from the block's first bit to its end.
@@ -64,6 +96,8 @@ constexpr bool AISLayoutIsContiguous(const TAISField<TMsg> (&fields)[N], uint32_
 {
     uint32_t next = first;
     for (const TAISField<TMsg>& f : fields) {
+        if (!f.Placed())
+            continue;
         if (f.Start != next || f.Bits == 0 || (f.Kind == FK_Text && f.Bits % 6 != 0))
             return false;
         next += f.Bits;
@@ -124,6 +158,20 @@ template <class TMsg>
 constexpr TAISField<TMsg> AISText(const char* name, uint16_t start, uint8_t bits, QString TMsg::*text)
 {
     return TAISField<TMsg>{name, start, bits, FK_Text, 1.0, kAISNoNotAvailable, nullptr, nullptr, text};
+}
+
+// A text of no fixed length, placed by the class's own code.
+template <class TMsg>
+constexpr TAISField<TMsg> AISFreeText(const char* name, QString TMsg::*text)
+{
+    return AISText<TMsg>(name, kAISNoPlace, 0, text);
+}
+
+// A byte array, placed by the class's own code.
+template <class TMsg>
+constexpr TAISField<TMsg> AISBytes(const char* name, QByteArray TMsg::*bytes)
+{
+    return TAISField<TMsg>{name, kAISNoPlace, 0, FK_Bytes, 1.0, kAISNoNotAvailable, nullptr, nullptr, nullptr, bytes};
 }
 
 // A field read and written through functions of the message (communication state, selector flags).
@@ -319,6 +367,8 @@ template <class TMsg>
 void TAISMessageBase::AppendLayout(std::span<const TAISField<TMsg>> layout, TMsg& msg)
 {
     for (const TAISField<TMsg>& f : layout) {
+        if (!f.Placed())
+            continue;
         if (f.Kind == FK_Text) {
             QString& text = msg.*(f.Text);
             FitText(text, f.Bits / 6);
@@ -333,6 +383,8 @@ template <class TMsg>
 void TAISMessageBase::FetchLayout(std::span<const TAISField<TMsg>> layout, TMsg& msg)
 {
     for (const TAISField<TMsg>& f : layout) {
+        if (!f.Placed())
+            continue;
         if (f.Kind == FK_Text)
             msg.*(f.Text) = FetchString6Bit(f.Bits);
         else

@@ -11,7 +11,7 @@ template <class TMsg>
 uint32_t RawField(std::span<const TAISField<TMsg>> layout, const TMsg& msg, const char* name)
 {
     for (const TAISField<TMsg>& f : layout)
-        if (f.Kind != FK_Text && qstrcmp(f.Name, name) == 0)
+        if (f.Get && qstrcmp(f.Name, name) == 0)
             return f.Get(msg);
     ADD_FAILURE() << "no field " << name;
     return 0;
@@ -24,11 +24,13 @@ int32_t SignedField(std::span<const TAISField<TMsg>> layout, const TMsg& msg, co
     return int32_t(RawField(layout, msg, name));
 }
 
-// Gives every field of a layout a random value of its width (signed fields a value of their range).
+// Gives every placed field of a layout a random value of its width (signed fields a value of their range).
 template <class TMsg>
 void RandomizeFields(std::span<const TAISField<TMsg>> layout, TMsg& msg, QRandomGenerator& random)
 {
     for (const TAISField<TMsg>& f : layout) {
+        if (!f.Placed())
+            continue;
         if (f.Kind == FK_Text) {
             QString text;
             for (int i = 0; i < f.Bits / 6; ++i)
@@ -44,11 +46,13 @@ void RandomizeFields(std::span<const TAISField<TMsg>> layout, TMsg& msg, QRandom
     }
 }
 
-// Every field of a layout holds the same value in both messages.
+// Every placed field of a layout holds the same value in both messages.
 template <class TMsg>
 void ExpectSameFields(std::span<const TAISField<TMsg>> layout, const TMsg& a, const TMsg& b)
 {
     for (const TAISField<TMsg>& f : layout) {
+        if (!f.Placed())
+            continue;
         if (f.Kind == FK_Text)
             EXPECT_EQ(a.*(f.Text), b.*(f.Text)) << f.Name;
         else
