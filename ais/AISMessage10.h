@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // UTC and date inquiry (message 10).
 class TAISMessage10 : public TAISLayoutMessage<TAISMessage10> {
@@ -17,6 +17,9 @@ public:
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
 
     static std::span<const TAISField<TAISMessage10>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage10>& TextForm();
 
 private:
     TSpare FSpare1;

@@ -20,10 +20,11 @@ std::span<const TAISField<TAISMessage12>> TAISMessage12::Layout()
 {
     using M = TAISMessage12;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FSequenceNumber>("SequenceNumber", 38, 2),
-        AISField<&M::FDestinationID>("DestinationID", 40, 30),
-        AISField<&M::FRetransmit>("Retransmit", 70, 1, FK_Boolean),
-        AISField<&M::FSpare>("Spare", 71, 1),
+        AISField<&M::FSequenceNumber>("SequenceNumber", 38, 2).InColumn(2, CF_U),
+        AISField<&M::FDestinationID>("DestinationID", 40, 30).InColumn(3, CF_U),
+        AISField<&M::FRetransmit>("Retransmit", 70, 1, FK_Boolean).InColumn(4, CF_B),
+        AISField<&M::FSpare>("Spare", 71, 1).InColumn(6, CF_S),
+        AISFreeText<M>("SafetyRelatedText", &M::FSafetyRelatedText).InColumn(5, CF_T), // the rest of the message
     };
     static_assert(AISLayoutIsContiguous(kFields, 38, 72));
     return kFields;
@@ -47,4 +48,10 @@ void TAISMessage12::CheckLimits()
 {
     if (!Unlimited())
         CutText(FSafetyRelatedText, kMaxTextChars);
+}
+
+const TAISTextForm<TAISMessage12>& TAISMessage12::TextForm()
+{
+    static const TAISTextForm<TAISMessage12> form({Layout()}, 6);
+    return form;
 }

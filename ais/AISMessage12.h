@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Addressed safety related message (message 12).
-class TAISMessage12 : public TAISMessageBase {
+class TAISMessage12 : public TAISTextMessage<TAISMessage12> {
 public:
     TAISMessage12();
 
@@ -21,6 +21,9 @@ public:
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
 
     static std::span<const TAISField<TAISMessage12>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage12>& TextForm();
 
 protected:
     void EncodeFields() override;

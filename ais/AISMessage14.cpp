@@ -2,13 +2,23 @@
 
 namespace {
 constexpr int kMaxTextChars = 161;
-constexpr uint8_t kSpareBits = 2;
-} // namespace
+}
 
 TAISMessage14::TAISMessage14()
 {
     SetMsgID(14);
-    FSpare.Bits = kSpareBits;
+    FSpare.Bits = 2;
+}
+
+std::span<const TAISField<TAISMessage14>> TAISMessage14::Layout()
+{
+    using M = TAISMessage14;
+    static constexpr TAISField<M> kFields[] = {
+        AISField<&M::FSpare>("Spare", 38, 2).InColumn(3, CF_S),
+        AISFreeText<M>("SafetyRelatedText", &M::FSafetyRelatedText).InColumn(2, CF_T), // the rest of the message
+    };
+    static_assert(AISLayoutIsContiguous(kFields, 38, 40));
+    return kFields;
 }
 
 void TAISMessage14::SetSafetyRelatedText(const QString& v)
@@ -20,14 +30,14 @@ void TAISMessage14::SetSafetyRelatedText(const QString& v)
 void TAISMessage14::EncodeFields()
 {
     TAISMessageBase::EncodeFields();
-    AppendBits(FSpare.Value, kSpareBits);
+    AppendLayout(Layout(), *this);
     AppendString6Bit(FSafetyRelatedText);
 }
 
 void TAISMessage14::DecodeFields()
 {
     TAISMessageBase::DecodeFields();
-    FSpare.Value = FetchBits(kSpareBits);
+    FetchLayout(Layout(), *this);
     FSafetyRelatedText = FetchString6Bit(RemainingBits());
 }
 
@@ -35,4 +45,10 @@ void TAISMessage14::CheckLimits()
 {
     if (!Unlimited())
         CutText(FSafetyRelatedText, kMaxTextChars);
+}
+
+const TAISTextForm<TAISMessage14>& TAISMessage14::TextForm()
+{
+    static const TAISTextForm<TAISMessage14> form({Layout()}, 3);
+    return form;
 }

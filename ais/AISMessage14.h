@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Safety related broadcast message (message 14).
-class TAISMessage14 : public TAISMessageBase {
+class TAISMessage14 : public TAISTextMessage<TAISMessage14> {
 public:
     TAISMessage14();
 
@@ -13,6 +13,10 @@ public:
     void SetSafetyRelatedText(const QString& v);
 
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
+
+    static std::span<const TAISField<TAISMessage14>> Layout();
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage14>& TextForm();
 
 protected:
     void EncodeFields() override;

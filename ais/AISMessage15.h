@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Interrogation (message 15), always in its full form of two interrogated stations.
 class TAISMessage15 : public TAISLayoutMessage<TAISMessage15> {
@@ -35,6 +35,9 @@ public:
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
 
     static std::span<const TAISField<TAISMessage15>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage15>& TextForm();
 
 private:
     TSpare FSpare1;

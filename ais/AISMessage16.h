@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Assigned mode command (message 16) for one or two stations.
-class TAISMessage16 : public TAISMessageBase {
+class TAISMessage16 : public TAISTextMessage<TAISMessage16> {
 public:
     TAISMessage16();
 
@@ -32,6 +32,9 @@ public:
     static std::span<const TAISField<TAISMessage16>> Layout();
     // Station B, when it is part of the command.
     static std::span<const TAISField<TAISMessage16>> StationBLayout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage16>& TextForm();
 
 protected:
     void EncodeFields() override;

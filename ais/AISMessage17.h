@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 #include <memory>
 
 // GNSS broadcast binary message (message 17): reference position in 1/10 minute and correction data.
-class TAISMessage17 : public TAISMessageBase {
+class TAISMessage17 : public TAISTextMessage<TAISMessage17> {
 public:
     TAISMessage17();
 
@@ -30,12 +30,27 @@ public:
     }
 
     static std::span<const TAISField<TAISMessage17>> Layout();
+    // The fields of the correction data before their words, from the start of the data.
+    static std::span<const TAISField<TAISMessage17>> DataLayout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage17>& TextForm();
+    // The words of the correction data stand between the main columns and the two spares.
+    QString MsgToString() const override;
+    void MsgFromString(const QString& LStr) override;
 
 protected:
     void EncodeFields() override;
     void DecodeFields() override;
 
 private:
+    // The correction data, or empty data when the message holds none.
+    static const TDifferentialCorrectionData& DataOf(const TAISMessage17& LMsg);
+    static TDifferentialCorrectionData& EnsureData(TAISMessage17& LMsg);
+    // A field of the correction data, read and written through its getter and setter.
+    template <auto Get, auto Set>
+    static constexpr TAISField<TAISMessage17> DataField(const char* LName, uint16_t LStart, uint8_t LBits);
+
     TSpare FSpare1;
     uint32_t FLongitude = 0;
     uint32_t FLatitude = 0;

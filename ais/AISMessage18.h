@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Standard class B equipment position report (message 18).
 class TAISMessage18 : public TAISLayoutMessage<TAISMessage18> {
@@ -52,6 +52,9 @@ public:
     bool ReadCOG(uint16_t& LCOG) const override { return ReportRaw(FCOG, LCOG); }
 
     static std::span<const TAISField<TAISMessage18>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage18>& TextForm();
 
 protected:
     const TAISCommunicationState* ComStateForReading() const override { return FCommunicationState.get(); }

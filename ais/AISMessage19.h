@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Extended class B equipment position report (message 19).
 class TAISMessage19 : public TAISLayoutMessage<TAISMessage19> {
@@ -51,6 +51,9 @@ public:
     bool ReadCOG(uint16_t& LCOG) const override { return ReportRaw(FCOG, LCOG); }
 
     static std::span<const TAISField<TAISMessage19>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage19>& TextForm();
 
 private:
     TSpare FSpare1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Class A position report (messages 1, 2 and 3).
 class TAISMessage1_2_3 : public TAISLayoutMessage<TAISMessage1_2_3> {
@@ -42,6 +42,9 @@ public:
     bool ReadCOG(uint16_t& LCOG) const override { return ReportRaw(FCOG, LCOG); }
 
     static std::span<const TAISField<TAISMessage1_2_3>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage1_2_3>& TextForm();
 
 protected:
     const TAISCommunicationState* ComStateForReading() const override { return FCommunicationState.get(); }

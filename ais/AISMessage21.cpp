@@ -21,20 +21,23 @@ std::span<const TAISField<TAISMessage21>> TAISMessage21::Layout()
 {
     using M = TAISMessage21;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FTypeOfAToN>("TypeOfAToN", 38, 5, FK_Unsigned, 1, TOA_NotSpecified),
-        AISText<M>("NameOfAToN", 43, 120, &M::FNameOfAToN),
-        AISField<&M::FPositionAccuracy>("PositionAccuracy", 163, 1),
-        AISField<&M::FLongitude>("Longitude", 164, 28, FK_Signed, kAISDegreesPerRaw, kAISLongitudeNotAvailable),
-        AISField<&M::FLatitude>("Latitude", 192, 27, FK_Signed, kAISDegreesPerRaw, kAISLatitudeNotAvailable),
-        AISField<&M::FDimension>("Dimension", 219, 30),
-        AISField<&M::FTypeOfElPosFix>("TypeOfElPosFix", 249, 4),
-        AISField<&M::FTimeStamp>("TimeStamp", 253, 6, FK_Unsigned, 1, 60),
-        AISField<&M::FOffPosition>("OffPosition", 259, 1, FK_Boolean),
-        AISField<&M::FAtoNStatus>("AtoNStatus", 260, 8),
-        AISField<&M::FRAIM>("RAIM", 268, 1, FK_Boolean),
-        AISField<&M::FVirtualFlag>("VirtualFlag", 269, 1, FK_Boolean),
-        AISField<&M::FAssignedMode>("AssignedMode", 270, 1, FK_Boolean),
-        AISField<&M::FSpare>("Spare", 271, 1),
+        AISField<&M::FTypeOfAToN>("TypeOfAToN", 38, 5, FK_Unsigned, 1, TOA_NotSpecified).InColumn(2, CF_I),
+        AISText<M>("NameOfAToN", 43, 120, &M::FNameOfAToN).InColumn(3, CF_T),
+        AISField<&M::FPositionAccuracy>("PositionAccuracy", 163, 1).InColumn(4, CF_I),
+        AISField<&M::FLongitude>("Longitude", 164, 28, FK_Signed, kAISDegreesPerRaw, kAISLongitudeNotAvailable)
+            .InColumn(5, CF_U),
+        AISField<&M::FLatitude>("Latitude", 192, 27, FK_Signed, kAISDegreesPerRaw, kAISLatitudeNotAvailable)
+            .InColumn(6, CF_U),
+        AISField<&M::FDimension>("Dimension", 219, 30).InColumn(7, CF_U),
+        AISField<&M::FTypeOfElPosFix>("TypeOfElPosFix", 249, 4).InColumn(8, CF_I),
+        AISField<&M::FTimeStamp>("TimeStamp", 253, 6, FK_Unsigned, 1, 60).InColumn(9, CF_U),
+        AISField<&M::FOffPosition>("OffPosition", 259, 1, FK_Boolean).InColumn(10, CF_B),
+        AISField<&M::FAtoNStatus>("AtoNStatus", 260, 8).InColumn(11, CF_U),
+        AISField<&M::FRAIM>("RAIM", 268, 1, FK_Boolean).InColumn(12, CF_B),
+        AISField<&M::FVirtualFlag>("VirtualFlag", 269, 1, FK_Boolean).InColumn(13, CF_B),
+        AISField<&M::FAssignedMode>("AssignedMode", 270, 1, FK_Boolean).InColumn(14, CF_B),
+        AISField<&M::FSpare>("Spare", 271, 1).InColumn(16, CF_S),
+        AISFreeText<M>("NameOfAToNExt", &M::FNameOfAToNExt).InColumn(15, CF_T), // the rest of the message
     };
     static_assert(AISLayoutIsContiguous(kFields, 38, kFixedBits));
     return kFields;
@@ -62,4 +65,10 @@ void TAISMessage21::DecodeFields()
     if (!FNameOfAToNExt.isEmpty() && FNameOfAToNExt.back() == TAISFieldTypes::Get6BitChar(0) &&
         shorter + byteBoundaryBits(kFixedBits + shorter) == remaining)
         FNameOfAToNExt.chop(1);
+}
+
+const TAISTextForm<TAISMessage21>& TAISMessage21::TextForm()
+{
+    static const TAISTextForm<TAISMessage21> form({Layout()}, 16);
+    return form;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Aids-to-navigation report (message 21) with its optional name extension.
-class TAISMessage21 : public TAISMessageBase {
+class TAISMessage21 : public TAISTextMessage<TAISMessage21> {
 public:
     TAISMessage21();
 
@@ -46,6 +46,9 @@ public:
     }
 
     static std::span<const TAISField<TAISMessage21>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage21>& TextForm();
 
 protected:
     void EncodeFields() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Channel management (message 22); the corners are always read as positions, in 1/10 minute.
 class TAISMessage22 : public TAISLayoutMessage<TAISMessage22> {
@@ -39,6 +39,9 @@ public:
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
 
     static std::span<const TAISField<TAISMessage22>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage22>& TextForm();
 
 private:
     TSpare FSpare1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Group assignment command (message 23); corners in 1/10 minute.
 class TAISMessage23 : public TAISLayoutMessage<TAISMessage23> {
@@ -35,6 +35,9 @@ public:
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
 
     static std::span<const TAISField<TAISMessage23>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage23>& TextForm();
 
 private:
     TSpare FSpare1;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Static data report (message 24): part A (0) carries the name, part B (1) the other static data.
-class TAISMessage24 : public TAISMessageBase {
+class TAISMessage24 : public TAISTextMessage<TAISMessage24> {
 public:
     TAISMessage24();
 
@@ -26,9 +26,13 @@ public:
 
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
 
+    static std::span<const TAISField<TAISMessage24>> Layout();
     // The fields after the part number, of part A and of part B.
     static std::span<const TAISField<TAISMessage24>> PartALayout();
     static std::span<const TAISField<TAISMessage24>> PartBLayout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage24>& TextForm();
 
 protected:
     void EncodeFields() override;

@@ -23,8 +23,9 @@ std::span<const TAISField<TAISMessage25>> TAISMessage25::Layout()
 {
     using M = TAISMessage25;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FDestinationIndicator>("DestinationIndicator", 38, 1, FK_Boolean),
-        AISField<&M::FBinaryDataFlag>("BinaryDataFlag", 39, 1, FK_Boolean),
+        AISField<&M::FDestinationIndicator>("DestinationIndicator", 38, 1, FK_Boolean).InColumn(2, CF_P),
+        AISField<&M::FBinaryDataFlag>("BinaryDataFlag", 39, 1, FK_Boolean).InColumn(3, CF_P),
+        AISBytes<M>("BinaryData", &M::FBinaryData).InColumn(6, CF_H), // after the optional parts
     };
     static_assert(AISLayoutIsContiguous(kFields, 38, 40));
     return kFields;
@@ -34,8 +35,8 @@ std::span<const TAISField<TAISMessage25>> TAISMessage25::DestinationLayout()
 {
     using M = TAISMessage25;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FDestinationID>("DestinationID", 0, 30),
-        AISField<&M::FSpare>("Spare", 30, 2),
+        AISField<&M::FDestinationID>("DestinationID", 0, 30).InColumn(4, CF_U),
+        AISField<&M::FSpare>("Spare", 30, 2).InColumn(7, CF_S),
     };
     static_assert(AISLayoutIsContiguous(kFields, 0, 32));
     return kFields;
@@ -45,7 +46,7 @@ std::span<const TAISField<TAISMessage25>> TAISMessage25::ApplicationLayout()
 {
     using M = TAISMessage25;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FApplicationIdentifier>("ApplicationIdentifier", 0, 16),
+        AISField<&M::FApplicationIdentifier>("ApplicationIdentifier", 0, 16).InColumn(5, CF_I),
     };
     static_assert(AISLayoutIsContiguous(kFields, 0, 16));
     return kFields;
@@ -71,4 +72,10 @@ void TAISMessage25::DecodeFields()
     if (FBinaryDataFlag)
         FetchLayout(ApplicationLayout(), *this);
     FBinaryData = FetchBytes(RemainingBits());
+}
+
+const TAISTextForm<TAISMessage25>& TAISMessage25::TextForm()
+{
+    static const TAISTextForm<TAISMessage25> form({Layout(), DestinationLayout(), ApplicationLayout()}, 7);
+    return form;
 }

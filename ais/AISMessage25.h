@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 #include <QByteArray>
 
 // Single slot binary message (message 25).
-class TAISMessage25 : public TAISMessageBase {
+class TAISMessage25 : public TAISTextMessage<TAISMessage25> {
 public:
     TAISMessage25();
 
@@ -29,6 +29,9 @@ public:
     static std::span<const TAISField<TAISMessage25>> Layout();
     static std::span<const TAISField<TAISMessage25>> DestinationLayout();
     static std::span<const TAISField<TAISMessage25>> ApplicationLayout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage25>& TextForm();
 
 protected:
     void EncodeFields() override;

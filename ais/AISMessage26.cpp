@@ -32,8 +32,9 @@ std::span<const TAISField<TAISMessage26>> TAISMessage26::Layout()
 {
     using M = TAISMessage26;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FDestinationIndicator>("DestinationIndicator", 38, 1, FK_Boolean),
-        AISField<&M::FBinaryDataFlag>("BinaryDataFlag", 39, 1, FK_Boolean),
+        AISField<&M::FDestinationIndicator>("DestinationIndicator", 38, 1, FK_Boolean).InColumn(2, CF_P),
+        AISField<&M::FBinaryDataFlag>("BinaryDataFlag", 39, 1, FK_Boolean).InColumn(3, CF_P),
+        AISBytes<M>("BinaryData", &M::FBinaryData).InColumn(6, CF_H), // after the optional parts
     };
     static_assert(AISLayoutIsContiguous(kFields, 38, 40));
     return kFields;
@@ -43,8 +44,8 @@ std::span<const TAISField<TAISMessage26>> TAISMessage26::DestinationLayout()
 {
     using M = TAISMessage26;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FDestinationID>("DestinationID", 0, 30),
-        AISField<&M::FSpare1>("Spare1", 30, 2),
+        AISField<&M::FDestinationID>("DestinationID", 0, 30).InColumn(4, CF_U),
+        AISField<&M::FSpare1>("Spare1", 30, 2).InColumn(9, CF_S),
     };
     static_assert(AISLayoutIsContiguous(kFields, 0, 32));
     return kFields;
@@ -54,7 +55,7 @@ std::span<const TAISField<TAISMessage26>> TAISMessage26::ApplicationLayout()
 {
     using M = TAISMessage26;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FApplicationIdentifier>("ApplicationIdentifier", 0, 16),
+        AISField<&M::FApplicationIdentifier>("ApplicationIdentifier", 0, 16).InColumn(5, CF_I),
     };
     static_assert(AISLayoutIsContiguous(kFields, 0, 16));
     return kFields;
@@ -64,9 +65,9 @@ std::span<const TAISField<TAISMessage26>> TAISMessage26::TrailerLayout()
 {
     using M = TAISMessage26;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FSpare2>("Spare2", 0, 4),
-        AISComStateSelField<M>(4),
-        AISComStateField<M>(5),
+        AISField<&M::FSpare2>("Spare2", 0, 4).InColumn(10, CF_S),
+        AISComStateSelField<M>(4).InColumn(7, CF_I),
+        AISComStateField<M>(5).InColumn(8, CF_C),
     };
     static_assert(AISLayoutIsContiguous(kFields, 0, kTrailerBits));
     return kFields;
@@ -95,4 +96,11 @@ void TAISMessage26::DecodeFields()
     const uint32_t remaining = RemainingBits();
     FBinaryData = FetchBytes(remaining > kTrailerBits ? remaining - kTrailerBits : 0);
     FetchLayout(TrailerLayout(), *this);
+}
+
+const TAISTextForm<TAISMessage26>& TAISMessage26::TextForm()
+{
+    static const TAISTextForm<TAISMessage26> form(
+        {Layout(), DestinationLayout(), ApplicationLayout(), TrailerLayout()}, 9);
+    return form;
 }

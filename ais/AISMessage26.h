@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 #include <QByteArray>
 #include <memory>
 
 // Multiple slot binary message with communication state (message 26).
-class TAISMessage26 : public TAISMessageBase {
+class TAISMessage26 : public TAISTextMessage<TAISMessage26> {
 public:
     TAISMessage26();
 
@@ -37,6 +37,9 @@ public:
     static std::span<const TAISField<TAISMessage26>> ApplicationLayout();
     // The last 24 bits of the message.
     static std::span<const TAISField<TAISMessage26>> TrailerLayout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage26>& TextForm();
 
 protected:
     void EncodeFields() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Position report for long-range applications (message 27); positions in 1/10 minute.
 class TAISMessage27 : public TAISLayoutMessage<TAISMessage27> {
@@ -36,6 +36,9 @@ public:
     bool ReadCOG(uint16_t& LCOG) const override { return ReportRaw(FCOG, LCOG); }
 
     static std::span<const TAISField<TAISMessage27>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage27>& TextForm();
 
 private:
     TPositionAccuracy FPositionAccuracy = PA_Low;

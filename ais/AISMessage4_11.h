@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Base station report (message 4) and UTC and date response (message 11).
 class TAISMessage4_11 : public TAISLayoutMessage<TAISMessage4_11> {
@@ -45,6 +45,9 @@ public:
     bool ReadKeepFlag(bool& LKeepFlag) const override;
 
     static std::span<const TAISField<TAISMessage4_11>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage4_11>& TextForm();
 
 protected:
     const TAISCommunicationState* ComStateForReading() const override { return FCommunicationState.get(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Static and voyage related data (message 5).
 class TAISMessage5 : public TAISLayoutMessage<TAISMessage5> {
@@ -35,6 +35,9 @@ public:
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
 
     static std::span<const TAISField<TAISMessage5>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage5>& TextForm();
 
 private:
     uint8_t FAVI = 0;

@@ -20,10 +20,11 @@ std::span<const TAISField<TAISMessage6>> TAISMessage6::Layout()
 {
     using M = TAISMessage6;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FSequenceNumber>("SequenceNumber", 38, 2),
-        AISField<&M::FDestinationID>("DestinationID", 40, 30),
-        AISField<&M::FRetransmit>("Retransmit", 70, 1, FK_Boolean),
-        AISField<&M::FSpare>("Spare", 71, 1),
+        AISField<&M::FSequenceNumber>("SequenceNumber", 38, 2).InColumn(2, CF_U),
+        AISField<&M::FDestinationID>("DestinationID", 40, 30).InColumn(3, CF_U),
+        AISField<&M::FRetransmit>("Retransmit", 70, 1, FK_Boolean).InColumn(4, CF_B),
+        AISField<&M::FSpare>("Spare", 71, 1).InColumn(6, CF_S),
+        AISBytes<M>("BinaryData", &M::FBinaryData).InColumn(5, CF_H), // after the application identifier
     };
     static_assert(AISLayoutIsContiguous(kFields, 38, 72));
     return kFields;
@@ -54,4 +55,10 @@ void TAISMessage6::CheckLimits()
 {
     if (!Unlimited() && FBinaryData.size() > kMaxBinaryBytes)
         FBinaryData.truncate(kMaxBinaryBytes);
+}
+
+const TAISTextForm<TAISMessage6>& TAISMessage6::TextForm()
+{
+    static const TAISTextForm<TAISMessage6> form({Layout()}, 6);
+    return form;
 }

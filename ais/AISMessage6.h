@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 #include <QByteArray>
 
 // Addressed binary message (message 6).
-class TAISMessage6 : public TAISMessageBase {
+class TAISMessage6 : public TAISTextMessage<TAISMessage6> {
 public:
     TAISMessage6();
 
@@ -25,6 +25,9 @@ public:
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
 
     static std::span<const TAISField<TAISMessage6>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage6>& TextForm();
 
 protected:
     void EncodeFields() override;

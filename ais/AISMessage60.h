@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 #include <QByteArray>
 
 // Report of an autonomous maritime radio device (message ID 60), in four parts.
-class TAISMessage60 : public TAISMessageBase {
+class TAISMessage60 : public TAISTextMessage<TAISMessage60> {
 public:
     TAISMessage60();
 
@@ -45,8 +45,12 @@ public:
     // Only part 0 carries a position.
     bool GetCoordinates(double& LLat, double& LLon) const override;
 
+    static std::span<const TAISField<TAISMessage60>> Layout();
     // The fields of part 0 after the destination.
     static std::span<const TAISField<TAISMessage60>> PositionLayout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage60>& TextForm();
 
 protected:
     void EncodeFields() override;

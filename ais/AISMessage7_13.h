@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Binary acknowledge (message 7) and safety related acknowledge (message 13) of four stations.
 class TAISMessage7_13 : public TAISLayoutMessage<TAISMessage7_13> {
@@ -29,6 +29,9 @@ public:
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
 
     static std::span<const TAISField<TAISMessage7_13>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage7_13>& TextForm();
 
 private:
     TSpare FSpare;

@@ -2,13 +2,23 @@
 
 namespace {
 constexpr qsizetype kMaxBinaryBytes = 121; // five slots
-constexpr uint8_t kSpareBits = 2;
-} // namespace
+}
 
 TAISMessage8::TAISMessage8()
 {
     SetMsgID(8);
-    FSpare.Bits = kSpareBits;
+    FSpare.Bits = 2;
+}
+
+std::span<const TAISField<TAISMessage8>> TAISMessage8::Layout()
+{
+    using M = TAISMessage8;
+    static constexpr TAISField<M> kFields[] = {
+        AISField<&M::FSpare>("Spare", 38, 2).InColumn(3, CF_S),
+        AISBytes<M>("BinaryData", &M::FBinaryData).InColumn(2, CF_H), // the rest of the message
+    };
+    static_assert(AISLayoutIsContiguous(kFields, 38, 40));
+    return kFields;
 }
 
 void TAISMessage8::SetBinaryData(const QByteArray& v)
@@ -20,14 +30,14 @@ void TAISMessage8::SetBinaryData(const QByteArray& v)
 void TAISMessage8::EncodeFields()
 {
     TAISMessageBase::EncodeFields();
-    AppendBits(FSpare.Value, kSpareBits);
+    AppendLayout(Layout(), *this);
     AppendBytes(FBinaryData, uint32_t(FBinaryData.size()) * 8);
 }
 
 void TAISMessage8::DecodeFields()
 {
     TAISMessageBase::DecodeFields();
-    FSpare.Value = FetchBits(kSpareBits);
+    FetchLayout(Layout(), *this);
     FBinaryData = FetchBytes(RemainingBits());
 }
 
@@ -35,4 +45,10 @@ void TAISMessage8::CheckLimits()
 {
     if (!Unlimited() && FBinaryData.size() > kMaxBinaryBytes)
         FBinaryData.truncate(kMaxBinaryBytes);
+}
+
+const TAISTextForm<TAISMessage8>& TAISMessage8::TextForm()
+{
+    static const TAISTextForm<TAISMessage8> form({Layout()}, 3);
+    return form;
 }

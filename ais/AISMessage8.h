@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 #include <QByteArray>
 
 // Binary broadcast message (message 8); an application identifier stays inside the data.
-class TAISMessage8 : public TAISMessageBase {
+class TAISMessage8 : public TAISTextMessage<TAISMessage8> {
 public:
     TAISMessage8();
 
@@ -15,6 +15,10 @@ public:
     void SetBinaryData(const QByteArray& v);
 
     bool GetCoordinates(double& LLat, double& LLon) const override { return ReportNoPosition(LLat, LLon); }
+
+    static std::span<const TAISField<TAISMessage8>> Layout();
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage8>& TextForm();
 
 protected:
     void EncodeFields() override;

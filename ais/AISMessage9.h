@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ais/AISMessageBase.h"
+#include "ais/AISMessageText.h"
 
 // Standard SAR aircraft position report (message 9).
 class TAISMessage9 : public TAISLayoutMessage<TAISMessage9> {
@@ -46,6 +46,9 @@ public:
     bool ReadCOG(uint16_t& LCOG) const override { return ReportRaw(FCOG, LCOG); }
 
     static std::span<const TAISField<TAISMessage9>> Layout();
+
+    // The columns of the text form.
+    static const TAISTextForm<TAISMessage9>& TextForm();
 
 protected:
     const TAISCommunicationState* ComStateForReading() const override { return FCommunicationState.get(); }

@@ -404,19 +404,3 @@ inline constexpr int64_t kAISLatitudeTenthNotAvailable = 91 * 600;
 bool AISPositionValid(double LLat, double LLon);
 // Value × LFactor rounded half to even, kept as the low LBits bits (no undefined conversion for any input).
 uint32_t AISRoundToBits(double LValue, double LFactor, uint8_t LBits);
-
-// A message whose fields after the header are all those of its class's Layout(), in that order.
-template <class TMsg>
-class TAISLayoutMessage : public TAISMessageBase {
-protected:
-    void EncodeFields() override
-    {
-        TAISMessageBase::EncodeFields();
-        AppendLayout(TMsg::Layout(), static_cast<TMsg&>(*this));
-    }
-    void DecodeFields() override
-    {
-        TAISMessageBase::DecodeFields();
-        FetchLayout(TMsg::Layout(), static_cast<TMsg&>(*this));
-    }
-};

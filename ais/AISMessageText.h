@@ -129,3 +129,19 @@ public:
         TMsg::TextForm().Read(static_cast<TMsg&>(*this), LStr.split(QLatin1Char('\t')));
     }
 };
+
+// A message whose fields after the header are all those of its class's Layout(), in that order.
+template <class TMsg>
+class TAISLayoutMessage : public TAISTextMessage<TMsg> {
+protected:
+    void EncodeFields() override
+    {
+        TAISMessageBase::EncodeFields();
+        this->AppendLayout(TMsg::Layout(), static_cast<TMsg&>(*this));
+    }
+    void DecodeFields() override
+    {
+        TAISMessageBase::DecodeFields();
+        this->FetchLayout(TMsg::Layout(), static_cast<TMsg&>(*this));
+    }
+};
