@@ -1,8 +1,11 @@
 #include "ais/AISMessage14.h"
 
+#include "core/HelperFunctions.h"
+
 namespace {
 constexpr int kMaxTextChars = 161;
-}
+constexpr int kCharBits = 6;
+} // namespace
 
 TAISMessage14::TAISMessage14()
 {
@@ -51,4 +54,14 @@ const TAISTextForm<TAISMessage14>& TAISMessage14::TextForm()
 {
     static const TAISTextForm<TAISMessage14> form({Layout()}, 3);
     return form;
+}
+
+void TAISMessage14::BuildTestScript()
+{
+    QList<TJoinBits> characters;
+    for (QChar c : FSafetyRelatedText)
+        characters.append({TAISFieldTypes::Get6BitASCII(c), kCharBits});
+    FTestScriptEntries = {{QStringLiteral("S"), AISHex(0, 1)}};
+    AISAddDataWords(FTestScriptEntries, THelperFunctions::JoinBits(characters), QStringLiteral("Binary data (32bit)"));
+    TAISMessageBase::BuildTestScript();
 }

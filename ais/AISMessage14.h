@@ -19,6 +19,7 @@ public:
     static const TAISTextForm<TAISMessage14>& TextForm();
 
 protected:
+    void BuildTestScript() override;
     void EncodeFields() override;
     void DecodeFields() override;
     void CheckLimits() override;

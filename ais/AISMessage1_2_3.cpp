@@ -38,3 +38,23 @@ const TAISTextForm<TAISMessage1_2_3>& TAISMessage1_2_3::TextForm()
     static const TAISTextForm<TAISMessage1_2_3> form({Layout()}, 15);
     return form;
 }
+
+void TAISMessage1_2_3::BuildTestScript()
+{
+    FTestScriptEntries = {
+        {QStringLiteral("NavStatus"), AISHex(FNavigationalStatus, 1)},
+        {QStringLiteral("ROTAIS"), AISHex(uint8_t(FROTAIS), 2)},
+        {QStringLiteral("SOG"), AISHex(FSOG, 4)},
+        {QStringLiteral("PA"), AISHex(FPositionAccuracy, 1)},
+        {QStringLiteral("Longitude"), AISHex(FLongitude, 8)},
+        {QStringLiteral("Latitude"), AISHex(FLatitude, 8)},
+        {QStringLiteral("COG"), AISHex(FCOG, 4)},
+        {QStringLiteral("TrueHeading"), AISHex(FTrueHeading, 4)},
+        {QStringLiteral("TimeStamp"), AISHex(FTimeStamp, 2)},
+        {QStringLiteral("SpecialManoeuvre"), AISHex(FSpecialManoeuvre, 1)},
+        {QStringLiteral("ExtendedCapabilities"), AISHex(FExtendedCapabilities.Value, 1)},
+        {QStringLiteral("RAIM"), AISHex(FRAIM, 1)},
+        {QStringLiteral("CommunicationState"), AISHex(FCommunicationState->ComState(), 5)},
+    };
+    TAISMessageBase::BuildTestScript();
+}

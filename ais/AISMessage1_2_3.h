@@ -47,6 +47,7 @@ public:
     static const TAISTextForm<TAISMessage1_2_3>& TextForm();
 
 protected:
+    void BuildTestScript() override;
     const TAISCommunicationState* ComStateForReading() const override { return FCommunicationState.get(); }
 
 private:

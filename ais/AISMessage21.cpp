@@ -72,3 +72,26 @@ const TAISTextForm<TAISMessage21>& TAISMessage21::TextForm()
     static const TAISTextForm<TAISMessage21> form({Layout()}, 16);
     return form;
 }
+
+void TAISMessage21::BuildTestScript()
+{
+    FTestScriptEntries = {
+        {QStringLiteral("TypeOfAToN"), AISHex(FTypeOfAToN, 1)},
+        {QStringLiteral("NameOfAtoN"), FNameOfAToN},
+        {QStringLiteral("PA"), AISHex(FPositionAccuracy, 1)},
+        {QStringLiteral("Longitude"), AISHex(FLongitude, 8)},
+        {QStringLiteral("Latitude"), AISHex(FLatitude, 8)},
+        {QStringLiteral("Dimension"), AISHex(FDimension, 8)},
+        {QStringLiteral("TypeOfElPosFix"), AISHex(FTypeOfElPosFix, 1)},
+        {QStringLiteral("TimeStamp"), AISHex(FTimeStamp, 2)},
+        {QStringLiteral("OffPosition"), AISHex(FOffPosition, 1)},
+        {QStringLiteral("AtoNStatus"), AISHex(FAtoNStatus, 2)},
+        {QStringLiteral("RAIM"), AISHex(FRAIM, 1)},
+        {QStringLiteral("Virtual"), AISHex(FVirtualFlag, 1)},
+        {QStringLiteral("Assigned"), AISHex(FAssignedMode, 1)},
+        {QStringLiteral("S"), AISHex(0, 1)},
+        {QStringLiteral("NameOfAtoNExt"), FNameOfAToNExt.leftJustified(kNameExtensionChars, QLatin1Char(' '))},
+        {QStringLiteral("S"), AISHex(0, 1)},
+    };
+    TAISMessageBase::BuildTestScript();
+}

@@ -51,6 +51,7 @@ public:
     static const TAISTextForm<TAISMessage21>& TextForm();
 
 protected:
+    void BuildTestScript() override;
     void EncodeFields() override;
     void DecodeFields() override;
 

@@ -62,3 +62,15 @@ const TAISTextForm<TAISMessage6>& TAISMessage6::TextForm()
     static const TAISTextForm<TAISMessage6> form({Layout()}, 6);
     return form;
 }
+
+void TAISMessage6::BuildTestScript()
+{
+    FTestScriptEntries = {
+        {QStringLiteral("SequenceNumber"), AISHex(FSequenceNumber, 1)},
+        {QStringLiteral("DestinationID"), AISHex(FDestinationID, 8)},
+        {QStringLiteral("Retransmit"), AISHex(FRetransmit, 1)},
+        {QStringLiteral("S"), AISHex(0, 1)},
+    };
+    AISAddDataWords(FTestScriptEntries, FBinaryData, QStringLiteral("Binary data (32bit)  "));
+    TAISMessageBase::BuildTestScript();
+}

@@ -30,6 +30,7 @@ public:
     static const TAISTextForm<TAISMessage6>& TextForm();
 
 protected:
+    void BuildTestScript() override;
     void EncodeFields() override;
     void DecodeFields() override;
     void CheckLimits() override;

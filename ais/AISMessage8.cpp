@@ -52,3 +52,10 @@ const TAISTextForm<TAISMessage8>& TAISMessage8::TextForm()
     static const TAISTextForm<TAISMessage8> form({Layout()}, 3);
     return form;
 }
+
+void TAISMessage8::BuildTestScript()
+{
+    FTestScriptEntries = {{QStringLiteral("S"), AISHex(0, 1)}};
+    AISAddDataWords(FTestScriptEntries, FBinaryData, QStringLiteral("Binary data (32bit)  "));
+    TAISMessageBase::BuildTestScript();
+}

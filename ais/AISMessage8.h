@@ -21,6 +21,7 @@ public:
     static const TAISTextForm<TAISMessage8>& TextForm();
 
 protected:
+    void BuildTestScript() override;
     void EncodeFields() override;
     void DecodeFields() override;
     void CheckLimits() override;

@@ -2,6 +2,10 @@
 
 #include "core/HelperFunctions.h"
 
+namespace {
+constexpr int kBytesPerWord = 4;
+}
+
 QString AISFormatCell(TAISCellFormat LCell, uint32_t LRaw)
 {
     switch (LCell) {
@@ -56,4 +60,19 @@ QString AISHexCell(const QByteArray& LBytes)
 QByteArray AISHexCellBytes(const QString& LText)
 {
     return THelperFunctions::HexToByteArr(LText);
+}
+
+QString AISHex(uint32_t LValue, int LDigits)
+{
+    return QString::asprintf("%.*X", LDigits, LValue);
+}
+
+void AISAddDataWords(QList<TTestScriptType>& LEntries, const QByteArray& LBytes, const QString& LLabel)
+{
+    for (qsizetype i = 0; i < LBytes.size(); i += kBytesPerWord) {
+        uint32_t word = 0;
+        for (qsizetype k = i; k < i + kBytesPerWord; ++k)
+            word = (word << 8) | (k < LBytes.size() ? uint8_t(LBytes[k]) : 0u);
+        LEntries.append({LLabel, AISHex(word, 8)});
+    }
 }

@@ -20,6 +20,11 @@ QString AISTextCell(const QString& LText);
 QString AISHexCell(const QByteArray& LBytes);
 QByteArray AISHexCellBytes(const QString& LText);
 
+// Upper-case hexadecimal of a 32-bit value, zero-padded to at least LDigits digits.
+QString AISHex(uint32_t LValue, int LDigits);
+// Test-script entries of a byte array: one entry per group of four bytes, the last completed with zeros.
+void AISAddDataWords(QList<TTestScriptType>& LEntries, const QByteArray& LBytes, const QString& LLabel);
+
 // The columns of one class, gathered from its tables.
 template <class TMsg>
 class TAISTextForm {
@@ -113,7 +118,8 @@ private:
     std::vector<const TAISField<TMsg>*> FColumns;
 };
 
-// A message class with a text form: its class provides TextForm().
+// A message class with a text form: its class provides TextForm(); a test script of one placeholder entry
+// unless the class renders its own.
 template <class TMsg>
 class TAISTextMessage : public TAISMessageBase {
 public:
@@ -127,6 +133,13 @@ public:
     {
         TAISMessageBase::MsgFromString(LStr);
         TMsg::TextForm().Read(static_cast<TMsg&>(*this), LStr.split(QLatin1Char('\t')));
+    }
+
+protected:
+    void BuildTestScript() override
+    {
+        FTestScriptEntries = {{QStringLiteral("Not yet implemented"), QString()}};
+        TAISMessageBase::BuildTestScript();
     }
 };
 

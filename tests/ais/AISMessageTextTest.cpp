@@ -491,3 +491,70 @@ TEST(AISMessageText, CorrectionWordsOfMessage17)
     EXPECT_EQ(partly.Data()->DGNSSData()[1], 0u);
     EXPECT_EQ(partly.Spare2().Value, 17u);
 }
+
+TEST(AISMessageText, TestScriptOfAFreshMessage1)
+{
+    TAISMessage1_2_3 m(1);
+    const QStringList lines = m.DataTestScript().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2);
+    // Each label and its value are padded to the longer of the two.
+    EXPECT_EQ(lines[0], QStringLiteral("100 3 ") + "Mid " + "R  " + "StationID " + " NavStatus" + " ROTAIS" + " SOG  " +
+                            " PA" + " Longitude" + " Latitude " + " COG  " + " TrueHeading" + " TimeStamp" +
+                            " SpecialManoeuvre" + " ExtendedCapabilities" + " RAIM" + " CommunicationState");
+    EXPECT_EQ(lines[1], QStringLiteral("100 0 ") + "1;  " + "0; " + "00000000; " + " 0;       " + " 00;   " +
+                            " 0000;" + " 0;" + " 00000000;" + " 00000000;" + " 0000;" + " 0000;      " +
+                            " 00;      " + " 0;              " + " 0;                  " + " 0;  " +
+                            " 00000;            ");
+    EXPECT_EQ(m.DataTestScriptRaw(), QStringLiteral("C:0;S:100;04") + QStringLiteral(" 00").repeated(20));
+}
+
+TEST(AISMessageText, TestScriptValues)
+{
+    // The rate of turn as its byte, a negative position as its 32-bit raw value.
+    TAISMessage1_2_3 one(1);
+    one.SetROTAIS(-127);
+    one.SetLongitude(-1.0 / 600000);
+    EXPECT_EQ(columnsOf(one)[3], QStringLiteral("-127"));
+    EXPECT_EQ(columnsOf(one)[6], QStringLiteral("4294967295"));
+    const QStringList lines = one.DataTestScript().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2);
+    const qsizetype rot = lines[0].indexOf(QStringLiteral(" ROTAIS")) + 1;
+    EXPECT_EQ(lines[1].mid(rot, 6), QStringLiteral("81;   "));
+    const qsizetype lon = lines[0].indexOf(QStringLiteral(" Longitude")) + 1;
+    EXPECT_EQ(lines[1].mid(lon, 9), QStringLiteral("FFFFFFFF;"));
+
+    // A message of 168 bits on channel B.
+    TAISMessage18 eighteen;
+    eighteen.SetAISChannel(AISChannel_B);
+    EXPECT_EQ(eighteen.DataTestScriptRaw(), QStringLiteral("C:1;S:100;48") + QStringLiteral(" 00").repeated(20));
+    EXPECT_TRUE(eighteen.DataTestScript().endsWith(QStringLiteral("\r\n100 1 18; 0; 00000000;  ;                  ")));
+
+    // Data words: groups of four bytes, the last completed with zeros.
+    TAISMessage6 six;
+    six.SetBinaryData(QByteArray::fromHex("0102030405"));
+    const QString data = QStringLiteral(" Binary data (32bit)  ");
+    const QString wordPad(12, QLatin1Char(' ')); // a value of 9 characters under a label of 21
+    EXPECT_TRUE(six.DataTestScript().contains(QStringLiteral(" S ") + data + data + QStringLiteral("\r\n")));
+    EXPECT_TRUE(six.DataTestScript().endsWith(QStringLiteral(" 0; 01020304;") + wordPad + " 05000000;" + wordPad));
+    TAISMessage8 eight;
+    EXPECT_TRUE(eight.DataTestScript().endsWith(QStringLiteral("00000000;  0;")));
+    // Message 14 packs the 6-bit values of its text: "AB" is 000001 000010.
+    TAISMessage14 fourteen;
+    fourteen.SetSafetyRelatedText(QStringLiteral("AB"));
+    EXPECT_TRUE(fourteen.DataTestScript().endsWith(QStringLiteral(" 0; 04200000;          ")));
+}
+
+TEST(AISMessageText, TestScriptOfMessage21)
+{
+    TAISMessage21 m;
+    m.SetNameOfAToN(QStringLiteral("NORTH PIER"));
+    m.SetNameOfAToNExt(QStringLiteral("LIGHT"));
+    m.SetAtoNStatus(0xA5);
+    m.SetVirtualFlag(true);
+    const QStringList lines = m.DataTestScript().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" RAIM Virtual Assigned S  NameOfAtoNExt   S ")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" 0;   1;      0;       0; LIGHT         ; 0;")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(" NORTH PIER          ;")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(" A5;       ")));
+}
