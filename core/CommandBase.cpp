@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 TCommandBase::TCommandBase(E_CmdType LCmdType)
     : FCmdType(LCmdType), FDeviceHandler(TDeviceHandler::GetInstance()), FTimeout(std::make_unique<TKXTimer>()),
@@ -48,6 +49,9 @@ QString TCommandBase::ErrToStr(E_CmdError LErr)
 void TCommandBase::Finish()
 {
     FFinished = true;
+    // A read applies its replies by the time it completes: validation follows the model.
+    if (std::exchange(FLateReply, false))
+        FDeviceHandler->CheckErrors();
     if (OnCommandFinished)
         OnCommandFinished(this);
 }
@@ -159,6 +163,8 @@ void TCommandBase::NMEATelReceived(const QString& LTel, bool LCheckSumOk)
         if (OnCommandReply)
             OnCommandReply(this, LTel);
         FAnswerReceived = true;
+        if (FQueueEnded && (FCmdType == CT_AIGet || FCmdType == CT_KXGet))
+            FLateReply = true;
         // The timer keeps running: only a reply the command actually takes stops or re-arms it, so
         // a reply it cannot use still lets it end by its timer.
         EvaluateReply(ReplyParts(LTel));

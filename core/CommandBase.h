@@ -67,6 +67,11 @@ public:
     QString MinVer() const { return FMinVer; }
     const QList<TCmdLog>& CmdLog() const { return FCmdLog; }
     const QStringList& ExpectedReplys() const { return FExpectedReplys; }
+    // Set by the queue handler as the command's queue ends. A reply the command still takes after
+    // that reaches the model past the window's validation at the queue's end, so the command's
+    // completion validates it (TDeviceHandler::CheckErrors).
+    bool QueueEnded() const { return FQueueEnded; }
+    void SetQueueEnded(bool value) { FQueueEnded = value; }
 
     TOnCommandFinished OnCommandFinished;
     TOnCommandMessage OnCommandMessage;
@@ -128,6 +133,8 @@ protected:
     bool FClosePort = false;
     QString FMinVer = QStringLiteral("0.0.0");
     QString FUniversalCmd;
+    bool FQueueEnded = false;
+    bool FLateReply = false; // a read took a reply after its queue ended; its completion validates
     TCommunication* FCom;
     QList<TCmdLog> FCmdLog;
 };

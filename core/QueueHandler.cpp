@@ -239,6 +239,10 @@ void TQueueHandler::RunQueue(TCommandQueue* LQueue)
             // report (or by a click at that moment) is accepted, and the reported one stays alive
             // until every observer has had it.
             FInProgress = false;
+            // What the window validates at the queue's end is behind the commands now: whatever
+            // they still take into the model, they validate themselves.
+            for (const TQueueEntry& entry : entries)
+                entry.Command->SetQueueEnded(true);
             NotifyHere([&](IQueueHandler* o) { o->QueueFinished(LQueue, result, index); });
         });
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "core/Communication.h"
 #include "core/DeviceHandler.h"
+#include "core/FrameErrorList.h"
 #include "core/HelperFunctions.h"
 #include "core/MainThread.h"
 #include "core/NMEA.h"
@@ -43,6 +44,23 @@ public:
 private:
     QString FName;
     E_CmdError FResult;
+};
+
+// A read with a single answer: "$PKXR,RES,PWRCONF" and one value.
+class TAsking : public TCommandBase {
+public:
+    TAsking() : TCommandBase(CT_KXGet) {}
+    void EvaluateReply(const QStringList& parts) override
+    {
+        if (parts.size() == 4)
+            AcceptReply();
+    }
+    QString GetTitle() const override { return QStringLiteral("ask"); }
+    void CreateCommand() override
+    {
+        FCmdParameter = {QStringLiteral("PWRCONF")};
+        FExpectedReplys = {QStringLiteral("$PKXR,RES,PWRCONF")};
+    }
 };
 
 // Records every notification as text.
@@ -271,21 +289,6 @@ TEST_F(QueueHandlerTest, ExceptionInAQueueReportsTheFailureAndFreesTheHandler)
 
 TEST_F(QueueHandlerTest, RepliesAndMessagesOfTheRunningCommandReachTheObservers)
 {
-    class TAsking : public TCommandBase {
-    public:
-        TAsking() : TCommandBase(CT_KXGet) {}
-        void EvaluateReply(const QStringList& parts) override
-        {
-            if (parts.size() == 4)
-                AcceptReply();
-        }
-        QString GetTitle() const override { return QStringLiteral("ask"); }
-        void CreateCommand() override
-        {
-            FCmdParameter = {QStringLiteral("PWRCONF")};
-            FExpectedReplys = {QStringLiteral("$PKXR,RES,PWRCONF")};
-        }
-    };
     TCommunication* com = TCommunication::GetInstance();
     auto queue = std::make_unique<TCommandQueue>(QStringLiteral("Q"));
     TCommandBase* asking = queue->AddCommand(std::make_unique<TAsking>(), QEH_Stop);
@@ -325,4 +328,36 @@ TEST(QueueHandler, ErrorTexts)
     EXPECT_EQ(TQueueHandler::ErrorToStr(QH_QueueInProgress), "Another queue is in progress");
     EXPECT_EQ(TQueueHandler::ErrorToStr(QH_UserStop), "Queue stopped by user");
     EXPECT_EQ(TQueueHandler::ErrorToStr(QH_CommandFailed), "Command failed");
+}
+
+TEST_F(QueueHandlerTest, AReadTakingAReplyAfterItsQueueEndedValidatesTheModel)
+{
+    struct TValidations : IErrorList {
+        int count = 0;
+        void ErrorListChanged() override { ++count; }
+    } validations;
+    TErrorList* errors = TErrorList::GetInstance();
+    errors->Attach(&validations);
+    TCommunication* com = TCommunication::GetInstance();
+    const QString reply = QLatin1Char('$') + TNMEA::EncodeCRLF(QStringLiteral("PKXR,RES,PWRCONF,2"));
+    TAsking standing; // attached like the standing light and racon queries, never queued
+    standing.CreateCommand();
+
+    auto queue = std::make_unique<TCommandQueue>(QStringLiteral("Q"));
+    queue->AddCommand(std::make_unique<TAsking>(), QEH_Stop);
+    queue->AddCommand(std::make_unique<TScriptedCommand>(QStringLiteral("talker"), CE_Ok), QEH_Stop);
+    ASSERT_EQ(handler->ExecuteCue(queue), QH_Ok);
+    ASSERT_TRUE(WaitUntil([&] { return recorder.log.contains("exec 0 ask"); }));
+    com->DataReceived(THelperFunctions::StrToByteArr(reply));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.finishedCount == 1; }));
+    EXPECT_EQ(validations.count, 0) << "what a queue brings is validated at its end, by the window";
+
+    com->DataReceived(THelperFunctions::StrToByteArr(reply));
+    EXPECT_TRUE(WaitUntil([&] { return validations.count > 0; }));
+    ServeFor(300);
+    EXPECT_EQ(validations.count, 1) << "the read of the ended queue validates, the standing query does not";
+
+    errors->Detach(&validations);
+    TErrorList::ReleaseInstance();
+    TCommunication::ReleaseInstance();
 }

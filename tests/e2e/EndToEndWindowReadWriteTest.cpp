@@ -137,6 +137,27 @@ TEST_F(EndToEndWindowReadWrite, FindingsOfTheValidationHoldBackWriteUntilMended)
     EXPECT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
 }
 
+TEST_F(EndToEndWindowReadWrite, PayloadsArrivingAfterTheReadEndedAreValidatedWithTheModel)
+{
+    Start();
+    station.Script("AIQ,MEB", {SR_Held}); // as on a heavily loaded machine: the answer comes late
+    Connect();
+    EXPECT_EQ(Result(), "Ok") << "a payload read without answer does not fail the read";
+    // Without their payloads the messages 6 have no destination yet.
+    EXPECT_EQ(ErrorPlaces(), QStringList({"DeviceData;0,DestinationMMSI,2,6,0,0", "DeviceData;0,DestinationMMSI,3,6,1,0"}));
+    EXPECT_FALSE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
+
+    // The answer arrives after the queue's end: the finished read still takes it into the model,
+    // and the validation follows the model.
+    const QByteArray answer = station.TakeHeld();
+    ASSERT_TRUE(answer.startsWith("$AIMEB,")) << answer.toStdString();
+    pty->SendRaw(answer);
+    ASSERT_TRUE(WaitUntil([&] { return handler->Device(0)->Message6[1].DestinationMMSI == 211000001; }, kQueueWaitMs));
+    EXPECT_EQ(DumpModel(), kExampleModel);
+    EXPECT_EQ(ErrorPlaces(), QStringList());
+    EXPECT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
+}
+
 TEST_F(EndToEndWindowReadWrite, AStationOfAnotherVendorIsDisconnectedAfterTheRead)
 {
     TStationConfig foreign = TStationConfig::Example();

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace {
 
 const QString kAck = QStringLiteral("PKXR,RES,ACK");
@@ -371,9 +373,20 @@ QList<TStationOutput> TSimStation::Receive(const QByteArray& bytes)
             continue;
         if (script.Reply == SR_Nack)
             replies = {kNack};
+        if (script.Reply == SR_Held) {
+            for (const TStationOutput& out : Shape(replies, script))
+                FHeld += out.Data;
+            continue;
+        }
         outputs << Shape(replies, script);
     }
     return outputs;
+}
+
+QByteArray TSimStation::TakeHeld()
+{
+    std::lock_guard lock(FLock);
+    return std::exchange(FHeld, {});
 }
 
 QList<TStationOutput> TSimStation::Shape(const QStringList& replies, const TStationScript& script) const

@@ -24,6 +24,7 @@ enum EStationReply : int {
     SR_WrongFieldCount, // answer with one field too few (or one too many for three-field replies)
     SR_BadChecksum,     // answer with a wrong checksum
     SR_HangUp,          // hang up the line at once
+    SR_Held,            // answer as usual, but only when the test sends what TakeHeld gives
 };
 
 struct TStationScript {
@@ -118,6 +119,9 @@ public:
     void SetConfig(const TStationConfig& config);
     TStationConfig SavedConfig() const;
 
+    // The answers held back by SR_Held scripts, in order; they are no longer held.
+    QByteArray TakeHeld();
+
     // Every sentence received, as sent ("$...*hh", no line end).
     QStringList Received() const;
     void ClearReceived();
@@ -153,6 +157,7 @@ private:
     QMap<QString, TStationScript> FScripts;
     QStringList FReceived;
     QByteArray FPending;
+    QByteArray FHeld;
     struct TMebAssembly {
         TStationMsgKey Key;
         TStationPayload Payload;
