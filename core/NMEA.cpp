@@ -61,7 +61,9 @@ TNMEAData TNMEA::Decode(const QString& Sentence)
     const qsizetype open = Sentence.indexOf(QLatin1Char('\\'));
     const qsizetype close = open >= 0 ? Sentence.indexOf(QLatin1Char('\\'), open + 1) : -1;
     if (open >= 0 && close >= 0) {
-        const QString tag = Sentence.mid(open + 1, close - open - 1);
+        // Line ends are no part of the tag block, as they are none of the body: the checksum is
+        // checked without them, so the fields are cut without them too.
+        const QString tag = withoutLineEnds(Sentence.mid(open + 1, close - open - 1));
         body = Sentence.mid(close + 2);
         if (CheckChecksum(tag))
             result.TagBlock = tag.left(tag.size() - 3).split(QLatin1Char(','));

@@ -74,6 +74,19 @@ TEST(NMEA, TagBlocksRoundTripAndFailApart)
     EXPECT_EQ(partly.Data, in.Data);
 }
 
+TEST(NMEA, LineEndsInATagBlockReachNoTagField)
+{
+    // The checksum is checked without line ends; the fields were once cut with them, which kept a
+    // CR in a field or cut the last field short by the characters the CR had taken.
+    const QString tag = TNMEA::Encode(QStringLiteral("s:A1,c:5"));
+    for (const QString& received : {QStringLiteral("\\s:A\r1,c:5") + tag.right(3) + QStringLiteral("\\!AIVDM,1*4A\r\n"),
+                                    QStringLiteral("\\") + tag + QStringLiteral("\r\\!AIVDM,1*4A\r\n")}) {
+        const TNMEAData d = TNMEA::Decode(received);
+        EXPECT_EQ(d.TagBlock, (QStringList{"s:A1", "c:5"})) << received.toStdString();
+        EXPECT_EQ(d.Data, (QStringList{"AIVDM", "1"})) << received.toStdString();
+    }
+}
+
 TEST(NMEA, EncodeOfEmptyPartsLeavesThemOut)
 {
     TNMEAData onlyBody;

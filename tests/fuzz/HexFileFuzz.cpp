@@ -62,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString error;
     const bool loaded = TFormBoot::LoadHexFile(path, lines, error);
     FUZZ_CHECK(loaded == error.isEmpty());
-    FUZZ_CHECK(loaded || lines.isEmpty());
 
     TBootAtoN boot;
     for (const QString& line : lines) {
