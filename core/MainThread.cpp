@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -21,9 +22,10 @@ struct TSyncCall {
 };
 
 struct TState {
-    std::mutex syncMutex; // guards syncCalls and the done flags
+    std::mutex syncMutex; // guards syncCalls, the done flags and wakeups
     std::condition_variable syncCv;
     std::deque<TSyncCall*> syncCalls;
+    uint64_t wakeups = 0; // counts Wake calls, so a serving wait sees one that came while it tested
 
     std::mutex deferredMutex; // guards deferredCalls
     std::deque<std::function<void()>> deferredCalls;
@@ -143,6 +145,11 @@ bool TMainThread::ServeUntil(const std::function<bool()>& done, int timeoutMs)
     const bool main = IsMainThread();
     TState& s = state();
     for (;;) {
+        uint64_t seen = 0;
+        {
+            std::lock_guard lock(s.syncMutex);
+            seen = s.wakeups;
+        }
         if (main)
             ServePending();
         if (done())
@@ -151,7 +158,7 @@ bool TMainThread::ServeUntil(const std::function<bool()>& done, int timeoutMs)
             return false;
         std::unique_lock lock(s.syncMutex);
         s.syncCv.wait_for(lock, std::chrono::milliseconds(kServePollMs),
-                          [&] { return main && !s.syncCalls.empty(); });
+                          [&] { return (main && !s.syncCalls.empty()) || s.wakeups != seen; });
     }
 }
 
@@ -188,5 +195,10 @@ void TMainThread::Join(std::thread& worker)
 
 void TMainThread::Wake()
 {
-    state().syncCv.notify_all();
+    TState& s = state();
+    {
+        std::lock_guard lock(s.syncMutex);
+        ++s.wakeups;
+    }
+    s.syncCv.notify_all();
 }
