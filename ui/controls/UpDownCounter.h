@@ -134,6 +134,8 @@ public:
     TNumberBox* NumberBox() const { return FNumberBox; }
     TUpDown* UpDown() const { return FUpDown; }
 
+    QSize sizeHint() const override { return QSize(kDefaultWidth, kDefaultHeight); }
+
     static QString NumberBoxModeToStr(TNumberBoxMode mode);
     static TNumberBoxMode StrToNumberBoxMode(const QString& text);
 

@@ -1,0 +1,573 @@
+#include "ui/controls/ControlTable.h"
+
+#include "core/MainThread.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestWait.h"
+#include "tests/support/WindowHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+enum Col { cName, cTime, cKind, cCount, cOn, cNote, cAct, cColumns };
+
+struct Event {
+    int col;
+    int row;
+    bool operator==(const Event&) const = default;
+};
+
+class ControlTableTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FWindow = std::make_unique<QWidget>();
+        FWindow->resize(700, 300);
+        auto* layout = new QVBoxLayout(FWindow.get());
+        FTable = new TFrameControlTable(FWindow.get());
+        FTable->setObjectName("tblTest");
+        FOutside = new QLineEdit(FWindow.get());
+        layout->addWidget(FTable);
+        layout->addWidget(FOutside);
+        FTable->OnCellChanged = [this](QObject* sender, int col, int row) {
+            EXPECT_EQ(sender, FTable);
+            FChanged.push_back({col, row});
+        };
+        FTable->OnSelectionChanged = [this](QObject*, int col, int row) { FSelections.push_back({col, row}); };
+        FTable->OnButtonPressed = [this](QObject*, int col, int row) { FPressed.push_back({col, row}); };
+    }
+    void TearDown() override { FWindow.reset(); }
+
+    // The table of every kind the pages use, as a page builds it.
+    void BuildAllKinds(int rows = 3)
+    {
+        FTable->BeginUpdate();
+        FTable->AddColumn("Name", 80, CT_Edit);
+        auto mask = std::make_unique<TCtrlParamMaskedEdit>();
+        mask->EditMask = "99:99";
+        FTable->AddColumn("Time", 60, std::move(mask));
+        auto kinds = std::make_unique<TCtrlParamComboBox>();
+        kinds->Items = {"a", "b", "c"};
+        FTable->AddColumn("Kind", 60, std::move(kinds));
+        auto count = std::make_unique<TCtrlParamUpDownCounter>();
+        count->MaxValue = 100;
+        FTable->AddColumn("Count", 70, std::move(count));
+        FTable->AddColumn("On", 40, CT_CheckBox);
+        FTable->AddColumn("Note", 60, CT_Label);
+        auto act = std::make_unique<TCtrlParamButton>();
+        act->Buttons = {{"Del", "Remove the row", -1}, {"Add", "", -1}};
+        FTable->AddColumn("Act", 60, std::move(act));
+        for (int r = 0; r < rows; ++r)
+            FTable->AddRow({QString("n%1").arg(r), "12:30", "1", "7", "0", QString("note %1").arg(r), "0"});
+        FTable->EndUpdate();
+    }
+
+    // A table of plain columns of the given kinds, titled by their index.
+    void BuildPlain(std::initializer_list<TColType> kinds, const QList<QStringList>& rows)
+    {
+        FTable->BeginUpdate();
+        int i = 0;
+        for (TColType kind : kinds)
+            FTable->AddColumn(QString::number(i++), 60, kind);
+        for (const QStringList& row : rows)
+            FTable->AddRow(row);
+        FTable->EndUpdate();
+    }
+
+    template <class T>
+    T* Cell(int col, int row) const
+    {
+        return qobject_cast<T*>(FTable->GetControl(col, row));
+    }
+    TColor Colour(int col, int row) const { return FTable->GrdValues()->GetCellColor(col, row); }
+    void Show() { ASSERT_TRUE(ShowActive(FWindow.get())); }
+    void Focus(QWidget* widget)
+    {
+        widget->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widget->hasFocus(); }));
+    }
+    void Keys(QWidget* widget, QKeySequence::StandardKey key)
+    {
+        const QKeySequence sequence(key);
+        QTest::keyClick(widget, Qt::Key(sequence[0].key()), sequence[0].keyboardModifiers());
+    }
+
+    std::unique_ptr<QWidget> FWindow;
+    TFrameControlTable* FTable = nullptr;
+    QLineEdit* FOutside = nullptr;
+    std::vector<Event> FChanged;
+    std::vector<Event> FSelections;
+    std::vector<Event> FPressed;
+};
+
+TEST_F(ControlTableTest, BuildsOneControlPerCellAndRaisesNothing)
+{
+    BuildAllKinds();
+    EXPECT_TRUE(FChanged.empty());
+    EXPECT_TRUE(FSelections.empty());
+    EXPECT_EQ(FTable->GrdValues()->ColumnCollection().Count(), cColumns);
+    EXPECT_EQ(FTable->GrdValues()->RowCollection().Count(), 3);
+    EXPECT_EQ(FTable->GrdColumns()->ColumnCollection().Count(), cColumns);
+    EXPECT_EQ(qobject_cast<QLabel*>(FTable->GrdColumns()->ControlCollection().Controls(3, 0))->text(), "Count");
+
+    EXPECT_EQ(Cell<QLineEdit>(cName, 1)->text(), "n1");
+    EXPECT_EQ(Cell<QLineEdit>(cTime, 1)->displayText(), "12:30");
+    EXPECT_EQ(Cell<QComboBox>(cKind, 1)->currentIndex(), 1);
+    auto* counter = dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, 1));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->Value(), 7);
+    EXPECT_EQ(counter->objectName(), "tblTest_1_3");
+    EXPECT_FALSE(Cell<QCheckBox>(cOn, 1)->isChecked());
+    EXPECT_EQ(Cell<QLabel>(cNote, 1)->text(), "note 1");
+    EXPECT_EQ(Cell<QToolButton>(cAct, 1)->text(), "Del");
+    EXPECT_EQ(Cell<QToolButton>(cAct, 1)->toolTip(), "Remove the row");
+    EXPECT_EQ(Cell<QToolButton>(cAct, 1)->objectName(), "tblTest_1_6");
+
+    // Each control sits at its cell's top left, 2 pixels narrower than its column.
+    const QRect cell = FTable->GrdValues()->GetCellRect(cKind, 2);
+    EXPECT_EQ(FTable->GetControl(cKind, 2)->geometry().topLeft(), cell.topLeft());
+    EXPECT_EQ(FTable->GetControl(cKind, 2)->width(), 58);
+}
+
+TEST_F(ControlTableTest, SetValueStoresShowsAndReportsByTheKindOfCell)
+{
+    BuildAllKinds(1);
+    struct Case {
+        int col;
+        const char* text;
+        int changes; // OnCellChanged raised
+        const char* stored;
+    } cases[] = {
+        {cName, "abc", 2, "abc"},   // the edit reports its own change too
+        {cName, "abc", 1, "abc"},   // same text: only the table's report
+        {cTime, "08:15", 2, "08:15"},
+        {cKind, "2", 1, "2"},       // a drop-down reports user choices only
+        {cKind, "x", 0, "x"},       // not an index: the control keeps its entry
+        {cCount, "42", 2, "42"},    // the counter's position moves
+        {cCount, "42", 1, "42"},
+        {cCount, "abc", 2, "0"},    // no number: -1, held at the minimum
+        {cOn, "True", 2, "-1"},
+        {cOn, "1", 1, "-1"},
+        {cOn, "0", 2, "0"},
+        {cOn, "maybe", 0, "maybe"}, // unreadable: the box keeps its state
+        {cNote, "x", 1, "x"},
+        {cAct, "1", 1, "1"},
+    };
+    for (const Case& c : cases) {
+        FChanged.clear();
+        FTable->SetValue(c.col, 0, c.text);
+        EXPECT_EQ(FChanged.size(), size_t(c.changes)) << c.col << " " << c.text;
+        for (const Event& e : FChanged)
+            EXPECT_EQ(e, (Event{c.col, 0})) << c.col << " " << c.text;
+        EXPECT_EQ(FTable->GetValue(c.col, 0), c.stored) << c.col << " " << c.text;
+    }
+    EXPECT_EQ(Cell<QComboBox>(cKind, 0)->currentIndex(), 2);
+    EXPECT_FALSE(Cell<QCheckBox>(cOn, 0)->isChecked());
+    EXPECT_EQ(Cell<QToolButton>(cAct, 0)->text(), "Del"); // the face changes at the next rebuild
+    FTable->Repaint();
+    EXPECT_EQ(Cell<QToolButton>(cAct, 0)->text(), "Add");
+}
+
+TEST_F(ControlTableTest, UserEditsAreStoredAsTextsOfTheirKind)
+{
+    BuildAllKinds(1);
+    Show();
+    const QPoint box(6, Cell<QCheckBox>(cOn, 0)->height() / 2);
+    QTest::mouseClick(Cell<QCheckBox>(cOn, 0), Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_EQ(FTable->GetValue(cOn, 0), "-1");
+    QTest::mouseClick(Cell<QCheckBox>(cOn, 0), Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_EQ(FTable->GetValue(cOn, 0), "0");
+
+    auto* kind = Cell<QComboBox>(cKind, 0);
+    kind->setCurrentIndex(-1);
+    emit kind->activated(-1);
+    EXPECT_EQ(FTable->GetValue(cKind, 0), "-1");
+
+    QTest::mouseClick(dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, 0))->UpDown()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(FTable->GetValue(cCount, 0), "8");
+
+    Focus(Cell<QLineEdit>(cName, 0));
+    QTest::keyClick(Cell<QLineEdit>(cName, 0), Qt::Key_End);
+    QTest::keyClicks(Cell<QLineEdit>(cName, 0), "xy");
+    EXPECT_EQ(FTable->GetValue(cName, 0), "n0xy");
+    EXPECT_EQ(FChanged.back(), (Event{cName, 0}));
+}
+
+TEST_F(ControlTableTest, FloatCountersStoreShortestTextWithAPoint)
+{
+    FTable->BeginUpdate();
+    auto param = std::make_unique<TCtrlParamUpDownCounter>();
+    param->NumberBoxMode = nbmFloat;
+    param->Decimals = 2;
+    param->MaxValue = 50;
+    FTable->AddColumn("Value", 80, std::move(param));
+    FTable->AddRow({"1.5"});
+    FTable->EndUpdate();
+    auto* counter = dynamic_cast<TUpDownCounter*>(FTable->GetControl(0, 0));
+    EXPECT_DOUBLE_EQ(counter->Value(), 1.5);
+    QTest::mouseClick(counter->UpDown()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(FTable->GetValue(0, 0), "1.6");
+}
+
+TEST_F(ControlTableTest, MaskedEditsReadBlanksAsTheBlankCharacter)
+{
+    struct Case {
+        const char* editMask;
+        const char* inputMask;
+    } cases[] = {
+        {"99:99", "00:00;_"},
+        {"999999999;1;0", "000000000;0"},
+        {"!999999999;1;0", "000000000;0"},
+        {"000;1; ", "999; "},
+        {"LlAaCc", "AaNnXx;_"},
+        {"<>9\\9-x", "!0\\9-\\x;_"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFrameControlTable::ToInputMask(c.editMask), c.inputMask) << c.editMask;
+
+    FTable->BeginUpdate();
+    auto mask = std::make_unique<TCtrlParamMaskedEdit>();
+    mask->EditMask = "999999999;1;0";
+    FTable->AddColumn("Destination", 80, std::move(mask));
+    FTable->AddRow({""});
+    FTable->EndUpdate();
+    FTable->SetValue(0, 0, "123");
+    EXPECT_EQ(FTable->GetValue(0, 0), "123000000");
+}
+
+TEST_F(ControlTableTest, CellAccessOutsideTheTableChangesNothing)
+{
+    BuildPlain({CT_Edit, CT_Edit}, {{"a"}});
+    EXPECT_EQ(FTable->GetValue(1, 0), ""); // beyond the row's texts
+    EXPECT_EQ(FTable->GetValue(2, 0), "");
+    EXPECT_EQ(FTable->GetValue(-1, 0), "");
+    EXPECT_EQ(FTable->GetControl(0, 1), nullptr);
+    FTable->SetValue(0, -1, "x");
+    FTable->SetValue(5, 0, "x");
+    EXPECT_FALSE(FTable->GetVisible(0, 3));
+    EXPECT_FALSE(FTable->GetEnabled(-1, 0));
+    FTable->SetEnabled(0, 7, false);
+    EXPECT_TRUE(FChanged.empty());
+    EXPECT_FALSE(FTable->RemoveRow(4));
+    EXPECT_FALSE(FTable->RemoveColumn("none"));
+    EXPECT_EQ(FTable->Columns().size(), 2u);
+
+    // A value set beyond the row's texts is kept.
+    FTable->SetValue(1, 0, "b");
+    EXPECT_EQ(FTable->GetValue(1, 0), "b");
+}
+
+TEST_F(ControlTableTest, FlagsApplyAtOnceAndSurviveRebuilds)
+{
+    BuildAllKinds(2);
+    Show();
+    FTable->SetVisible(cAct, 1, false);
+    FTable->SetEnabled(cName, 0, false);
+    EXPECT_FALSE(FTable->GetControl(cAct, 1)->isVisible());
+    EXPECT_FALSE(FTable->GetControl(cName, 0)->isEnabled());
+    FTable->AddRow({"n2"});
+    EXPECT_FALSE(FTable->GetControl(cAct, 1)->isVisible());
+    EXPECT_TRUE(FTable->GetControl(cAct, 0)->isVisible());
+    EXPECT_FALSE(FTable->GetControl(cName, 0)->isEnabled());
+    EXPECT_FALSE(FTable->GetVisible(cAct, 1));
+    EXPECT_TRUE(FTable->GetVisible(cAct, 2));
+}
+
+TEST_F(ControlTableTest, UnreadableCheckBoxTextLeavesTheBoxUncheckedAndTheTableWhole)
+{
+    BuildPlain({CT_CheckBox, CT_Edit}, {{"-1", "a"}, {"maybe", "b"}, {"TRUE", "c"}});
+    ASSERT_NE(Cell<QCheckBox>(0, 2), nullptr);
+    EXPECT_TRUE(Cell<QCheckBox>(0, 0)->isChecked());
+    EXPECT_FALSE(Cell<QCheckBox>(0, 1)->isChecked());
+    EXPECT_TRUE(Cell<QCheckBox>(0, 2)->isChecked());
+    EXPECT_EQ(Cell<QLineEdit>(1, 2)->text(), "c");
+}
+
+TEST_F(ControlTableTest, ColumnsByTitle)
+{
+    EXPECT_NE(FTable->AddColumn("A", 40, CT_Edit), nullptr);
+    std::unique_ptr<TCtrlParam> param = std::make_unique<TCtrlParamComboBox>();
+    EXPECT_EQ(FTable->AddColumn("A", 40, std::move(param)), nullptr);
+    EXPECT_NE(param, nullptr); // the refused parameter stays with the caller
+    TColumn* first = FTable->AddColumn("", 40, CT_Label);
+    EXPECT_NE(FTable->AddColumn("", 50, CT_Button), nullptr);
+    EXPECT_EQ(FTable->Columns().size(), 3u);
+    EXPECT_EQ(FTable->GetColumnIndex(""), 1);
+    EXPECT_EQ(FTable->Columns()[1].get(), first);
+    EXPECT_EQ(FTable->GetColumnIndex("B"), -1);
+    EXPECT_TRUE(FTable->RemoveColumn("")); // the last of that title
+    EXPECT_EQ(FTable->Columns().size(), 2u);
+    EXPECT_EQ(FTable->Columns()[1]->ColType, CT_Label);
+    EXPECT_TRUE(FTable->Columns()[0]->Editable);
+    EXPECT_FALSE(FTable->Columns()[1]->Editable);
+    FTable->ClearColumns();
+    EXPECT_TRUE(FTable->Columns().empty());
+}
+
+TEST_F(ControlTableTest, RowsInsertRemoveAndKeepTheirTextsWithTheirColumns)
+{
+    BuildPlain({CT_Edit, CT_Edit, CT_Edit}, {{"a0", "a1", "a2"}, {"b0", "b1", "b2"}});
+    FTable->InsertRow(0, {"z0", "z1", "z2"});
+    FTable->InsertRow(99, {"y0"});
+    ASSERT_EQ(FTable->Rows().size(), 4u);
+    EXPECT_EQ(FTable->GetValue(0, 0), "z0");
+    EXPECT_EQ(FTable->GetValue(0, 3), "y0");
+    EXPECT_EQ(Cell<QLineEdit>(0, 3)->text(), "y0");
+    EXPECT_TRUE(FTable->RemoveRow(1));
+    EXPECT_EQ(FTable->GetValue(1, 1), "b1");
+    EXPECT_TRUE(FTable->RemoveColumn(1));
+    EXPECT_EQ(FTable->GetValue(1, 1), "b2");
+    EXPECT_EQ(Cell<QLineEdit>(1, 1)->text(), "b2");
+    FTable->ClearRows();
+    EXPECT_TRUE(FTable->Rows().empty());
+    EXPECT_EQ(FTable->GrdValues()->RowCollection().Count(), 0);
+}
+
+TEST_F(ControlTableTest, ItemsArraysKeepEmptyItems)
+{
+    EXPECT_EQ(TFrameControlTable::CreateItemsArray("Message 6:,0,0,0"), QStringList({"Message 6:", "0", "0", "0"}));
+    EXPECT_EQ(TFrameControlTable::CreateItemsArray(",,"), QStringList({"", "", ""}));
+    EXPECT_EQ(TFrameControlTable::CreateItemsArray("a;b", ';'), QStringList({"a", "b"}));
+}
+
+TEST_F(ControlTableTest, UpdatesBuildOnceAndAnUnmatchedEndDoesNotFreeze)
+{
+    FTable->EndUpdate();
+    FTable->EndUpdate();
+    BuildPlain({CT_Edit}, {{"a"}});
+    ASSERT_NE(Cell<QLineEdit>(0, 0), nullptr);
+
+    FTable->BeginUpdate();
+    FTable->AddRow({"b"});
+    EXPECT_EQ(FTable->GetControl(0, 1), nullptr); // not built while updating
+    FTable->EndUpdate();
+    EXPECT_EQ(Cell<QLineEdit>(0, 1)->text(), "b");
+}
+
+TEST_F(ControlTableTest, EditorsAreNeverTallerThanTheirRow)
+{
+    FTable->BeginUpdate();
+    BuildAllKinds(0);
+    FTable->AddRow(14, {"n", "12:00", "0", "1", "0", "x", "0"});
+    FTable->EndUpdate();
+    for (int c = 0; c < cColumns; ++c)
+        EXPECT_LE(FTable->GetControl(c, 0)->height(), 14) << c;
+}
+
+TEST_F(ControlTableTest, TitlesFollowTheHorizontalScrolling)
+{
+    BuildAllKinds(8);
+    FWindow->resize(200, 150);
+    Show();
+    QScrollBar* bar = FTable->vertScroll()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(60);
+    EXPECT_EQ(FTable->GrdColumns()->x(), -60);
+    EXPECT_EQ(FTable->vertScroll()->verticalScrollBar()->singleStep(), 43);
+
+    FTable->SetShowColumnTitles(false);
+    EXPECT_EQ(FTable->vertScroll()->y(), 0);
+    FTable->SetShowColumnTitles(true);
+    EXPECT_EQ(FTable->vertScroll()->y(), 17);
+}
+
+// ---- selection ----
+
+TEST_F(ControlTableTest, CellOfAPosition)
+{
+    struct Case {
+        std::vector<int> sizes;
+        int position;
+        int index;
+    } cases[] = {
+        {{25, 25, 25}, 0, 0}, {{25, 25, 25}, 24, 0}, {{25, 25, 25}, 25, 1}, {{25, 25, 25}, 74, 2},
+        {{25, 25, 25}, 500, 2}, {{25}, 3, 0}, {{25}, 80, 0}, {{}, 3, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFrameControlTable::GetCellAtPoint(c.sizes, c.position), c.index) << c.position;
+}
+
+TEST_F(ControlTableTest, ClickAndFocusSelectCellsWithTheHighlight)
+{
+    BuildAllKinds();
+    Show();
+    QTest::mouseClick(Cell<QLabel>(cNote, 1), Qt::LeftButton);
+    EXPECT_EQ(FTable->SelectedColumn(), cNote);
+    EXPECT_EQ(FTable->SelectedRow(), 1);
+    EXPECT_EQ(FSelections.back(), (Event{cNote, 1}));
+    EXPECT_EQ(Colour(cNote, 1), clHighlight);
+    EXPECT_EQ(Colour(cName, 1), clBtnFace);
+
+    Focus(Cell<QLineEdit>(cTime, 2));
+    EXPECT_EQ(FSelections.back(), (Event{cTime, 2}));
+    EXPECT_EQ(Colour(cTime, 2), clHighlight);
+    EXPECT_EQ(Colour(cNote, 1), clBtnFace);
+    EXPECT_TRUE(FTable->Copy()->isEnabled());
+    EXPECT_TRUE(FTable->Paste()->isEnabled());
+
+    for (int col : {cName, cKind, cOn, cAct}) {
+        Focus(FTable->GetControl(col, 0));
+        EXPECT_EQ(FSelections.back(), (Event{col, 0}));
+    }
+
+    // The counter's number box is no cell control of its own.
+    Focus(dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, 0))->NumberBox());
+    EXPECT_EQ(FSelections.back(), (Event{-1, -1}));
+
+    FTable->SetRowSelect(true);
+    FTable->SetSelectedColumn(cKind);
+    FTable->SetSelectedRow(2);
+    for (int c = 0; c < cColumns; ++c)
+        EXPECT_EQ(Colour(c, 2), clHighlight) << c;
+    EXPECT_EQ(Colour(cKind, 1), clBtnFace);
+
+    FTable->SetShowSelection(false);
+    EXPECT_EQ(Colour(cKind, 2), clBtnFace);
+    FTable->SetSelectedColumn(cOn);
+    EXPECT_EQ(FSelections.back(), (Event{cOn, 2}));
+
+    Focus(FOutside);
+    EXPECT_EQ(FSelections.back(), (Event{-1, -1}));
+    EXPECT_FALSE(FTable->Copy()->isEnabled());
+    EXPECT_FALSE(FTable->Focused());
+}
+
+TEST_F(ControlTableTest, MouseDownOnTheGridSelectsTheCellUnderThePointer)
+{
+    BuildPlain({CT_Label, CT_Label}, {{"a", "b"}, {"c", "d"}});
+    Show();
+    TLinedGridPanel* grid = FTable->GrdValues();
+    QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, QPoint(70, 30));
+    EXPECT_EQ(FSelections.back(), (Event{1, 1}));
+    QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 49));
+    EXPECT_EQ(FSelections.back(), (Event{0, 1}));
+    EXPECT_EQ(Colour(0, 1), clHighlight);
+}
+
+TEST_F(ControlTableTest, AddingARowDropsTheHighlightButKeepsTheSelectedRow)
+{
+    BuildPlain({CT_Edit}, {{"a"}, {"b"}});
+    FTable->SetSelectedColumn(0);
+    FTable->SetSelectedRow(1);
+    EXPECT_EQ(Colour(0, 1), clHighlight);
+    FTable->AddRow({"c"});
+    EXPECT_EQ(Colour(0, 1), clBtnFace);
+    EXPECT_EQ(FTable->SelectedRow(), 1);
+}
+
+// ---- buttons ----
+
+TEST_F(ControlTableTest, AButtonPressReportsItsColumnAndRow)
+{
+    BuildAllKinds();
+    Show();
+    QTest::mouseClick(Cell<QToolButton>(cAct, 2), Qt::LeftButton);
+    ASSERT_EQ(FPressed.size(), 1u);
+    EXPECT_EQ(FPressed[0], (Event{cAct, 2}));
+    EXPECT_EQ(Colour(cAct, 2), clHighlight);
+}
+
+TEST_F(ControlTableTest, AButtonThatRemovesItsOwnRow)
+{
+    BuildAllKinds();
+    Show();
+    FTable->OnButtonPressed = [this](QObject*, int, int row) { FTable->RemoveRow(row); };
+    QTest::mouseClick(Cell<QToolButton>(cAct, 1), Qt::LeftButton);
+    ASSERT_EQ(FTable->Rows().size(), 2u);
+    EXPECT_EQ(FTable->GetValue(cName, 1), "n2");
+    ServeFor(20); // the removed controls are freed once the click has returned
+    EXPECT_EQ(Cell<QLineEdit>(cName, 1)->text(), "n2");
+
+    // The same through a deferred call, as a page does.
+    FTable->OnButtonPressed = [this](QObject*, int, int row) {
+        TMainThread::Queue([this, row] { FTable->RemoveRow(row); });
+    };
+    QTest::mouseClick(Cell<QToolButton>(cAct, 0), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return FTable->Rows().size() == 1; }));
+    EXPECT_EQ(FTable->GetValue(cName, 0), "n2");
+}
+
+// ---- copy and paste ----
+
+TEST_F(ControlTableTest, CopyOfARowJoinsItsTextsWithTabs)
+{
+    BuildPlain({CT_Edit, CT_Edit, CT_Edit}, {{"", "6", ""}});
+    Show();
+    Focus(Cell<QLineEdit>(1, 0));
+    Keys(Cell<QLineEdit>(1, 0), QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "\t6\t");
+    EXPECT_EQ(QApplication::clipboard()->text().split('\t').size(), 3);
+
+    // The selected text of an edit goes alone.
+    Cell<QLineEdit>(1, 0)->setText("678");
+    Cell<QLineEdit>(1, 0)->setSelection(1, 2);
+    Keys(Cell<QLineEdit>(1, 0), QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "78");
+}
+
+TEST_F(ControlTableTest, PasteOfARowFillsTheEditableColumnsOnlyWhenThePartsMatch)
+{
+    BuildPlain({CT_Edit, CT_Edit, CT_Edit}, {{"a", "b", "c"}});
+    Show();
+    Focus(Cell<QLineEdit>(0, 0));
+    QApplication::clipboard()->setText("x\ty");
+    Keys(Cell<QLineEdit>(0, 0), QKeySequence::Paste);
+    EXPECT_EQ(FTable->Rows()[0]->Columns, QStringList({"a", "b", "c"}));
+    EXPECT_TRUE(FChanged.empty());
+
+    QApplication::clipboard()->setText("x\t\tz");
+    Keys(Cell<QLineEdit>(0, 0), QKeySequence::Paste);
+    EXPECT_EQ(FTable->Rows()[0]->Columns, QStringList({"x", "", "z"}));
+    EXPECT_EQ(Cell<QLineEdit>(1, 0)->text(), "");
+}
+
+TEST_F(ControlTableTest, PasteSkipsColumnsThatAreNotEditable)
+{
+    BuildPlain({CT_Edit, CT_Label}, {{"a", "b"}});
+    Show();
+    Focus(Cell<QLineEdit>(0, 0));
+    QApplication::clipboard()->setText("x\ty");
+    Keys(Cell<QLineEdit>(0, 0), QKeySequence::Paste);
+    EXPECT_EQ(FTable->Rows()[0]->Columns, QStringList({"x", "b"}));
+    EXPECT_EQ(Cell<QLabel>(1, 0)->text(), "b");
+}
+
+TEST_F(ControlTableTest, PasteOfOneTextGoesIntoTheSelectedEditOnly)
+{
+    BuildPlain({CT_Edit, CT_Label, CT_Edit}, {{"abcdef", "lbl", "z"}});
+    Show();
+    // A label cell takes no single text.
+    Focus(Cell<QLineEdit>(2, 0));
+    QTest::mouseClick(Cell<QLabel>(1, 0), Qt::LeftButton);
+    ASSERT_EQ(FTable->SelectedColumn(), 1);
+    QApplication::clipboard()->setText("X");
+    FTable->Paste()->trigger();
+    EXPECT_EQ(FTable->Rows()[0]->Columns, QStringList({"abcdef", "lbl", "z"}));
+
+    auto* edit = Cell<QLineEdit>(0, 0);
+    Focus(edit);
+    edit->setSelection(2, 2);
+    FChanged.clear();
+    Keys(edit, QKeySequence::Paste);
+    EXPECT_EQ(edit->text(), "abXef");
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    EXPECT_EQ(FTable->GetValue(0, 0), "abXef");
+    ASSERT_FALSE(FChanged.empty());
+    EXPECT_EQ(FChanged.back(), (Event{0, 0}));
+}
+
+} // namespace

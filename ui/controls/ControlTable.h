@@ -1,0 +1,224 @@
+#pragma once
+
+#include "ui/controls/ColoredGridPanel.h"
+#include "ui/controls/UpDownCounter.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+
+// The kind of a column's cells.
+enum TColType : int { CT_Label, CT_Edit, CT_MaskEdit, CT_CheckBox, CT_ComboBox, CT_UpDownCounter, CT_Button };
+
+// What a cell control needs beyond its text; each column owns one of the descendants.
+class TCtrlParam {
+public:
+    virtual ~TCtrlParam() = default;
+};
+class TCtrlParamLabel : public TCtrlParam {};
+class TCtrlParamEdit : public TCtrlParam {};
+class TCtrlParamMaskedEdit : public TCtrlParam {
+public:
+    QString EditMask; // "99:99", "999999999;1;0": mask; save literals; blank character
+};
+class TCtrlParamCheckBox : public TCtrlParam {};
+class TCtrlParamComboBox : public TCtrlParam {
+public:
+    QStringList Items;
+};
+class TCtrlParamUpDownCounter : public TCtrlParam {
+public:
+    TNumberBoxMode NumberBoxMode = nbmInteger;
+    uint8_t Decimals = 0;
+    double MinValue = 0;
+    double MaxValue = 0;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+};
+struct TButtonParam {
+    QString Caption;
+    QString Hint;
+    int32_t ImageIdx = -1; // into the table's image list, -1 for none
+};
+class TCtrlParamButton : public TCtrlParam {
+public:
+    QList<TButtonParam> Buttons;
+};
+
+class TColumn {
+public:
+    QString Title; // also the column's key for lookups by title
+    int32_t Width = 0;
+    TColType ColType = CT_Label;
+    std::unique_ptr<TCtrlParam> Parameter;
+    bool Editable = false; // only editable columns take pasted values
+};
+
+class TRow {
+public:
+    int32_t Height = 25;
+    QStringList Columns; // the text of each cell; a missing entry reads as empty
+    QList<bool> ColVisible;
+    QList<bool> ColEnabled;
+};
+
+// A coloured grid panel that draws its grid lines.
+class TLinedGridPanel : public TColoredGridPanel {
+public:
+    explicit TLinedGridPanel(QWidget* owner = nullptr)
+        : TColoredGridPanel(owner)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The editable table of the program: column titles above a grid of live cell controls, one kind
+// per column. The table keeps every cell's text, writes each edit back into it and reports
+// changes, selection and button presses to its page; Ctrl+C and Ctrl+V copy and paste a row, or
+// the selected text of an edit cell, as tab-separated text.
+class TFrameControlTable : public QWidget {
+public:
+    using TOnCellChanged = std::function<void(QObject* Sender, int LCol, int LRow)>;
+    using TOnSelectionChanged = std::function<void(QObject* Sender, int LCol, int LRow)>;
+    using TOnButtonPressed = std::function<void(QObject* Sender, int LCol, int LRow)>;
+    using TColumnList = std::vector<std::unique_ptr<TColumn>>;
+    using TRowList = std::vector<std::unique_ptr<TRow>>;
+
+    explicit TFrameControlTable(QWidget* owner = nullptr);
+    ~TFrameControlTable() override;
+
+    // Columns. A title already in use (when not empty) is refused: the result is none and a
+    // std::unique_ptr<TCtrlParam> handed in stays with the caller.
+    TColumn* AddColumn(const QString& LTitle, int LWidth, std::unique_ptr<TCtrlParam>&& LParameter);
+    TColumn* AddColumn(const QString& LTitle, int LWidth, TColType LColType);
+    bool RemoveColumn(const QString& LTitle);
+    bool RemoveColumn(int LIdx);
+    int GetColumnIndex(const QString& LTitle) const;
+    void ClearColumns();
+    const TColumnList& Columns() const { return FColumns; }
+
+    // Rows.
+    TRow* AddRow(const QStringList& LColumns) { return AddRow(kDefaultRowHeight, LColumns); }
+    TRow* AddRow(int LHeight, const QStringList& LColumns);
+    TRow* InsertRow(int LIdx, const QStringList& LColumns) { return InsertRow(LIdx, kDefaultRowHeight, LColumns); }
+    TRow* InsertRow(int LIdx, int LHeight, const QStringList& LColumns);
+    bool RemoveRow(int LIdx);
+    void ClearRows();
+    const TRowList& Rows() const { return FRows; }
+    static QStringList CreateItemsArray(const QString& LCSVStr, QChar LCSVChar = QLatin1Char(','));
+
+    // Cells.
+    QWidget* GetControl(int LCol, int LRow) const;
+    QWidget* Control(int LCol, int LRow) const { return GetControl(LCol, LRow); }
+    QString GetValue(int LCol, int LRow) const;
+    QString Value(int LCol, int LRow) const { return GetValue(LCol, LRow); }
+    void SetValue(int LCol, int LRow, const QString& Value);
+    bool GetVisible(int LCol, int LRow) const;
+    void SetVisible(int LCol, int LRow, bool Value);
+    bool GetEnabled(int LCol, int LRow) const;
+    void SetEnabled(int LCol, int LRow, bool Value);
+
+    // Display and selection.
+    bool ShowColumnTitles() const { return FShowColumnTitles; }
+    void SetShowColumnTitles(bool value);
+    int SelectedColumn() const { return FSelCol; }
+    void SetSelectedColumn(int value);
+    int SelectedRow() const { return FSelRow; }
+    void SetSelectedRow(int value);
+    bool RowSelect() const { return FRowSelect; }
+    void SetRowSelect(bool value);
+    bool ShowSelection() const { return FShowSelection; }
+    void SetShowSelection(bool value);
+    bool Focused() const { return FFocused; }
+
+    void BeginUpdate();
+    void EndUpdate(); // without a matching BeginUpdate it does nothing
+    void Repaint() { RebuildTable(); }
+
+    // Images of the button cells; the hosting page supplies its set.
+    QList<QIcon>& ImageList() { return FImageList; }
+
+    QAction* Copy() const { return FCopy; }
+    QAction* Paste() const { return FPaste; }
+    TLinedGridPanel* GrdColumns() const { return FGrdColumns; }
+    TLinedGridPanel* GrdValues() const { return FGrdValues; }
+    QScrollArea* vertScroll() const { return FVertScroll; }
+
+    TOnCellChanged OnCellChanged;
+    TOnSelectionChanged OnSelectionChanged;
+    TOnButtonPressed OnButtonPressed;
+
+    // The index of the cell a position falls in: the first whose running sum of sizes passes it,
+    // else the last; -1 without cells.
+    static int GetCellAtPoint(const std::vector<int>& sizes, int position);
+    // The platform's edit mask ("mask;save literals;blank") as a Qt input mask.
+    static QString ToInputMask(const QString& editMask);
+    // A check box text: a number (not 0 is checked) or True/False in any case; false if unreadable.
+    static bool ReadCheckText(const QString& text, bool& checked);
+
+    static constexpr int kDefaultRowHeight = 25;
+    static constexpr int kTitleHeight = 16;
+    static constexpr int kScrollIncrement = 43;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ArrangeGrids();
+    void RebuildTable();
+    void ClearControls();
+    QWidget* CreateControl(int c, int r, const QString& text);
+    void ConnectControl(QWidget* control, TColType kind);
+    void ShowButtonFace(QToolButton* button, const TColumn& column, const QString& text);
+    bool ShowText(QWidget* control, TColType kind, const QString& text);
+    void ApplyFlags(QWidget* control, const TRow& row, int c);
+    bool GetControlCell(const QObject* control, int& column, int& row) const;
+    bool ValidCell(int LCol, int LRow) const;
+    QLineEdit* SelectedLineEdit() const;
+
+    void OnValueChanged(QObject* Sender);
+    void SetControlValue(int LCol, int LRow, const QString& text);
+    void OnFocused(QObject* Sender);
+    void OnFocusLost();
+    void OnBtnClicked(QObject* Sender);
+    void OnTableMouseDown(const QPoint& position);
+    void FocusChanged(QWidget* now);
+    void UpdateSelection();
+    void ActionExecute(QAction* Sender);
+    void CopyCells();
+    void PasteCells();
+
+    QWidget* FTitleStrip;
+    TLinedGridPanel* FGrdColumns;
+    QScrollArea* FVertScroll;
+    TLinedGridPanel* FGrdValues;
+    QAction* FCopy;
+    QAction* FPaste;
+    QList<QIcon> FImageList;
+    QMetaObject::Connection FFocusConnection;
+    TColumnList FColumns;
+    TRowList FRows;
+    bool FShowColumnTitles = true;
+    int32_t FBeginUpdateCnt = 0;
+    int32_t FSelCol = -1;
+    int32_t FSelRow = -1;
+    bool FRowSelect = false;
+    bool FShowSelection = true;
+    bool FFocused = false;
+    bool FRebuilding = false; // focus moves while cell controls are replaced mean nothing
+};

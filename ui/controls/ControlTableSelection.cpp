@@ -1,0 +1,402 @@
+// The control table's cell values, selection, focus tracking and clipboard.
+#include "ui/controls/ControlTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+
+constexpr QChar kCellSeparator = QLatin1Char('\t');
+constexpr int kSignificantDigits = 15;
+
+} // namespace
+
+// ---- cells ----
+
+bool TFrameControlTable::ValidCell(int LCol, int LRow) const
+{
+    return LCol >= 0 && size_t(LCol) < FColumns.size() && LRow >= 0 && size_t(LRow) < FRows.size();
+}
+
+QWidget* TFrameControlTable::GetControl(int LCol, int LRow) const
+{
+    if (!ValidCell(LCol, LRow))
+        return nullptr;
+    return FGrdValues->ControlCollection().Controls(LCol, LRow);
+}
+
+QString TFrameControlTable::GetValue(int LCol, int LRow) const
+{
+    if (!ValidCell(LCol, LRow))
+        return QString();
+    return FRows[size_t(LRow)]->Columns.value(LCol);
+}
+
+void TFrameControlTable::SetValue(int LCol, int LRow, const QString& Value)
+{
+    if (!ValidCell(LCol, LRow))
+        return;
+    QStringList& texts = FRows[size_t(LRow)]->Columns;
+    while (texts.size() <= LCol)
+        texts.append(QString());
+    texts[LCol] = Value;
+    SetControlValue(LCol, LRow, Value);
+}
+
+bool TFrameControlTable::GetVisible(int LCol, int LRow) const
+{
+    return ValidCell(LCol, LRow) && FRows[size_t(LRow)]->ColVisible.value(LCol, true);
+}
+
+bool TFrameControlTable::GetEnabled(int LCol, int LRow) const
+{
+    return ValidCell(LCol, LRow) && FRows[size_t(LRow)]->ColEnabled.value(LCol, true);
+}
+
+namespace {
+
+void StoreFlag(QList<bool>& flags, int column, bool value)
+{
+    while (flags.size() <= column)
+        flags.append(true);
+    flags[column] = value;
+}
+
+} // namespace
+
+void TFrameControlTable::SetVisible(int LCol, int LRow, bool Value)
+{
+    if (!ValidCell(LCol, LRow))
+        return;
+    StoreFlag(FRows[size_t(LRow)]->ColVisible, LCol, Value);
+    if (QWidget* control = GetControl(LCol, LRow))
+        control->setVisible(Value);
+}
+
+void TFrameControlTable::SetEnabled(int LCol, int LRow, bool Value)
+{
+    if (!ValidCell(LCol, LRow))
+        return;
+    StoreFlag(FRows[size_t(LRow)]->ColEnabled, LCol, Value);
+    if (QWidget* control = GetControl(LCol, LRow))
+        control->setEnabled(Value);
+}
+
+bool TFrameControlTable::GetControlCell(const QObject* control, int& column, int& row) const
+{
+    column = -1;
+    row = -1;
+    const auto* widget = qobject_cast<const QWidget*>(control);
+    const int index = widget ? FGrdValues->ControlCollection().IndexOf(widget) : -1;
+    if (index < 0)
+        return false;
+    const TColoredControlItem* item = FGrdValues->ControlCollection()[index];
+    column = item->Column();
+    row = item->Row();
+    return ValidCell(column, row);
+}
+
+bool TFrameControlTable::ShowText(QWidget* control, TColType kind, const QString& text)
+{
+    switch (kind) {
+    case CT_Label:
+        static_cast<QLabel*>(control)->setText(text);
+        break;
+    case CT_Edit:
+    case CT_MaskEdit: {
+        auto* edit = static_cast<QLineEdit*>(control);
+        if ((kind == CT_Edit ? edit->text() : edit->displayText()) != text)
+            edit->setText(text);
+        break;
+    }
+    case CT_CheckBox: {
+        bool checked = false;
+        if (!ReadCheckText(text, checked))
+            return false;
+        static_cast<QCheckBox*>(control)->setChecked(checked);
+        break;
+    }
+    case CT_ComboBox: {
+        bool isInteger = false;
+        const int index = text.toInt(&isInteger);
+        if (!isInteger)
+            return false;
+        static_cast<QComboBox*>(control)->setCurrentIndex(index);
+        break;
+    }
+    case CT_UpDownCounter: {
+        bool isNumber = false;
+        const double value = text.toDouble(&isNumber);
+        static_cast<TUpDownCounter*>(control)->SetValue(isNumber ? value : -1);
+        break;
+    }
+    case CT_Button:
+        break; // the face changes at the next rebuild
+    }
+    return true;
+}
+
+void TFrameControlTable::SetControlValue(int LCol, int LRow, const QString& text)
+{
+    try {
+        QWidget* control = GetControl(LCol, LRow);
+        if (!control || !ShowText(control, FColumns[size_t(LCol)]->ColType, text))
+            return;
+        OnValueChanged(control);
+    } catch (...) {
+    }
+}
+
+void TFrameControlTable::OnValueChanged(QObject* Sender)
+{
+    try {
+        int column = -1;
+        int row = -1;
+        if (!GetControlCell(Sender, column, row))
+            return;
+        QString value;
+        bool stored = true;
+        switch (FColumns[size_t(column)]->ColType) {
+        case CT_Edit:
+            value = static_cast<QLineEdit*>(Sender)->text();
+            break;
+        case CT_MaskEdit:
+            value = static_cast<QLineEdit*>(Sender)->displayText(); // blanks as the mask's blank character
+            break;
+        case CT_CheckBox:
+            value = static_cast<QCheckBox*>(Sender)->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+            break;
+        case CT_ComboBox:
+            value = QString::number(static_cast<QComboBox*>(Sender)->currentIndex());
+            break;
+        case CT_UpDownCounter:
+            value = QString::number(static_cast<TUpDownCounter*>(Sender)->Value(), 'g', kSignificantDigits);
+            break;
+        case CT_Label:
+        case CT_Button:
+            stored = false;
+            break;
+        }
+        if (stored) {
+            QStringList& texts = FRows[size_t(row)]->Columns;
+            while (texts.size() <= column)
+                texts.append(QString());
+            texts[column] = value;
+        }
+        if (OnCellChanged)
+            OnCellChanged(this, column, row);
+    } catch (...) {
+        // A page's failing handler must not break the control's own event.
+    }
+}
+
+// ---- selection ----
+
+void TFrameControlTable::SetSelectedColumn(int value)
+{
+    FSelCol = value;
+    UpdateSelection();
+}
+
+void TFrameControlTable::SetSelectedRow(int value)
+{
+    FSelRow = value;
+    UpdateSelection();
+}
+
+void TFrameControlTable::SetRowSelect(bool value)
+{
+    FRowSelect = value;
+    UpdateSelection();
+}
+
+void TFrameControlTable::SetShowSelection(bool value)
+{
+    FShowSelection = value;
+    UpdateSelection();
+}
+
+void TFrameControlTable::UpdateSelection()
+{
+    FGrdValues->BeginUpdate();
+    for (int r = 0; r < FGrdValues->RowCollection().Count(); ++r) {
+        for (int c = 0; c < FGrdValues->ColumnCollection().Count(); ++c) {
+            const bool lit = FShowSelection && r == FSelRow && (c == FSelCol || FRowSelect);
+            FGrdValues->SetCellColor(c, r, lit ? clHighlight : clBtnFace);
+        }
+    }
+    FGrdValues->EndUpdate();
+    if (OnSelectionChanged)
+        OnSelectionChanged(this, FSelCol, FSelRow);
+}
+
+void TFrameControlTable::FocusChanged(QWidget* now)
+{
+    // Focus leaving the application, or moving in another window, is no change for this form.
+    if (FRebuilding || !now || now->window() != window())
+        return;
+    for (QWidget* widget = now; widget; widget = widget->parentWidget()) {
+        if (widget == this) {
+            OnFocused(now);
+            return;
+        }
+    }
+    OnFocusLost();
+}
+
+void TFrameControlTable::OnFocused(QObject* Sender)
+{
+    GetControlCell(Sender, FSelCol, FSelRow);
+    UpdateSelection();
+    if (!FFocused) {
+        FCopy->setEnabled(true);
+        FPaste->setEnabled(true);
+        FFocused = true;
+    }
+}
+
+void TFrameControlTable::OnFocusLost()
+{
+    if (!FFocused)
+        return;
+    FCopy->setEnabled(false);
+    FPaste->setEnabled(false);
+    FSelCol = -1;
+    FSelRow = -1;
+    UpdateSelection();
+    FFocused = false;
+}
+
+void TFrameControlTable::OnBtnClicked(QObject* Sender)
+{
+    GetControlCell(Sender, FSelCol, FSelRow);
+    UpdateSelection();
+    if (qobject_cast<QToolButton*>(Sender) && OnButtonPressed)
+        OnButtonPressed(this, FSelCol, FSelRow);
+}
+
+int TFrameControlTable::GetCellAtPoint(const std::vector<int>& sizes, int position)
+{
+    int end = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        end += sizes[i];
+        if (end > position)
+            return int(i);
+    }
+    return int(sizes.size()) - 1;
+}
+
+void TFrameControlTable::OnTableMouseDown(const QPoint& position)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < FGrdValues->RowCollection().Count(); ++r)
+        rows.push_back(FGrdValues->RowCollection()[r]->Size());
+    std::vector<int> columns;
+    for (int c = 0; c < FGrdValues->ColumnCollection().Count(); ++c)
+        columns.push_back(FGrdValues->ColumnCollection()[c]->Size());
+    FSelRow = GetCellAtPoint(rows, position.y());
+    FSelCol = GetCellAtPoint(columns, position.x());
+    UpdateSelection();
+}
+
+bool TFrameControlTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FGrdValues) {
+        if (event->type() == QEvent::MouseButtonPress)
+            OnTableMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return false;
+    }
+    if (qobject_cast<QLabel*>(watched)) {
+        // A label cell takes the click itself, as a cell of its own.
+        if (event->type() == QEvent::MouseButtonPress)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            OnFocused(watched);
+            return true;
+        }
+        return false;
+    }
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        qobject_cast<QLineEdit*>(watched)) {
+        // A line edit keeps Ctrl+C and Ctrl+V for itself; the table's actions take them instead.
+        auto* key = static_cast<QKeyEvent*>(event);
+        QAction* action = key->matches(QKeySequence::Copy) ? FCopy : key->matches(QKeySequence::Paste) ? FPaste : nullptr;
+        if (!action || !action->isEnabled())
+            return false;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        else
+            ActionExecute(action);
+        return true;
+    }
+    return false;
+}
+
+// ---- copy and paste ----
+
+QLineEdit* TFrameControlTable::SelectedLineEdit() const
+{
+    if (!ValidCell(FSelCol, FSelRow))
+        return nullptr;
+    const TColType kind = FColumns[size_t(FSelCol)]->ColType;
+    if (kind != CT_Edit && kind != CT_MaskEdit)
+        return nullptr;
+    return qobject_cast<QLineEdit*>(GetControl(FSelCol, FSelRow));
+}
+
+void TFrameControlTable::ActionExecute(QAction* Sender)
+{
+    if (Sender == FCopy)
+        CopyCells();
+    else if (Sender == FPaste)
+        PasteCells();
+}
+
+void TFrameControlTable::CopyCells()
+{
+    if (QLineEdit* edit = SelectedLineEdit(); edit && !edit->selectedText().isEmpty()) {
+        QApplication::clipboard()->setText(edit->selectedText());
+        return;
+    }
+    if (FSelRow < 0 || size_t(FSelRow) >= FRows.size())
+        return;
+    QStringList texts;
+    for (size_t c = 0; c < FColumns.size(); ++c)
+        texts.append(GetValue(int(c), FSelRow));
+    QApplication::clipboard()->setText(texts.join(kCellSeparator));
+}
+
+void TFrameControlTable::PasteCells()
+{
+    if (FSelRow < 0 || size_t(FSelRow) >= FRows.size())
+        return;
+    const QStringList parts = QApplication::clipboard()->text().split(kCellSeparator, Qt::KeepEmptyParts);
+    if (parts.size() != 1) {
+        if (size_t(parts.size()) != FColumns.size())
+            return;
+        const int row = FSelRow;
+        for (size_t c = 0; c < FColumns.size(); ++c)
+            if (FColumns[c]->Editable)
+                SetControlValue(int(c), row, parts[int(c)]);
+        return;
+    }
+    QPointer<QLineEdit> edit = SelectedLineEdit();
+    if (!edit)
+        return;
+    QString text = FColumns[size_t(FSelCol)]->ColType == CT_MaskEdit ? edit->displayText() : edit->text();
+    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    text.remove(start, edit->selectedText().size());
+    text.insert(start, parts[0]);
+    SetControlValue(FSelCol, FSelRow, text);
+    if (edit)
+        edit->setCursorPosition(start + int(parts[0].size()));
+}
