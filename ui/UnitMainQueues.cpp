@@ -227,10 +227,12 @@ bool TFormMain::ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue, const std::f
 
 void TFormMain::ReadClicked()
 {
+    // Emptied even when the read is refused: after an opening, the gate then lets no vendor pass that
+    // an earlier connection reported.
+    FDeviceHandler->Version.VendorID.clear();
     ExecuteQueue(CreateReadQueue(), [this] {
         if (FDiagOn)
             FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
-        FDeviceHandler->Version.VendorID.clear();
         // Only the station's replies make a function available.
         FDeviceHandler->ClearFunctionAvailability();
     });
