@@ -3,6 +3,7 @@
 // Helpers for tests that drive widgets offscreen. Header only: the support library links QtCore
 // alone, and only the window test programs include this.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -21,8 +22,8 @@ inline testing::AssertionResult ShowActive(QWidget* window)
     return testing::AssertionFailure() << "window did not become active";
 }
 
-// Answers the next modal dialog that opens while it lives: accepts or rejects it and keeps its
-// title and text (a message box's text, else the dialog's window title).
+// Answers the next modal dialog that opens while it lives: accepts or rejects it (a message box by
+// its first button of that role) and keeps its title and, for a message box, its text.
 class TNextDialog {
 public:
     enum TAnswer { Accept, Reject };
@@ -35,9 +36,19 @@ public:
                 return;
             FPoll.stop();
             FTitle = dialog->windowTitle();
-            if (auto* box = qobject_cast<QMessageBox*>(dialog))
-                FText = box->text();
             FAnswered = true;
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                // A message box answers with the button of that role, as a user's click does.
+                FText = box->text();
+                for (QAbstractButton* button : box->buttons()) {
+                    const QMessageBox::ButtonRole role = box->buttonRole(button);
+                    if (answer == Accept ? role == QMessageBox::AcceptRole || role == QMessageBox::YesRole
+                                         : role == QMessageBox::RejectRole || role == QMessageBox::NoRole) {
+                        button->click();
+                        return;
+                    }
+                }
+            }
             if (answer == Accept)
                 dialog->accept();
             else
