@@ -519,6 +519,23 @@ TEST_F(ControlTableTest, CopyOfARowJoinsItsTextsWithTabs)
     EXPECT_EQ(QApplication::clipboard()->text(), "78");
 }
 
+TEST_F(ControlTableTest, CopyAndPasteKeysWorkFromEveryKindOfCell)
+{
+    BuildAllKinds(2);
+    Show();
+    Focus(Cell<QCheckBox>(cOn, 1));
+    Keys(Cell<QCheckBox>(cOn, 1), QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "n1\t12:30\t1\t7\t0\tnote 1\t0");
+
+    QApplication::clipboard()->setText("m\t09:45\t2\t30\t-1\tnot taken\t1");
+    Focus(Cell<QComboBox>(cKind, 0));
+    Keys(Cell<QComboBox>(cKind, 0), QKeySequence::Paste);
+    EXPECT_EQ(FTable->Rows()[0]->Columns, QStringList({"m", "09:45", "2", "30", "-1", "note 0", "0"}));
+    EXPECT_EQ(Cell<QComboBox>(cKind, 0)->currentIndex(), 2);
+    EXPECT_TRUE(Cell<QCheckBox>(cOn, 0)->isChecked());
+    EXPECT_EQ(dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, 0))->Value(), 30);
+}
+
 TEST_F(ControlTableTest, PasteOfARowFillsTheEditableColumnsOnlyWhenThePartsMatch)
 {
     BuildPlain({CT_Edit, CT_Edit, CT_Edit}, {{"a", "b", "c"}});
