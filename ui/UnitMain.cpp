@@ -5,6 +5,7 @@
 #include "core/SerialCom.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/SerialComControl.h"
+#include "ui/map/Map.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -1063,6 +1064,7 @@ void TFormMain::SettingsLoaded()
         FSerCom->UpdateControl();
 
         SetExpertMode(THelperFunctions::StrToBool(value("ExpertMode")));
+        TTile::SetDefaultServer(value("MapTileServer"));
     }
 
     FDeviceHandler->ClearDevices();
@@ -1133,6 +1135,7 @@ void TFormMain::saveSettings()
     put(QStringLiteral("TabPage"), QString::number(tabMain->currentIndex()));
     put(QStringLiteral("SerialCom"), FSerCom->SerialCom()->SettingsToStr());
     put(QStringLiteral("ExpertMode"), THelperFunctions::BoolToStr(ExpertMode()));
+    put(QStringLiteral("MapTileServer"), TTile::DefaultServer());
     const auto& devices = FDeviceHandler->Devices();
     for (std::size_t i = 0; i < devices.size(); ++i) {
         put(QStringLiteral("AtoN%1").arg(i), devices[i]->GetSettings());

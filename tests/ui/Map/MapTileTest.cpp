@@ -1,0 +1,276 @@
+// Tiles and the tile pool against the local HTTPS tile server.
+#include "tests/ui/Map/MapFixture.h"
+
+#include "core/MainThread.h"
+
+#include <QImage>
+
+#include <atomic>
+
+namespace {
+
+class MapTileTest : public TMapFixture {
+protected:
+    // A tile of its own, outside any pool; counts its callbacks.
+    std::unique_ptr<TTile> MakeTile(int z, int x, int y, const TTileSource& source)
+    {
+        return std::make_unique<TTile>(z, x, y, [this] { ++FCallBacks; }, source);
+    }
+
+    std::atomic<int> FCallBacks = 0;
+};
+
+TEST_F(MapTileTest, ATileFetchesItsPictureOnceWithTheProgramsUserAgentAndNothingElse)
+{
+    auto tile = MakeTile(3, 4, 2, Source());
+    ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; }));
+    EXPECT_EQ(tile->State(), TS_Active);
+    const QImage image = tile->Image();
+    ASSERT_EQ(image.size(), QSize(256, 256));
+    EXPECT_EQ(QColor(image.pixel(100, 100)), TTileServer::TileColor(3, 4, 2));
+
+    const QList<TTileServer::TRequest> requests = FServer->Requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].Path, "/3/4/2.png");
+    EXPECT_EQ(requests[0].UserAgent, "Brelwick/2.17");
+    // Only what the HTTP client sends by itself besides the user agent.
+    const QList<QByteArray> client = {"host", "user-agent", "connection", "accept-encoding", "accept-language"};
+    for (const QByteArray& name : requests[0].HeaderNames)
+        EXPECT_TRUE(client.contains(name)) << name.toStdString();
+
+    // Later state changes never fetch it again.
+    tile->SetState(TS_Inactive);
+    tile->Activate();
+    tile->SetState(TS_Inactive);
+    ServeFor(100);
+    EXPECT_EQ(FServer->Count("/3/4/2.png"), 1);
+}
+
+TEST_F(MapTileTest, AFailingTileIsTriedThreeTimesThenNeverAgain)
+{
+    struct Case {
+        const char* name;
+        TTileServer::EFault fault;
+        int gets;
+    } cases[] = {
+        {"not a PNG", TTileServer::tfNotPng, 3},
+        {"answer later than the time-out", TTileServer::tfDelay, 3},
+        {"server error every time", TTileServer::tfFailFirst, 3},
+        // Qt's HTTP layer sends a GET again by itself (three more times) when the server closes the
+        // connection without a word; the tile still makes three tries.
+        {"closed without an answer", TTileServer::tfClose, 12},
+    };
+    FServer->SetFaultDelayMs(3000);
+    for (const Case& c : cases) {
+        FServer->ClearLog();
+        FServer->SetFault("/1/1/0.png", c.fault, 100);
+        FCallBacks = 0;
+        auto tile = MakeTile(1, 1, 0, Source(300));
+        ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; })) << c.name;
+        EXPECT_EQ(FServer->Count("/1/1/0.png"), c.gets) << c.name;
+        EXPECT_EQ(tile->State(), TS_NotLoaded) << c.name;
+        EXPECT_TRUE(tile->Image().isNull()) << c.name;
+        // In view again it is active, shows nothing and is not fetched again.
+        tile->Activate();
+        tile->SetState(TS_Inactive);
+        ServeFor(100);
+        EXPECT_EQ(FServer->Count("/1/1/0.png"), c.gets) << c.name;
+        EXPECT_EQ(FCallBacks, 1) << c.name;
+    }
+}
+
+TEST_F(MapTileTest, ASuccessAfterFailedTriesMakesTheTileActive)
+{
+    for (int failures : {1, 2}) {
+        FServer->ClearLog();
+        FServer->SetFault("/2/3/1.png", TTileServer::tfFailFirst, failures);
+        FCallBacks = 0;
+        auto tile = MakeTile(2, 3, 1, Source());
+        ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; })) << failures;
+        EXPECT_EQ(FServer->Count("/2/3/1.png"), failures + 1);
+        EXPECT_EQ(tile->State(), TS_Active) << failures;
+        EXPECT_FALSE(tile->Image().isNull()) << failures;
+    }
+}
+
+TEST_F(MapTileTest, ANewTileIsFetchedWhateverStateItIsGivenBeforeItsThreadRuns)
+{
+    FServer->SetAnswerDelayMs(50);
+    struct Case {
+        const char* name;
+        std::function<void(TTile&)> change;
+        ETileState after;
+    } cases[] = {
+        {"left the view", [](TTile& t) { t.SetState(TS_Inactive); }, TS_Inactive},
+        {"left and came back", [](TTile& t) { t.SetState(TS_Inactive); t.Activate(); }, TS_Active},
+        {"marked active", [](TTile& t) { t.Activate(); }, TS_Active},
+    };
+    for (const Case& c : cases) {
+        FServer->ClearLog();
+        FCallBacks = 0;
+        auto tile = MakeTile(4, 5, 6, Source());
+        c.change(*tile);
+        ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; })) << c.name;
+        EXPECT_EQ(FServer->Count("/4/5/6.png"), 1) << c.name;
+        EXPECT_FALSE(tile->Image().isNull()) << c.name;
+        EXPECT_EQ(tile->State(), c.after) << c.name;
+    }
+}
+
+TEST_F(MapTileTest, ATileOutOfViewAgesOutUnlessItComesBack)
+{
+    auto tile = MakeTile(0, 0, 0, Source(TTileSource::kDefaultTimeoutMs, 150));
+    ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; }));
+
+    tile->SetState(TS_Inactive);
+    ServeFor(50);
+    tile->Activate(); // back in view before the ageing time is up
+    ServeFor(300);
+    EXPECT_EQ(tile->State(), TS_Active);
+
+    tile->SetState(TS_Inactive);
+    ServeFor(100);
+    tile->SetState(TS_Inactive); // left again: the ageing starts over
+    ServeFor(100);
+    EXPECT_EQ(tile->State(), TS_Inactive);
+    EXPECT_TRUE(WaitUntil([&] { return tile->State() == TS_Depricated; }, 2000));
+}
+
+TEST_F(MapTileTest, ThePoolAsksForExactlyTheTilesOfTheView)
+{
+    struct Case {
+        int32_t zoom;
+        TLatLon center;
+        QList<std::pair<TTileKey, QPoint>> tiles; // key, view position of its top left corner
+    } cases[] = {
+        {0, {0, 0}, {{{0, 0, 0}, {177, 91}}}},
+        {2, {0, -179}, {{{2, 0, 1}, {49, -37}}, {{2, 1, 1}, {305, -37}}, {{2, 0, 2}, {49, 219}}, {{2, 1, 2}, {305, 219}}}},
+        {10, {54.3, 10.1}, {}},
+    };
+    for (int x = 539; x <= 541; ++x)
+        for (int y = 326; y <= 328; ++y)
+            cases[2].tiles.append({{10, x, y}, {-136 + 256 * (x - 539), -121 + 256 * (y - 326)}});
+    for (const Case& c : cases) {
+        FServer->ClearLog();
+        auto map = MakeMap(c.zoom, c.center);
+        ASSERT_TRUE(WaitLoaded(*map)) << c.zoom;
+        QSet<QString> paths;
+        for (const auto& [key, position] : c.tiles) {
+            paths.insert(TTileServer::TilePath(key.Zoom, key.PosX, key.PosY));
+            const TTile* tile = map->MapThread()->Tile(key);
+            ASSERT_NE(tile, nullptr) << key.PosX << " " << key.PosY;
+            EXPECT_EQ(QPoint(tile->Left(), tile->Top()), position) << key.PosX << " " << key.PosY;
+        }
+        EXPECT_EQ(RequestedPaths(), paths) << c.zoom;
+        EXPECT_EQ(FServer->Requests().size(), c.tiles.size()) << c.zoom;
+        EXPECT_EQ(map->MapThread()->PoolSize(), c.tiles.size()) << c.zoom;
+        EXPECT_EQ(map->MapThread()->Tiles().size(), c.tiles.size()) << c.zoom;
+    }
+}
+
+TEST_F(MapTileTest, RapidPoolUpdatesRightAfterTheTilesAreCreatedLoseNoDownload)
+{
+    FServer->SetAnswerDelayMs(20);
+    auto map = MakeMap(10, {54.3, 10.1});
+    // Small moves that keep the same tiles in view, each one a pool update of its own.
+    for (int i = 0; i < 200; ++i) {
+        map->SetCenter(54.3, 10.1 + (i % 2 ? 0.0001 : 0.0));
+        TMainThread::ServeUntil([] { return false; }, 1);
+    }
+    ASSERT_TRUE(WaitLoaded(*map));
+    EXPECT_EQ(FServer->Requests().size(), 9);
+    EXPECT_EQ(RequestedPaths().size(), 9);
+    for (const TTileKey& key : InViewKeys(*map)) {
+        const TTile* tile = map->MapThread()->Tile(key);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(QColor(tile->Image().pixel(5, 5)), TTileServer::TileColor(key.Zoom, key.PosX, key.PosY));
+    }
+}
+
+TEST_F(MapTileTest, NoMoreThanTwoDownloadsRunAtOnce)
+{
+    FServer->SetAnswerDelayMs(100);
+    auto map = MakeMap(10, {54.3, 10.1});
+    auto other = MakeMap(10, {-33.9, 18.4}); // the limit holds for the whole program
+    ASSERT_TRUE(WaitLoaded(*map, 20000));
+    ASSERT_TRUE(WaitLoaded(*other, 20000));
+    EXPECT_EQ(FServer->Requests().size(), 18);
+    EXPECT_EQ(FServer->MaxInFlight(), TTile::kMaxDownloads);
+}
+
+TEST_F(MapTileTest, ATileBackInViewWithinTheAgeingTimeIsNotFetchedAgainOneFreedIs)
+{
+    struct Case {
+        const char* name;
+        int ageingMs;
+        int pauseMs;
+        int expectedGets;
+    } cases[] = {
+        {"back in time", 5000, 0, 1},
+        {"freed meanwhile", 100, 400, 2},
+    };
+    const QString path = TTileServer::TilePath(3, 4, 2);
+    for (const Case& c : cases) {
+        FServer->ClearLog();
+        auto map = MakeMap(3, {40, 10}, QSize(200, 150), Source(TTileSource::kDefaultTimeoutMs, c.ageingMs));
+        ASSERT_TRUE(WaitLoaded(*map)) << c.name;
+        ASSERT_EQ(FServer->Count(path), 1) << c.name;
+
+        map->SetCenter(-40, -150); // far away
+        ASSERT_TRUE(WaitLoaded(*map)) << c.name;
+        ServeFor(c.pauseMs);
+        map->SetCenter(-40, -149.9); // one more pool update frees what has aged out
+        ASSERT_TRUE(WaitUntil([&] { return map->MapThread()->Tile({3, 4, 2}) == nullptr; }, c.pauseMs + 100)
+                    == (c.expectedGets == 2))
+            << c.name;
+
+        map->SetCenter(40, 10);
+        ASSERT_TRUE(WaitLoaded(*map)) << c.name;
+        EXPECT_EQ(FServer->Count(path), c.expectedGets) << c.name;
+    }
+}
+
+TEST_F(MapTileTest, TheProgramsTileServerServesMapsThatNameNone)
+{
+    TTile::SetDefaultServer(FServer->BaseAddress());
+    TTileSource source = Source();
+    source.BaseAddress.clear();
+    auto map = MakeMap(0, {0, 0}, QSize(611, 438), source);
+    EXPECT_TRUE(WaitLoaded(*map));
+    EXPECT_EQ(FServer->Count("/0/0/0.png"), 1);
+    TTile::SetDefaultServer(QString());
+}
+
+TEST_F(MapTileTest, AServerWithoutATrustedCertificateGivesEmptyTilesNotACrash)
+{
+    TTileSource source = Source(1000);
+    source.SslConfiguration = QSslConfiguration::defaultConfiguration();
+    source.SslConfiguration.setCaCertificates({}); // trusts nobody
+    FServer->ClearLog();
+    auto tile = MakeTile(0, 0, 0, source);
+    ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; }));
+    EXPECT_EQ(tile->State(), TS_NotLoaded);
+    EXPECT_TRUE(tile->Image().isNull());
+    EXPECT_EQ(FServer->Count("/0/0/0.png"), 0); // refused at the handshake
+}
+
+TEST_F(MapTileTest, FreeingTheMapWhileTilesLoadIsClean)
+{
+    FServer->SetAnswerDelayMs(3000);
+    auto map = MakeMap(10, {54.3, 10.1});
+    ASSERT_TRUE(WaitUntil([] { return FServer->Requests().size() >= 2; }));
+    map.reset(); // two downloads under way, seven waiting for their turn
+
+    // A pool update waiting for the main thread when the map goes.
+    auto pending = MakeMap(5, {10, 10});
+    pending->SetCenter(11, 11);
+    pending.reset();
+
+    // A tile freed in the middle of its download.
+    auto tile = MakeTile(6, 1, 1, Source());
+    ASSERT_TRUE(WaitUntil([] { return FServer->Count("/6/1/1.png") == 1; }));
+    tile.reset();
+    EXPECT_EQ(FCallBacks, 0);
+}
+
+} // namespace
