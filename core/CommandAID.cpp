@@ -48,6 +48,10 @@ void TCommandAID::EvaluateReply(const QStringList& LParts)
     }
     if (LParts.size() != kAIDFields)
         return;
+    // Once its queue has ended the device list belongs to the user again: a late identification
+    // would replace every device, with the edits made since and the objects the window shows.
+    if (QueueEnded())
+        return;
     FTimeout->SetInterval(kCollectIntervalMs);
     ReArm();
     uint64_t station = 0;

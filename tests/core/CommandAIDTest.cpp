@@ -128,6 +128,24 @@ TEST_F(CommandAIDTest, LateReplyAfterCompletionNeverHandsOverTheSameDevicesAgain
         EXPECT_NE(dev, nullptr);
 }
 
+TEST_F(CommandAIDTest, LateReplyAfterItsQueueEndedLeavesTheDeviceListAlone)
+{
+    TCommandAID cmd(CT_AIGet);
+    ASSERT_TRUE(RunCommand(cmd));
+    ASSERT_EQ(devices->DeviceCount(), 3);
+    const TDeviceData* first = devices->Devices()[0].get();
+    devices->Devices()[0]->Name = QStringLiteral("EDITED");
+    cmd.SetQueueEnded(true);
+    int finishes = 0;
+    cmd.OnCommandFinished = [&](TCommandBase*) { ++finishes; };
+    link->SendRaw(TSimStation::Frame("AIAID,002111111,1,992111119,V,C"));
+    ServeFor(TCommandAID::kCollectIntervalMs * 3);
+    EXPECT_EQ(finishes, 0);
+    ASSERT_EQ(DeviceMMSIs(), (QList<uint64_t>{2111111, 992111112, 992111113}));
+    EXPECT_EQ(devices->Devices()[0].get(), first);
+    EXPECT_EQ(devices->Devices()[0]->Name, "EDITED");
+}
+
 TEST_F(CommandAIDTest, WriteSendsTheIdentificationAndTakesTheAcknowledgement)
 {
     devices->SetAtoNStation(2111111);
