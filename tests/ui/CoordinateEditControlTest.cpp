@@ -1,0 +1,204 @@
+#include "ui/editors/CoordinateEdit.h"
+
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WindowHelpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kShortDelayMs = 20;
+
+TEST(CoordinateEditControlRead, TakesEveryFormOfItsKindWithinRange)
+{
+    const struct {
+        QString text;
+        E_CoordType type;
+        bool ok;
+        double value;
+        E_CoordFormat format;
+    } cases[] = {
+        {"53.5000000", CT_Latitude, true, 53.5, CF_Degree},
+        {"33°51.4080S", CT_Latitude, true, -33.8568, CF_DegMin},
+        {"15112.5580,E", CT_Longitude, true, 151.2093, CF_NMEA},
+        {"-4950000", CT_Longitude, true, -8.25, CF_Min600000},
+        {"-180.0", CT_Longitude, true, -180, CF_Degree},
+        {"90.0", CT_Latitude, true, 90, CF_Degree},
+        {"90.0000001", CT_Latitude, false, 0, CF_DegMin},   // beyond the pole
+        {"100.0", CT_Latitude, false, 0, CF_DegMin},
+        {"181.0", CT_Longitude, false, 0, CF_DegMin},
+        {"361.0000000", CT_Longitude, false, 0, CF_DegMin}, // the value for "none"
+        {"9100°00.0000N", CT_Latitude, false, 0, CF_DegMin},
+        {"53°30.0000N", CT_Longitude, false, 0, CF_DegMin}, // a latitude's letter
+        {"abc", CT_Latitude, false, 0, CF_DegMin},
+        {"", CT_Latitude, false, 0, CF_DegMin},
+        {"inf.", CT_Longitude, false, 0, CF_DegMin},
+    };
+    for (const auto& c : cases) {
+        double value = 7;
+        E_CoordFormat format = CF_DegMin;
+        EXPECT_EQ(TCoordinateEditControl::ReadCoord(c.text, c.type, value, format), c.ok) << c.text.toStdString();
+        if (c.ok) {
+            EXPECT_NEAR(value, c.value, 1.0 / 600000) << c.text.toStdString();
+        } else {
+            EXPECT_EQ(value, 7) << c.text.toStdString();
+        }
+        EXPECT_EQ(format, c.format) << c.text.toStdString();
+    }
+}
+
+class CoordinateEditControlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FEdit = std::make_unique<TCoordinateEditControl>();
+        FEdit->SetReadDelay(kShortDelayMs);
+        FEdit->OnChanged = [this](QObject* sender) {
+            EXPECT_EQ(sender, FEdit.get());
+            ++FChanges;
+            FReported = FEdit->Coord();
+        };
+    }
+
+    // Waits for the read after the last change of the text; returns the reports it brought.
+    int Settle()
+    {
+        QTest::qWait(4 * kShortDelayMs);
+        QCoreApplication::processEvents(); // a timer that came due during the last sleep
+        const int n = FChanges;
+        FChanges = 0;
+        return n;
+    }
+
+    void Type(const QString& text)
+    {
+        FEdit->fldCoord()->selectAll();
+        QTest::keyClicks(FEdit->fldCoord(), text);
+    }
+
+    QLineEdit* Field() const { return FEdit->fldCoord(); }
+
+    std::unique_ptr<TCoordinateEditControl> FEdit;
+    int FChanges = 0;
+    double FReported = 0;
+};
+
+TEST_F(CoordinateEditControlTest, StartsAsALongitudeInDegrees)
+{
+    EXPECT_EQ(FEdit->ReadDelay(), kShortDelayMs);
+    EXPECT_EQ(TCoordinateEditControl().ReadDelay(), TCoordinateEditControl::kReadDelayMs);
+    EXPECT_EQ(FEdit->CoordType(), CT_Longitude);
+    EXPECT_EQ(FEdit->CoordFormat(), CF_Degree);
+    EXPECT_EQ(FEdit->Coord(), 0);
+    EXPECT_EQ(Field()->text(), "0.0000000");
+    EXPECT_EQ(FEdit->lblFormat()->text(), "Degree");
+    EXPECT_EQ(Field()->width(), 78);
+}
+
+TEST_F(CoordinateEditControlTest, FourClicksOnTheLabelComeBackUnchanged)
+{
+    FEdit->SetCoordType(CT_Latitude);
+    FEdit->SetCoord(-33.8568);
+    Settle();
+    const QStringList labels = {"Deg. Min.", "NMEA", "Min 600..", "Degree"};
+    const QStringList texts = {"33°51.4080S", "3351.4080,S", "-20314080", "-33.8568000"};
+    for (int i = 0; i < 4; ++i) {
+        QTest::mouseClick(FEdit->lblFormat(), Qt::LeftButton);
+        EXPECT_EQ(FEdit->lblFormat()->text(), labels[i]);
+        EXPECT_EQ(Field()->text(), texts[i]);
+    }
+    EXPECT_EQ(FEdit->CoordFormat(), CF_Degree);
+    EXPECT_EQ(FEdit->Coord(), -33.8568);
+}
+
+TEST_F(CoordinateEditControlTest, TypedTextSwitchesToItsFormatAfterThePause)
+{
+    FEdit->show();
+    Type("5330.0000,N");
+    EXPECT_EQ(FChanges, 0); // not before the pause
+    FEdit->SetCoordType(CT_Latitude);
+    EXPECT_EQ(Settle(), 1);
+    EXPECT_EQ(FEdit->CoordFormat(), CF_NMEA);
+    EXPECT_EQ(FEdit->lblFormat()->text(), "NMEA");
+    EXPECT_DOUBLE_EQ(FReported, 53.5);
+    EXPECT_EQ(Field()->text(), "5330.0000,N"); // the text is not rewritten
+    EXPECT_FALSE(FEdit->Invalid());
+}
+
+TEST_F(CoordinateEditControlTest, SettingTheValueTwiceReportsOnceForTheLastText)
+{
+    FEdit->SetCoord(8.25);
+    FEdit->SetCoord(-8.25);
+    EXPECT_EQ(Settle(), 1);
+    EXPECT_DOUBLE_EQ(FReported, -8.25);
+}
+
+TEST_F(CoordinateEditControlTest, UnreadableOrOutOfRangeTextTurnsRedAndReportsNothing)
+{
+    FEdit->show();
+    FEdit->SetCoord(12.5);
+    Settle();
+    const QPalette::ColorRole base = QPalette::Base;
+    const QColor normal = Field()->palette().color(base);
+
+    for (const QString text : {"361.0", "181.5", "-216600000", "12°3O.0000E", "x"}) {
+        Type(text);
+        EXPECT_EQ(Settle(), 0) << text.toStdString();
+        EXPECT_TRUE(FEdit->Invalid()) << text.toStdString();
+        EXPECT_NE(Field()->palette().color(base), normal);
+        EXPECT_EQ(FEdit->Coord(), 12.5) << text.toStdString();
+        EXPECT_EQ(FEdit->CoordFormat(), CF_Degree);
+    }
+
+    Type("12.75");
+    EXPECT_EQ(Settle(), 1);
+    EXPECT_FALSE(FEdit->Invalid());
+    EXPECT_EQ(Field()->palette().color(base), normal);
+    EXPECT_DOUBLE_EQ(FReported, 12.75);
+
+    // A latitude is held to ±90.
+    FEdit->SetCoordType(CT_Latitude);
+    Type("91.0");
+    EXPECT_EQ(Settle(), 0);
+    EXPECT_TRUE(FEdit->Invalid());
+    EXPECT_DOUBLE_EQ(FEdit->Coord(), 12.75);
+
+    // Showing a value again clears the mark.
+    FEdit->SetCoord(45);
+    EXPECT_FALSE(FEdit->Invalid());
+    EXPECT_EQ(Settle(), 1);
+}
+
+TEST_F(CoordinateEditControlTest, AStoredInvalidValueIsShownButNotEchoed)
+{
+    FEdit->SetCoord(TCoordinateEdit::kInvalidCoord);
+    EXPECT_EQ(Field()->text(), "361.0000000");
+    EXPECT_EQ(Settle(), 0);
+    EXPECT_TRUE(FEdit->Invalid());
+}
+
+TEST_F(CoordinateEditControlTest, DisabledOrReadOnly)
+{
+    FEdit->show();
+    FEdit->SetEnabled(false);
+    EXPECT_FALSE(FEdit->Enabled());
+    EXPECT_FALSE(Field()->isEnabled());
+    EXPECT_FALSE(FEdit->lblFormat()->isEnabled());
+    QTest::mouseClick(FEdit->lblFormat(), Qt::LeftButton);
+    EXPECT_EQ(FEdit->CoordFormat(), CF_Degree);
+
+    FEdit->SetEnabled(true);
+    FEdit->SetReadOnly(true);
+    EXPECT_TRUE(Field()->isReadOnly());
+    EXPECT_TRUE(FEdit->ReadOnly());
+    QTest::mouseClick(FEdit->lblFormat(), Qt::LeftButton); // still shows the other forms
+    EXPECT_EQ(FEdit->CoordFormat(), CF_DegMin);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include "ui/editors/FrameDimension.h"
+
+#include "ui/controls/ManualUpDownCounter.h"
+
+#include "tests/support/WindowHelpers.h"
+
+#include <QPixmap>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(DimensionGeometry, OneScaleForBothAxesAndTheAntennaAtCA)
+{
+    // A paint box of 200 × 130: 170 × 100 for the outline.
+    const struct {
+        int32_t A, B, C, D;
+        double scale;
+        int32_t a, b, c, d;
+        TDimensionRect R;
+        QPoint P;
+    } cases[] = {
+        {10, 10, 5, 5, 5, 50, 50, 25, 25, {88, 0, 138, 100}, {113, 50}},
+        {3, 1, 2, 2, 25, 75, 25, 50, 50, {63, 0, 163, 100}, {113, 75}},
+        {1, 1, 100, 70, 1, 1, 1, 100, 70, {28, 49, 198, 51}, {128, 50}}, // the width decides
+        {1, 7, 1, 1, 12.5, 12, 88, 12, 12, {101, 0, 125, 100}, {113, 12}}, // 12.5 → 12, 87.5 → 88
+        {0, 0, 5, 5, 0, 0, 0, 0, 0, {113, 50, 113, 50}, {113, 50}},        // no length: all on P
+        {10, 10, 0, 0, 0, 0, 0, 0, 0, {113, 50, 113, 50}, {113, 50}},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, {113, 50, 113, 50}, {113, 50}},
+    };
+    for (const auto& c : cases) {
+        const TRectangleDrawing g = TRectangleDrawing::Compute(200, 130, c.A, c.B, c.C, c.D);
+        const std::string what = std::to_string(c.A) + "," + std::to_string(c.B) + "," + std::to_string(c.C) + ","
+            + std::to_string(c.D);
+        EXPECT_DOUBLE_EQ(g.Scale, c.scale) << what;
+        EXPECT_EQ(g.a, c.a) << what;
+        EXPECT_EQ(g.b, c.b) << what;
+        EXPECT_EQ(g.c, c.c) << what;
+        EXPECT_EQ(g.d, c.d) << what;
+        EXPECT_EQ(g.R, c.R) << what;
+        EXPECT_EQ(g.P, c.P) << what;
+    }
+    // A box smaller than its border draws at scale 0, not mirrored.
+    EXPECT_EQ(TRectangleDrawing::Compute(10, 10, 5, 5, 5, 5).Scale, 0);
+}
+
+TEST(DimensionGeometry, CircleLeavesRoomForTheRadiusCounter)
+{
+    const TCircleDrawing g = TCircleDrawing::Compute(223, 155, 24);
+    EXPECT_EQ(g.Radius, 65);
+    EXPECT_EQ(g.Centre, QPoint(111, 65));
+    EXPECT_EQ(TCircleDrawing::Compute(400, 100, 24).Radius, 38);
+    EXPECT_EQ(TCircleDrawing::Compute(10, 10, 24).Radius, 0);
+}
+
+TEST(DimensionGeometry, CountersStandAroundThePaintBox)
+{
+    const QSize counter(60, 24);
+    const QSize radius(90, 24);
+    TDimensionArrangement g = TDimensionArrangement::Compute(229, 161, false, counter, radius);
+    EXPECT_EQ(g.PaintBox, QRect(60, 0, 169, 137));
+    EXPECT_EQ(g.DimA, QRect(QPoint(0, 14), counter));   // centred on v = 26
+    EXPECT_EQ(g.DimB, QRect(QPoint(0, 66), counter));   // on 3v
+    EXPECT_EQ(g.DimC, QRect(QPoint(94, 137), counter)); // on 60 + 30 + q, q = 34
+    EXPECT_EQ(g.DimD, QRect(QPoint(162, 137), counter));
+
+    g = TDimensionArrangement::Compute(229, 161, true, counter, radius);
+    EXPECT_EQ(g.PaintBox, QRect(0, 0, 229, 161));
+    EXPECT_EQ(g.Radius, QRect(QPoint(69, 137), radius));
+
+    g = TDimensionArrangement::Compute(30, 10, false, counter, radius); // smaller than the counters
+    EXPECT_EQ(g.PaintBox.size(), QSize(0, 0));
+}
+
+TEST(DimensionGeometry, PolarAnglesCountCounterClockwiseOnTheScreen)
+{
+    const struct {
+        int dx, dy;
+        double r, angle;
+    } cases[] = {
+        {10, 0, 10, 0}, {0, -10, 10, 90}, {-10, 0, 10, 180}, {0, 10, 10, 270}, {3, -3, 4.242640687, 45}, {0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        double r = -1, angle = -1;
+        TDimensionGeometry::ToPolar(c.dx, c.dy, r, angle);
+        EXPECT_NEAR(r, c.r, 1e-6) << c.dx << "," << c.dy;
+        EXPECT_NEAR(angle, c.angle, 1e-9) << c.dx << "," << c.dy;
+    }
+    EXPECT_EQ(TDimensionGeometry::FromPolar(6, 150), QPoint(-5, -3));
+    EXPECT_EQ(TDimensionGeometry::FromPolar(6, 90), QPoint(0, -6));
+    EXPECT_EQ(TDimensionGeometry::FromPolar(0, 45), QPoint(0, 0));
+    EXPECT_EQ(TDimensionGeometry::FromPolar(-3, 45), QPoint(0, 0));
+
+    EXPECT_EQ(TDimensionGeometry::ArrowHead(QPoint(0, 0), QPoint(10, 0)), QPolygon({{10, 0}, {5, -3}, {5, 3}}));
+    EXPECT_EQ(TDimensionGeometry::ArrowHead(QPoint(10, 0), QPoint(0, 0)), QPolygon({{0, 0}, {5, 3}, {5, -3}}));
+    EXPECT_EQ(TDimensionGeometry::ArrowHead(QPoint(0, 0), QPoint(0, -10)), QPolygon({{0, -10}, {-3, -5}, {3, -5}}));
+    EXPECT_EQ(TDimensionGeometry::ArrowHead(QPoint(4, 4), QPoint(4, 4)).size(), 3); // no length: no crash
+}
+
+class FrameDimensionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FFrame = std::make_unique<TFrameDimension>();
+        FFrame->OnChanged = [this](QObject* sender) {
+            EXPECT_EQ(sender, FFrame.get());
+            ++FChanges;
+        };
+    }
+
+    void SetDims(int a, int b, int c, int d)
+    {
+        FFrame->SetDimA(a);
+        FFrame->SetDimB(b);
+        FFrame->SetDimC(c);
+        FFrame->SetDimD(d);
+    }
+
+    void Paint()
+    {
+        QPixmap canvas(FFrame->size().expandedTo(QSize(1, 1)));
+        FFrame->render(&canvas);
+    }
+
+    std::unique_ptr<TFrameDimension> FFrame;
+    int FChanges = 0;
+};
+
+TEST_F(FrameDimensionTest, CreatedAsARectangleWithFiveCounters)
+{
+    EXPECT_EQ(FFrame->size(), QSize(229, 161));
+    EXPECT_EQ(FFrame->StationType(), ST_Rectangle);
+    EXPECT_EQ(FFrame->DimA(), 0);
+    EXPECT_EQ(FFrame->DimD(), 0);
+    EXPECT_EQ(FChanges, 0);
+    const struct {
+        TManualUpDownCounter* counter;
+        const char* caption;
+        int width, max;
+    } counters[] = {
+        {FFrame->udDimA(), "A", 60, 511},    {FFrame->udDimB(), "B", 60, 511}, {FFrame->udDimC(), "C", 60, 63},
+        {FFrame->udDimD(), "D", 60, 63},     {FFrame->udRadius(), "Radius", 90, 511},
+    };
+    for (const auto& c : counters) {
+        EXPECT_EQ(c.counter->Caption(), c.caption);
+        EXPECT_EQ(c.counter->size(), QSize(c.width, 24)) << c.caption;
+        EXPECT_EQ(c.counter->MinValue(), 0) << c.caption;
+        EXPECT_EQ(c.counter->MaxValue(), c.max) << c.caption;
+    }
+}
+
+TEST_F(FrameDimensionTest, DimensionASurvivesResizesAndTheCircle)
+{
+    FFrame->show();
+    SetDims(300, 20, 10, 12);
+    FFrame->resize(300, 200);
+    EXPECT_EQ(FFrame->DimA(), 300);
+    FFrame->SetStationType(ST_Circle);
+    EXPECT_EQ(FFrame->DimA(), 300);
+    EXPECT_EQ(FFrame->udRadius()->ValueInt(), 300);
+    FFrame->resize(250, 180);
+    FFrame->SetStationType(ST_Rectangle);
+    EXPECT_EQ(FFrame->DimA(), 300);
+    EXPECT_EQ(FFrame->udDimA()->ValueInt(), 300);
+    EXPECT_EQ(FFrame->DimB(), 20);
+    EXPECT_EQ(FFrame->DimC(), 10);
+    EXPECT_EQ(FFrame->DimD(), 12);
+}
+
+TEST_F(FrameDimensionTest, InCircleModeOnlyTheRadiusWritesDimensionA)
+{
+    FFrame->show();
+    SetDims(40, 20, 10, 12);
+    FFrame->SetStationType(ST_Circle);
+    EXPECT_FALSE(FFrame->udDimA()->isVisible());
+    EXPECT_FALSE(FFrame->udDimD()->isVisible());
+    EXPECT_TRUE(FFrame->udRadius()->isVisible());
+
+    FChanges = 0;
+    QTest::mouseClick(FFrame->udRadius()->UpDown()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(FFrame->DimA(), 41);
+    EXPECT_GT(FChanges, 0);
+    FFrame->SetDimB(21); // the hidden A counter still holds 40
+    FFrame->resize(260, 170);
+    EXPECT_EQ(FFrame->DimA(), 41);
+
+    FFrame->SetDimA(7);
+    EXPECT_EQ(FFrame->udRadius()->ValueInt(), 7);
+    FFrame->SetStationType(ST_Rectangle);
+    EXPECT_TRUE(FFrame->udDimA()->isVisible());
+    EXPECT_FALSE(FFrame->udRadius()->isVisible());
+    EXPECT_EQ(FFrame->udDimA()->ValueInt(), 7);
+}
+
+TEST_F(FrameDimensionTest, CounterChangesReachTheHost)
+{
+    FFrame->show();
+    SetDims(10, 10, 5, 5);
+    FChanges = 0;
+    QTest::mouseClick(FFrame->udDimC()->UpDown()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(FFrame->DimC(), 6);
+    EXPECT_GT(FChanges, 0);
+    FFrame->SetDimC(100); // held to the counter's range, and the value read back says so
+    EXPECT_EQ(FFrame->DimC(), 63);
+}
+
+TEST_F(FrameDimensionTest, CountersFollowTheSizeOfTheFrame)
+{
+    FFrame->show();
+    FFrame->resize(400, 300);
+    const TDimensionArrangement g =
+        TDimensionArrangement::Compute(400, 300, false, QSize(60, 24), QSize(90, 24));
+    EXPECT_EQ(FFrame->pbMain()->geometry(), g.PaintBox);
+    EXPECT_EQ(FFrame->udDimB()->geometry(), g.DimB);
+    EXPECT_EQ(FFrame->udDimD()->geometry(), g.DimD);
+    FFrame->SetStationType(ST_Circle);
+    EXPECT_EQ(FFrame->pbMain()->geometry(), QRect(0, 0, 400, 300));
+    EXPECT_EQ(FFrame->udRadius()->geometry(), QRect(155, 276, 90, 24));
+}
+
+TEST_F(FrameDimensionTest, DrawsEveryShapeWithZeroDimensionsAndAtAnySize)
+{
+    FFrame->show();
+    const int dims[][4] = {{0, 0, 0, 0}, {0, 0, 5, 5}, {10, 10, 0, 0}, {3, 12, 4, 2}, {511, 511, 63, 63}};
+    const QSize sizes[] = {{229, 161}, {600, 400}, {40, 30}, {0, 0}};
+    for (E_StationType type : {ST_Rectangle, ST_Ship, ST_Circle}) {
+        FFrame->SetStationType(type);
+        for (const auto& d : dims) {
+            SetDims(d[0], d[1], d[2], d[3]);
+            for (QSize size : sizes) {
+                FFrame->resize(size);
+                Paint();
+            }
+        }
+    }
+    SUCCEED();
+}
+
+} // namespace

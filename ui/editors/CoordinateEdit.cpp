@@ -1,0 +1,157 @@
+#include "ui/editors/CoordinateEdit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace {
+
+const QColor kInvalidColor(255, 160, 160);
+
+} // namespace
+
+TCoordinateEditControl::TCoordinateEditControl(QWidget* owner)
+    : QWidget(owner)
+    , FFldCoord(new QLineEdit(this))
+    , FLblFormat(new QLabel(this))
+{
+    FFldCoord->setObjectName(QStringLiteral("fldCoord"));
+    FFldCoord->setFixedWidth(kFieldWidth);
+    FLblFormat->setObjectName(QStringLiteral("lblFormat"));
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPixelSize(kLabelPixelSize);
+    FLblFormat->setFont(font);
+    FLblFormat->installEventFilter(this);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FFldCoord);
+    layout->addWidget(FLblFormat);
+    layout->addStretch();
+
+    FFieldChanged.setSingleShot(true);
+    FFieldChanged.setInterval(kReadDelayMs);
+    connect(&FFieldChanged, &QTimer::timeout, this, [this] { FieldChangedTimer(); });
+    connect(FFldCoord, &QLineEdit::textChanged, this, [this] { fldCoordChange(); });
+
+    ShowFormat();
+    ShowCoord();
+}
+
+QString TCoordinateEditControl::FormatName(E_CoordFormat format)
+{
+    switch (format) {
+    case CF_Degree:
+        return QStringLiteral("Degree");
+    case CF_DegMin:
+        return QStringLiteral("Deg. Min.");
+    case CF_NMEA:
+        return QStringLiteral("NMEA");
+    case CF_Min600000:
+        return QStringLiteral("Min 600..");
+    }
+    return QString();
+}
+
+E_CoordFormat TCoordinateEditControl::NextFormat(E_CoordFormat format)
+{
+    return format == CF_Min600000 ? CF_Degree : E_CoordFormat(format + 1);
+}
+
+bool TCoordinateEditControl::ReadCoord(const QString& text, E_CoordType type, double& value, E_CoordFormat& format)
+{
+    E_CoordFormat read = format;
+    const double v = TCoordinateEdit::StrToCoord(text, type, read);
+    const double limit = type == CT_Latitude ? kMaxLatitude : kMaxLongitude;
+    if (!(std::fabs(v) <= limit)) // 361 and anything not finite too
+        return false;
+    value = v;
+    format = read;
+    return true;
+}
+
+void TCoordinateEditControl::SetCoord(double value)
+{
+    FCoord = value;
+    ShowCoord();
+}
+
+void TCoordinateEditControl::SetCoordFormat(E_CoordFormat value)
+{
+    FCoordFormat = value;
+    ShowFormat();
+    ShowCoord();
+}
+
+bool TCoordinateEditControl::ReadOnly() const
+{
+    return FFldCoord->isReadOnly();
+}
+
+void TCoordinateEditControl::SetReadOnly(bool value)
+{
+    FFldCoord->setReadOnly(value);
+}
+
+void TCoordinateEditControl::ShowCoord()
+{
+    SetInvalid(false);
+    const QString text = TCoordinateEdit::CoordToStr(FCoord, FCoordType, FCoordFormat);
+    if (text != FFldCoord->text())
+        FFldCoord->setText(text);
+}
+
+void TCoordinateEditControl::ShowFormat()
+{
+    FLblFormat->setText(FormatName(FCoordFormat));
+}
+
+void TCoordinateEditControl::SetInvalid(bool value)
+{
+    if (FInvalid == value)
+        return;
+    FInvalid = value;
+    QPalette palette = FFldCoord->palette();
+    palette.setColor(QPalette::Base, value ? kInvalidColor : QPalette().color(QPalette::Base));
+    FFldCoord->setPalette(palette);
+}
+
+void TCoordinateEditControl::lblFormatClick()
+{
+    FCoordFormat = NextFormat(FCoordFormat);
+    ShowFormat();
+    ShowCoord();
+}
+
+void TCoordinateEditControl::fldCoordChange()
+{
+    FFieldChanged.start();
+}
+
+void TCoordinateEditControl::FieldChangedTimer()
+{
+    FFieldChanged.stop();
+    double value = FCoord;
+    if (!ReadCoord(FFldCoord->text(), FCoordType, value, FCoordFormat)) {
+        SetInvalid(true);
+        return;
+    }
+    SetInvalid(false);
+    FCoord = value;
+    ShowFormat();
+    if (OnChanged)
+        OnChanged(this);
+}
+
+bool TCoordinateEditControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FLblFormat && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && FLblFormat->isEnabled()) {
+        lblFormatClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

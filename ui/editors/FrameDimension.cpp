@@ -1,0 +1,266 @@
+#include "ui/editors/FrameDimension.h"
+
+#include "ui/controls/ManualUpDownCounter.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+
+const QString kAntennaLabel = QStringLiteral("GNSS-Antenna");
+constexpr int kAntennaMarkRadius = 5;
+constexpr int kAntennaLabelGap = 10;
+constexpr int kArrowGap = 5;     // arrows end this far from the antenna point
+constexpr int kTotalGap = 7;     // the total arrows stand this far outside the outline
+constexpr int kLetterRise = 15;  // C and D stand this far above their arrows
+constexpr int kVerticalTextOrientation = 900; // tenths of a degree
+
+QString Metres(int32_t value)
+{
+    return QString::number(value) + QStringLiteral(" m");
+}
+
+// Writes text with its top left corner at (x, y), as the drawing measures its texts.
+void TextOut(QPainter& painter, int x, int y, const QString& text)
+{
+    painter.drawText(x, y + painter.fontMetrics().ascent(), text);
+}
+
+} // namespace
+
+TFrameDimension::TFrameDimension(QWidget* owner)
+    : QWidget(owner)
+    , FPbMain(new QWidget(this))
+{
+    FPbMain->setObjectName(QStringLiteral("pbMain"));
+    FPbMain->setGeometry(3, 3, kWidth - 6, kHeight - 6);
+    FPbMain->installEventFilter(this);
+    FUdDimA = NewCounter(QStringLiteral("A"), kCounterWidth, kMaxBowStern);
+    FUdDimB = NewCounter(QStringLiteral("B"), kCounterWidth, kMaxBowStern);
+    FUdDimC = NewCounter(QStringLiteral("C"), kCounterWidth, kMaxPortStarboard);
+    FUdDimD = NewCounter(QStringLiteral("D"), kCounterWidth, kMaxPortStarboard);
+    // The radius is dimension A and takes its range.
+    FUdRadius = NewCounter(QStringLiteral("Radius"), kRadiusCounterWidth, kMaxBowStern);
+    for (TManualUpDownCounter* counter : {FUdDimA, FUdDimB, FUdDimC, FUdDimD, FUdRadius})
+        counter->OnChanged = [this](QObject* sender) { CounterChanged(sender); };
+    resize(kWidth, kHeight);
+    ArrangeControls();
+}
+
+TFrameDimension::~TFrameDimension()
+{
+    FPbMain->removeEventFilter(this);
+    for (TManualUpDownCounter* counter : {FUdDimA, FUdDimB, FUdDimC, FUdDimD, FUdRadius})
+        counter->OnChanged = nullptr;
+}
+
+TManualUpDownCounter* TFrameDimension::NewCounter(const QString& caption, int width, int max)
+{
+    auto* counter = new TManualUpDownCounter(this);
+    counter->setObjectName(QStringLiteral("udDim") + caption);
+    counter->SetCaption(caption);
+    counter->resize(width, kCounterHeight);
+    counter->SetMinValue(0);
+    counter->SetMaxValue(max);
+    counter->SetValueInt(kInitialCounterValue);
+    return counter;
+}
+
+void TFrameDimension::ShowDimA()
+{
+    // The counter that writes A in the current mode goes first, so the other one only echoes it.
+    if (FStationType == ST_Circle) {
+        FUdRadius->SetValueInt(FDimA);
+        FUdDimA->SetValueInt(FDimA);
+    } else {
+        FUdDimA->SetValueInt(FDimA);
+        FUdRadius->SetValueInt(FDimA);
+    }
+}
+
+void TFrameDimension::SetDimA(int32_t value)
+{
+    FDimA = value;
+    ShowDimA();
+    FPbMain->update();
+}
+
+void TFrameDimension::SetDim(int32_t& field, TManualUpDownCounter* counter, int32_t value)
+{
+    field = value;
+    counter->SetValueInt(value);
+    FPbMain->update();
+}
+
+void TFrameDimension::SetDimB(int32_t value)
+{
+    SetDim(FDimB, FUdDimB, value);
+}
+
+void TFrameDimension::SetDimC(int32_t value)
+{
+    SetDim(FDimC, FUdDimC, value);
+}
+
+void TFrameDimension::SetDimD(int32_t value)
+{
+    SetDim(FDimD, FUdDimD, value);
+}
+
+void TFrameDimension::SetStationType(E_StationType value)
+{
+    FStationType = value;
+    ArrangeControls();
+}
+
+void TFrameDimension::CounterChanged(QObject*)
+{
+    // A comes from the counter that shows it: the hidden one may hold an older value.
+    FDimA = FStationType == ST_Circle ? FUdRadius->ValueInt() : FUdDimA->ValueInt();
+    FDimB = FUdDimB->ValueInt();
+    FDimC = FUdDimC->ValueInt();
+    FDimD = FUdDimD->ValueInt();
+    FPbMain->update();
+    if (OnChanged)
+        OnChanged(this);
+}
+
+void TFrameDimension::ArrangeControls()
+{
+    const bool circle = FStationType == ST_Circle;
+    const TDimensionArrangement g = TDimensionArrangement::Compute(width(), height(), circle, FUdDimA->size(),
+                                                                   FUdRadius->size());
+    FPbMain->setGeometry(g.PaintBox);
+    for (TManualUpDownCounter* counter : {FUdDimA, FUdDimB, FUdDimC, FUdDimD})
+        counter->setVisible(!circle);
+    FUdRadius->setVisible(circle);
+    if (circle) {
+        FUdRadius->move(g.Radius.topLeft());
+    } else {
+        FUdDimA->move(g.DimA.topLeft());
+        FUdDimB->move(g.DimB.topLeft());
+        FUdDimC->move(g.DimC.topLeft());
+        FUdDimD->move(g.DimD.topLeft());
+    }
+    const int32_t b = FDimB, c = FDimC, d = FDimD;
+    ShowDimA();
+    FUdDimB->SetValueInt(b);
+    FUdDimC->SetValueInt(c);
+    FUdDimD->SetValueInt(d);
+    FPbMain->update();
+}
+
+void TFrameDimension::resizeEvent(QResizeEvent*)
+{
+    ArrangeControls();
+}
+
+bool TFrameDimension::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FPbMain && event->type() == QEvent::Paint) {
+        QPainter painter(FPbMain);
+        if (FStationType == ST_Circle)
+            DrawCircle(painter);
+        else
+            DrawRectangle(painter);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrameDimension::DrawArrow(QPainter& painter, QPoint from, QPoint to)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(TDimensionGeometry::ArrowHead(from, to));
+    painter.drawPolygon(TDimensionGeometry::ArrowHead(to, from));
+    painter.drawLine(from, to);
+    painter.restore();
+}
+
+void TFrameDimension::DrawRectangle(QPainter& painter)
+{
+    const int32_t w = FPbMain->width() - TRectangleDrawing::kBorder;
+    const int32_t h = FPbMain->height() - TRectangleDrawing::kBorder;
+    const TRectangleDrawing g = TRectangleDrawing::Compute(FPbMain->width(), FPbMain->height(), FDimA, FDimB, FDimC, FDimD);
+    const TDimensionRect& R = g.R;
+    const QPoint P = g.P;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int th = metrics.height();
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+
+    // The antenna with its label, above the point when the bow part is the longer one.
+    const int labelX = P.x() + kAntennaLabelGap;
+    const int labelY = FDimA >= FDimB ? P.y() - 2 * th : P.y() + 2 * th;
+    TextOut(painter, labelX, labelY, kAntennaLabel);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawLine(QPoint(labelX, labelY + th), P);
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(P, kAntennaMarkRadius, kAntennaMarkRadius);
+    painter.setBrush(Qt::NoBrush);
+
+    const auto letterWidth = [&](const QString& letter) { return metrics.horizontalAdvance(letter); };
+    if (FDimA > 0) {
+        DrawArrow(painter, QPoint(P.x(), R.Top), QPoint(P.x(), P.y() - kArrowGap));
+        TextOut(painter, P.x() + 2, R.Top + (P.y() - R.Top) / 2 - th / 2, QStringLiteral("A"));
+    }
+    if (FDimB > 0) {
+        DrawArrow(painter, QPoint(P.x(), R.Bottom - 1), QPoint(P.x(), P.y() + kArrowGap));
+        TextOut(painter, P.x() + 2, R.Bottom - ((R.Bottom - P.y()) / 2 + th / 2), QStringLiteral("B"));
+    }
+    if (FDimC > 0) {
+        DrawArrow(painter, QPoint(R.Left, P.y()), QPoint(P.x() - kArrowGap, P.y()));
+        TextOut(painter, R.Left + (P.x() - R.Left) / 2 - letterWidth("C") / 2, P.y() - kLetterRise, QStringLiteral("C"));
+    }
+    if (FDimD > 0) {
+        DrawArrow(painter, QPoint(R.Right - 1, P.y()), QPoint(P.x() + kArrowGap, P.y()));
+        TextOut(painter, R.Right - ((R.Right - P.x()) / 2 + letterWidth("D") / 2), P.y() - kLetterRise, QStringLiteral("D"));
+    }
+
+    if (FDimC + FDimD > 0) {
+        const QString total = Metres(FDimC + FDimD);
+        DrawArrow(painter, QPoint(R.Left, R.Bottom + kTotalGap), QPoint(R.Right, R.Bottom + kTotalGap));
+        TextOut(painter, w / 2 + metrics.horizontalAdvance(total) / 2, R.Bottom + 10, total);
+    }
+    if (FDimA + FDimB > 0) {
+        const QString total = Metres(FDimA + FDimB);
+        DrawArrow(painter, QPoint(R.Left - kTotalGap, R.Top), QPoint(R.Left - kTotalGap, R.Bottom - 1));
+        painter.save();
+        painter.translate(R.Left - 27, h / 2 + metrics.horizontalAdvance(total) / 2);
+        painter.rotate(-kVerticalTextOrientation / 10.0); // runs upwards
+        TextOut(painter, 0, 0, total);
+        painter.restore();
+    }
+
+    const QPoint bottomRight(R.Right - 1, R.Bottom - 1);
+    if (FStationType == ST_Rectangle) {
+        painter.drawRect(QRect(QPoint(R.Left, R.Top), bottomRight));
+        return;
+    }
+    const int m = R.Left + (R.Right - R.Left) / 2;
+    const int y4 = R.Top + (R.Bottom - R.Top) / 4;
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawLine(QPoint(std::max(m, P.x()), R.Top), QPoint(R.Left, R.Top)); // the bow line A is measured from
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter.drawPolyline(QPolygon({QPoint(m, R.Top), QPoint(R.Right, y4), bottomRight, QPoint(R.Left, R.Bottom - 1),
+                                   QPoint(R.Left, y4), QPoint(m, R.Top)}));
+}
+
+void TFrameDimension::DrawCircle(QPainter& painter)
+{
+    const TCircleDrawing g = TCircleDrawing::Compute(FPbMain->width(), FPbMain->height(), FUdDimA->height());
+    const QPoint c = g.Centre;
+    const int r = g.Radius;
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter.drawEllipse(QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r, c.y() + r)));
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(c, kAntennaMarkRadius, kAntennaMarkRadius);
+    painter.setBrush(Qt::NoBrush);
+    TextOut(painter, c.x() + kAntennaLabelGap, c.y() - metrics.height() / 2, kAntennaLabel);
+    DrawArrow(painter, QPoint(c.x() - r + 1, c.y()), QPoint(c.x() - kArrowGap, c.y()));
+    const QString radius = Metres(FDimA);
+    TextOut(painter, c.x() - r + (r - metrics.horizontalAdvance(radius)) / 2, c.y() - metrics.height(), radius);
+}
