@@ -5,7 +5,6 @@
 #include "core/SerialCom.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/SerialComControl.h"
-#include "ui/map/Map.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -58,10 +57,7 @@ constexpr int kDefaultHeight = 760;
 
 const char* const kCaption = "Merivex Configuration Tool";
 const char* const kVersion = "2.17 [beta]";
-const char* const kSettingsSection = "Main";
 const char* const kTabCaptionProperty = "tabCaption";
-// Selected when the settings name no language, so that no text is empty on a first start.
-const char* const kShippedLanguage = "English";
 
 QString WithColon(const QString& text)
 {
@@ -186,12 +182,11 @@ void TFormMain::BuildMenus()
     mnuSaveAs = mnuFile->addAction(QStringLiteral("Save As.."));
     mnuFile->addSeparator();
     mnuLoadRecent = mnuFile->addMenu(QStringLiteral("Load Recent Files"));
-    // Loading and saving a configuration file of the user's choice come with the file dialogs.
-    mnuLoadFrom->setEnabled(false);
-    mnuSaveAs->setEnabled(false);
     mnuLoadRecent->setEnabled(false);
     connect(mnuLoad, &QAction::triggered, this, [this] { LoadSettingsFile(); });
-    connect(mnuSave, &QAction::triggered, this, [this] { FSettings->Save(); });
+    connect(mnuLoadFrom, &QAction::triggered, this, [this] { LoadFromClicked(); });
+    connect(mnuSave, &QAction::triggered, this, [this] { SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile)); });
+    connect(mnuSaveAs, &QAction::triggered, this, [this] { SaveAsClicked(); });
 
     mnuUpdate = menuBar()->addMenu(QStringLiteral("Update"));
     mnuOpenUpdateTool = mnuUpdate->addAction(QStringLiteral("Open Update Tool"));
@@ -988,181 +983,4 @@ void TFormMain::LanguageChanged()
     const int selected = SelectedDeviceIndex();
     UpdateDeviceList();
     SelectDevice(selected);
-}
-
-void TFormMain::LanguagesUpdated()
-{
-    mnuLanguage->clear();
-    for (const QString& title : FLanguage->Languages()) {
-        QAction* entry = mnuLanguage->addAction(QString(title).replace(QLatin1Char('&'), QLatin1String("&&")));
-        entry->setCheckable(true);
-        entry->setData(title);
-        connect(entry, &QAction::triggered, this, [this, title] {
-            FLanguage->SetLanguage(title);
-            UpdateLanguageMenuChecks();
-        });
-    }
-}
-
-void TFormMain::UpdateLanguageMenuChecks()
-{
-    const QString current = FLanguage->Language();
-    for (QAction* entry : mnuLanguage->actions())
-        entry->setChecked(entry->data().toString() == current);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Settings
-
-void TFormMain::SettingsLoaded()
-{
-    auto value = [this](const char* key) {
-        return FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QString::fromLatin1(key));
-    };
-    if (!FIgnoreLoadValues) {
-        const QStringList bounds = value("WindowBounds").split(QLatin1Char(','));
-        if (bounds.size() == 4) {
-            bool ok = false;
-            int n = bounds[0].toInt(&ok);
-            if (ok) {
-                move(n, y());
-                n = bounds[1].toInt(&ok);
-            }
-            if (ok) {
-                move(x(), n);
-                n = bounds[2].toInt(&ok);
-            }
-            if (ok) {
-                resize(n, height());
-                n = bounds[3].toInt(&ok);
-            }
-            if (ok)
-                resize(width(), n);
-        }
-
-        const QString language = value("Language");
-        FLanguage->SetLanguage(language);
-        if (FLanguage->Language().isEmpty() || !FLanguage->Languages().contains(FLanguage->Language()))
-            FLanguage->SetLanguage(QString::fromLatin1(kShippedLanguage));
-
-        FRecentFiles.clear();
-        const QString recent = value("RecentFiles");
-        if (!recent.isEmpty())
-            FRecentFiles = recent.split(QLatin1Char(','));
-
-        bool ok = false;
-        const int tab = value("TabPage").toInt(&ok);
-        if (ok && tab >= 0 && tab < tabMain->count()) {
-            FArrangingTabs = true;
-            tabMain->setCurrentIndex(tab);
-            FArrangingTabs = false;
-        }
-
-        TSerialCom* port = FSerCom->SerialCom();
-        port->PortSettings()->BaudRate = 38400;
-        port->StrToSettings(value("SerialCom"));
-        FSerCom->UpdateControl();
-
-        SetExpertMode(THelperFunctions::StrToBool(value("ExpertMode")));
-        TTile::SetDefaultServer(value("MapTileServer"));
-    }
-
-    FDeviceHandler->ClearDevices();
-    // A file may name more stations than a device hosts: only the first kMaxDevices keys are read.
-    for (int i = 0; i < kMaxDevices; ++i) {
-        const QString device = FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QStringLiteral("AtoN%1").arg(i));
-        if (device.isEmpty())
-            break;
-        auto data = std::make_unique<TDeviceData>();
-        if (data->SetSettings(device, i)) {
-            data->SetMessageSettings(
-                FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QStringLiteral("AtoN%1_Message").arg(i)));
-            FDeviceHandler->AddDevice(std::move(data));
-        }
-    }
-
-    bool ok = false;
-    const int light = value("LightConfig").toInt(&ok);
-    if (ok && light >= LRC_DIS && light <= LRC_BUS)
-        FDeviceHandler->Light.Config = E_LRConfig(light);
-    const int racon = value("RaconConfig").toInt(&ok);
-    if (ok && racon >= LRC_DIS && racon <= LRC_BUS)
-        FDeviceHandler->Racon.Config = E_LRConfig(racon);
-
-    struct TRepeaterKey {
-        TRepeaterMessage* message;
-        const char* key;
-        int parts;
-    };
-    TRepeater& repeater = FDeviceHandler->Repeater;
-    const TRepeaterKey keys[] = {{&repeater.Message6, "RepeaterMsg6", 2},
-                                 {&repeater.Message8, "RepeaterMsg8", 2},
-                                 {&repeater.Message21, "RepeaterMsg21", 3},
-                                 {&repeater.MessageSART, "RepeaterMsgSART", 1}};
-    for (const TRepeaterKey& entry : keys) {
-        *entry.message = TDeviceHandler::RepeaterDefaultMsg();
-        const QStringList parts = value(entry.key).split(QLatin1Char(','));
-        if (parts.size() != entry.parts)
-            continue;
-        bool good = false;
-        const uint ri = parts[0].toUInt(&good);
-        if (!good || ri > 255)
-            continue;
-        entry.message->RepeatIndicator = uint8_t(ri);
-        if (parts.size() < 2)
-            continue;
-        const uint guard = parts[1].toUInt(&good);
-        if (!good || guard > 255)
-            continue;
-        entry.message->GuardTime = uint8_t(guard);
-        if (parts.size() < 3)
-            continue;
-        const double range = parts[2].toDouble(&good); // "." whatever the locale
-        if (good)
-            entry.message->Range = range;
-    }
-}
-
-void TFormMain::saveSettings()
-{
-    auto put = [this](const QString& key, const QString& value) {
-        FSettings->SetSetting(QString::fromLatin1(kSettingsSection), key, value);
-    };
-    const QRect bounds = geometry();
-    put(QStringLiteral("WindowBounds"), QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(bounds.width()).arg(bounds.height()));
-    put(QStringLiteral("Language"), FLanguage->Language());
-    put(QStringLiteral("RecentFiles"), FRecentFiles.join(QLatin1Char(',')));
-    put(QStringLiteral("TabPage"), QString::number(tabMain->currentIndex()));
-    put(QStringLiteral("SerialCom"), FSerCom->SerialCom()->SettingsToStr());
-    put(QStringLiteral("ExpertMode"), THelperFunctions::BoolToStr(ExpertMode()));
-    put(QStringLiteral("MapTileServer"), TTile::DefaultServer());
-    const auto& devices = FDeviceHandler->Devices();
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        put(QStringLiteral("AtoN%1").arg(i), devices[i]->GetSettings());
-        put(QStringLiteral("AtoN%1_Message").arg(i), devices[i]->GetMessageSettings());
-    }
-    put(QStringLiteral("LightConfig"), QString::number(int(FDeviceHandler->Light.Config)));
-    put(QStringLiteral("RaconConfig"), QString::number(int(FDeviceHandler->Racon.Config)));
-    const TRepeater& repeater = FDeviceHandler->Repeater;
-    auto pair = [](const TRepeaterMessage& m) {
-        return QStringLiteral("%1,%2").arg(m.RepeatIndicator).arg(m.GuardTime);
-    };
-    put(QStringLiteral("RepeaterMsg6"), pair(repeater.Message6));
-    put(QStringLiteral("RepeaterMsg8"), pair(repeater.Message8));
-    put(QStringLiteral("RepeaterMsg21"),
-        pair(repeater.Message21) + QLatin1Char(',') + QString::number(repeater.Message21.Range, 'g', QLocale::FloatingPointShortest));
-    put(QStringLiteral("RepeaterMsgSART"), QString::number(repeater.MessageSART.RepeatIndicator));
-}
-
-void TFormMain::loadFinished()
-{
-    if (FDeviceHandler->Devices().empty())
-        FDeviceHandler->AddDevice(std::make_unique<TDeviceData>());
-    FDeviceHandler->SetAtoNStation(FDeviceHandler->Devices().front()->MMSI);
-    UpdateDeviceList();
-    SelectDevice(0);
-    DeviceSelected();
-    UpdateActiveTab();
-    FLanguage->UpdateLanguages();
-    UpdateLanguageMenuChecks();
 }

@@ -118,6 +118,18 @@ public:
     // The program that Open Update Tool starts.
     static QString UpdateToolPath();
 
+    // File menu without its dialogs. Load From..: loads a configuration file; a file that cannot be
+    // read changes nothing. Save As..: saves it (".ini" appended to a name without extension),
+    // then the program's own settings file. False when the file could not be read or written.
+    bool LoadFromPath(const QString& LPath);
+    bool SaveAsPath(const QString& LPath);
+    QStringList RecentFiles() const { return FRecentFiles; }
+    // The "RecentFiles" value: the paths joined by ","; a path that holds "," or '"' is enclosed in
+    // double quotes (inner ones doubled). The plain comma-joined form reads as before.
+    static QString RecentFilesToStr(const QStringList& LFiles);
+    static QStringList StrToRecentFiles(const QString& LValue);
+    static constexpr int kMaxRecentFiles = 10;
+
     // Closes the window's part of the program: saves the settings and lets go of the singletons.
     // Runs once, when the window closes or is destroyed.
     void FormClose();
@@ -172,6 +184,12 @@ private:
     void UpdateVersionLabels();
     void ErrorSelected(QObject* Sender, const QString& LMetaData);
     void UpdateLanguageMenuChecks();
+    void AddRecentFile(const QString& LPath);
+    void UpdateRecentFilesMenu();
+    void LoadFromClicked();
+    void SaveAsClicked();
+    bool SaveSettingsTo(const QString& LPath);
+    QList<QWidget*> AllTabs() const; // the nine tabs in their fixed order, shown or parked
     void OpenHelpTopic(const QString& LTopic);
     void OpenUpdateTool();
     void ExpertModeClicked();

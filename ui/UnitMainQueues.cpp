@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 
 const QString TFormMain::kQueueRead = QStringLiteral("Read Brelwick");
@@ -302,6 +303,8 @@ void TFormMain::EnableLoading(bool LEnable)
 {
     // A running queue reads the device list: nothing may replace it meanwhile.
     mnuLoad->setEnabled(LEnable);
+    mnuLoadFrom->setEnabled(LEnable);
+    mnuLoadRecent->setEnabled(LEnable && !FRecentFiles.isEmpty());
 }
 
 void TFormMain::LoadSettingsFile()

@@ -1,0 +1,431 @@
+// The main window's settings keys, the File menu with its recent files and the Language menu.
+#include "ui/UnitMain.h"
+
+#include "core/DeviceData.h"
+#include "core/DeviceHandler.h"
+#include "core/Language.h"
+#include "core/SerialCom.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WindowHelpers.h"
+#include "tests/support/WorkFolder.h"
+#include "ui/SerialComControl.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kSerial57600 = QStringLiteral(
+    "/dev/ttyS7,57600,None,8,1,true,false,false,false,Disable,false,false,false,false,false,false,Disable,false");
+
+QString DeviceKey(int i, uint64_t mmsi)
+{
+    TDeviceData device;
+    device.MMSI = mmsi;
+    return QStringLiteral("AtoN%1=%2\n").arg(i).arg(device.GetSettings());
+}
+
+class UnitMainFilesTest : public testing::Test {
+protected:
+    void SetUp() override { FHandler = TDeviceHandler::GetInstance(); }
+    void TearDown() override
+    {
+        FWindow.reset();
+        TDeviceHandler::ReleaseInstance();
+    }
+
+    void Start(const QString& settings = QString())
+    {
+        if (!settings.isEmpty())
+            FFolder.Write(QStringLiteral("Settings.ini"), settings.toUtf8());
+        FWindow = std::make_unique<TFormMain>();
+    }
+    void Restart()
+    {
+        FWindow.reset();
+        FWindow = std::make_unique<TFormMain>();
+    }
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        T* child = FWindow->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QAction* Action(const char* name) const { return Find<QAction>(name); }
+    QMenu* RecentMenu() const { return Find<QMenu>("mnuLoadRecent"); }
+
+    // The keys of section "Main" in the saved file, in file order.
+    QStringList SavedMainKeys() const
+    {
+        QStringList keys;
+        bool main = false;
+        for (const QString& line : QString::fromUtf8(FFolder.Read("Settings.ini")).split(QStringLiteral("\r\n"))) {
+            if (line.startsWith('['))
+                main = line == "[Main]";
+            else if (main && line.contains('='))
+                keys.append(line.left(line.indexOf('=')));
+        }
+        return keys;
+    }
+    QString SavedValue(const QString& key) const
+    {
+        const QRegularExpression re(QStringLiteral("\r\n") + key + QStringLiteral("=([^\r]*)\r\n"));
+        return re.match(QString::fromUtf8(FFolder.Read("Settings.ini"))).captured(1);
+    }
+    QString Path(const QString& name) const { return FFolder.Path(name); }
+
+    TWorkFolder FFolder;
+    TDeviceHandler* FHandler = nullptr;
+    std::unique_ptr<TFormMain> FWindow;
+};
+
+TEST_F(UnitMainFilesTest, SettingsRoundTripWithTheMainKeysInTheirOrder)
+{
+    Start(QStringLiteral("[Main]\nWindowBounds=30,40,1100,700\nLanguage=English\nExpertMode=TRUE\nSerialCom=") + kSerial57600
+          + QStringLiteral("\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002)
+          + QStringLiteral("LightConfig=1\nRaconConfig=2\nRepeaterMsg6=1,20\nRepeaterMsg8=2,10\nRepeaterMsg21=3,15,2.5\n"
+                           "RepeaterMsgSART=1\n"));
+    ASSERT_EQ(FHandler->DeviceCount(), 2);
+    EXPECT_EQ(FWindow->pos(), QPoint(30, 40));
+    EXPECT_EQ(FWindow->size(), QSize(1100, 700));
+    FWindow->close();
+
+    EXPECT_EQ(SavedMainKeys(),
+              QStringList({"WindowBounds", "Language", "RecentFiles", "TabPage", "SerialCom", "ExpertMode", "MapTileServer", "AtoN0",
+                           "AtoN0_Message", "AtoN1", "AtoN1_Message", "LightConfig", "RaconConfig", "RepeaterMsg6",
+                           "RepeaterMsg8", "RepeaterMsg21", "RepeaterMsgSART"}));
+    EXPECT_EQ(SavedValue("WindowBounds"), "30,40,1100,700");
+    EXPECT_EQ(SavedValue("RecentFiles"), "");
+    EXPECT_EQ(SavedValue("TabPage"), "0");
+    EXPECT_TRUE(SavedValue("SerialCom").contains(",57600,None,8,1,")) << SavedValue("SerialCom").toStdString();
+    EXPECT_EQ(SavedValue("ExpertMode"), "TRUE");
+    EXPECT_EQ(SavedValue("LightConfig"), "1");
+    EXPECT_EQ(SavedValue("RaconConfig"), "2");
+    EXPECT_EQ(SavedValue("RepeaterMsg6"), "1,20");
+    EXPECT_EQ(SavedValue("RepeaterMsg8"), "2,10");
+    EXPECT_EQ(SavedValue("RepeaterMsg21"), "3,15,2.5");
+    EXPECT_EQ(SavedValue("RepeaterMsgSART"), "1");
+
+    FHandler->ClearDevices();
+    FHandler->Light.Config = LRC_DIS;
+    Restart();
+    ASSERT_EQ(FHandler->DeviceCount(), 2);
+    EXPECT_EQ(FHandler->Device(1)->MMSI, 992000002u);
+    EXPECT_EQ(FHandler->Light.Config, LRC_SEQ);
+    EXPECT_EQ(FHandler->Repeater.Message21.Range, 2.5);
+    EXPECT_TRUE(FWindow->ExpertMode());
+}
+
+TEST_F(UnitMainFilesTest, DeviceKeysLoadUpToTheFirstGapAndAtLeastOneDevice)
+{
+    Start(QStringLiteral("[Main]\nLanguage=English\n"));
+    ASSERT_EQ(FHandler->DeviceCount(), 1);
+    EXPECT_EQ(FHandler->AtoNStation(), FHandler->Device(0)->MMSI);
+    EXPECT_EQ(FHandler->Device(0)->MMSI, TDeviceData().MMSI);
+
+    FWindow.reset();
+    Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002) + DeviceKey(3, 992000004));
+    ASSERT_EQ(FHandler->DeviceCount(), 2);
+    EXPECT_EQ(FHandler->Device(1)->MMSI, 992000002u);
+    EXPECT_EQ(FHandler->AtoNStation(), 992000001u);
+}
+
+TEST_F(UnitMainFilesTest, WindowBoundsTakeTheNumbersBeforeTheFirstThatIsNone)
+{
+    Start(QStringLiteral("[Main]\nWindowBounds=30,40,1100,700\n"));
+    EXPECT_EQ(FWindow->size(), QSize(1100, 700));
+    FFolder.Write("Settings.ini", "[Main]\nWindowBounds=50,60,wide,300\n");
+    Action("mnuLoad")->trigger();
+    EXPECT_EQ(FWindow->pos(), QPoint(50, 60));
+    EXPECT_EQ(FWindow->size(), QSize(1100, 700)) << "width and height stay";
+
+    FFolder.Write("Settings.ini", "[Main]\nWindowBounds=70,80,900\n");
+    Action("mnuLoad")->trigger();
+    EXPECT_EQ(FWindow->pos(), QPoint(50, 60)) << "three parts change nothing";
+}
+
+// The repeater keys and the light and racon configurations: numbers outside what the pages offer
+// are ignored like text that is no number, never cut into an 8-bit field.
+TEST_F(UnitMainFilesTest, RepeaterAndLightKeysTakeOnlyNumbersInRange)
+{
+    struct TCase {
+        const char* value;
+        int ri, guard;
+        double range;
+    } const cases[] = {
+        {"2,15,2.5", 2, 15, 2.5}, {"2,15", 0, 30, 0},      {"2,15,2.5,1", 0, 30, 0}, {"", 0, 30, 0},
+        {"2,x,2.5", 2, 30, 0},    {"258,15,2.5", 0, 30, 0}, {"4,15,2.5", 0, 30, 0},   {"2,286,2.5", 2, 30, 0},
+        {"2,31,2.5", 2, 30, 0},   {"2,15,nan", 2, 15, 0},   {"2,15,inf", 2, 15, 0},   {"2,15,-1", 2, 15, 0},
+        {"2,15,50.5", 2, 15, 0},  {"2,15,50", 2, 15, 50},   {"-1,15,2", 0, 30, 0},    {"3,0,0.1", 3, 0, 0.1},
+    };
+    for (const TCase& c : cases) {
+        FWindow.reset();
+        Start(QStringLiteral("[Main]\nRepeaterMsg21=%1\nLightConfig=258\nRaconConfig=2\n").arg(c.value));
+        const TRepeaterMessage& m = FHandler->Repeater.Message21;
+        EXPECT_EQ(m.RepeatIndicator, c.ri) << c.value;
+        EXPECT_EQ(m.GuardTime, c.guard) << c.value;
+        EXPECT_EQ(m.Range, c.range) << c.value;
+        EXPECT_EQ(FHandler->Light.Config, LRC_DIS);
+        EXPECT_EQ(FHandler->Racon.Config, LRC_BUS);
+    }
+
+    FWindow.reset();
+    Start(QStringLiteral("[Main]\nRepeaterMsg6=1,20\nRepeaterMsg8=1\nRepeaterMsgSART=2\nRepeaterMsg21=1,10,1\n"));
+    EXPECT_EQ(FHandler->Repeater.Message6.RepeatIndicator, 1);
+    EXPECT_EQ(FHandler->Repeater.Message6.GuardTime, 20);
+    EXPECT_EQ(FHandler->Repeater.Message8.RepeatIndicator, 0) << "one part of two";
+    EXPECT_EQ(FHandler->Repeater.MessageSART.RepeatIndicator, 2);
+    EXPECT_EQ(FHandler->Repeater.MessageSART.GuardTime, 30);
+}
+
+TEST_F(UnitMainFilesTest, TheRangeIsWrittenWithAPointWhateverTheLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Start();
+    FHandler->Repeater.Message21 = {2, 15, 2.5};
+    FWindow->close();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(SavedValue("RepeaterMsg21"), "2,15,2.5");
+}
+
+TEST_F(UnitMainFilesTest, LoadFromLeavesTheWindowKeysAloneForTheRestOfTheSession)
+{
+    Start(QStringLiteral("[Main]\nWindowBounds=30,40,1100,700\nTabPage=0\nExpertMode=FALSE\nSerialCom=") + kSerial57600
+          + QStringLiteral("\n") + DeviceKey(0, 992000001));
+    const QString user = Path("station.ini");
+    FFolder.Write("station.ini", (QStringLiteral("[Main]\nWindowBounds=5,6,900,600\nTabPage=5\nExpertMode=TRUE\n"
+                                                "RecentFiles=/elsewhere/a.ini\nSerialCom=/dev/ttyS1,9600,None,8,1,true,"
+                                                "false,false,false,Disable,false,false,false,false,false,false,Disable,"
+                                                "false\n")
+                                  + DeviceKey(0, 992000007) + DeviceKey(1, 992000008))
+                                     .toUtf8());
+    auto windowKeysUntouched = [&] {
+        EXPECT_EQ(FWindow->pos(), QPoint(30, 40));
+        EXPECT_EQ(FWindow->size(), QSize(1100, 700));
+        EXPECT_EQ(Find<QTabWidget>("tabMain")->currentIndex(), 0);
+        EXPECT_FALSE(FWindow->ExpertMode());
+        EXPECT_EQ(FWindow->SerCom()->SerialCom()->PortSettings()->BaudRate, 57600u);
+        EXPECT_EQ(FWindow->RecentFiles(), QStringList({user}));
+    };
+
+    ASSERT_TRUE(FWindow->LoadFromPath(user));
+    ASSERT_EQ(FHandler->DeviceCount(), 2);
+    EXPECT_EQ(FHandler->Device(0)->MMSI, 992000007u);
+    windowKeysUntouched();
+    ASSERT_TRUE(RecentMenu()->isEnabled());
+    ASSERT_EQ(RecentMenu()->actions().size(), 1);
+    EXPECT_EQ(RecentMenu()->actions()[0]->text(), user);
+
+    // File > Load of the program's own file later in the session takes its station only.
+    FFolder.Write("Settings.ini", (QStringLiteral("[Main]\nExpertMode=TRUE\nWindowBounds=1,2,800,500\n")
+                                   + DeviceKey(0, 992000003))
+                                      .toUtf8());
+    Action("mnuLoad")->trigger();
+    EXPECT_EQ(FHandler->Device(0)->MMSI, 992000003u);
+    windowKeysUntouched();
+}
+
+TEST_F(UnitMainFilesTest, SaveAsAppendsIniToANameWithoutExtensionAndAlwaysSavesTheProgramsFile)
+{
+    Start();
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("plain")));
+    EXPECT_TRUE(QFileInfo::exists(Path("plain.ini")));
+    EXPECT_FALSE(QFileInfo::exists(Path("plain")));
+    EXPECT_TRUE(QFileInfo::exists(Path("Settings.ini")));
+    EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("plain.ini")}));
+    // Saved after the recent list took the new file.
+    EXPECT_EQ(SavedValue("RecentFiles"), Path("plain.ini"));
+
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("station.cfg")));
+    EXPECT_TRUE(QFileInfo::exists(Path("station.cfg")));
+    EXPECT_FALSE(QFileInfo::exists(Path("station.cfg.ini")));
+
+    // A file that cannot be written says so and does not become a recent file.
+    EXPECT_FALSE(FWindow->SaveAsPath(Path("no/such/folder/x.ini")));
+    EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+    EXPECT_TRUE(FWindow->StatusText().endsWith(Path("no/such/folder/x.ini")));
+    EXPECT_EQ(FWindow->RecentFiles().size(), 2);
+
+    // Cancelled in the dialog: still the program's own file.
+    QFile::remove(Path("Settings.ini"));
+    {
+        TNextDialog cancel(TNextDialog::Reject);
+        Action("mnuSaveAs")->trigger();
+        EXPECT_TRUE(cancel.Answered());
+    }
+    EXPECT_TRUE(QFileInfo::exists(Path("Settings.ini")));
+}
+
+TEST_F(UnitMainFilesTest, TheSaveDialogAddsNoSuffixOfItsOwn)
+{
+    Start();
+    QTimer poll;
+    bool answered = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        answered = true;
+        EXPECT_EQ(dialog->objectName(), "FileSaveDlg");
+        EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+        dialog->setDirectory(FFolder.Root());
+        dialog->selectFile(QStringLiteral("named.v2"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll.start(10);
+    Action("mnuSaveAs")->trigger();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(QFileInfo::exists(Path("named.v2")));
+    EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("named.v2")}));
+}
+
+TEST_F(UnitMainFilesTest, RecentFilesKeepTenNewestFirstWithoutDuplicates)
+{
+    Start();
+    for (int i = 0; i <= 10; ++i)
+        FWindow->SaveAsPath(Path(QStringLiteral("f%1.ini").arg(i)));
+    QStringList expected;
+    for (int i = 10; i >= 1; --i)
+        expected.append(Path(QStringLiteral("f%1.ini").arg(i)));
+    EXPECT_EQ(FWindow->RecentFiles(), expected);
+
+    FWindow->SaveAsPath(Path("f5.ini"));
+    expected.removeAll(Path("f5.ini"));
+    expected.prepend(Path("f5.ini"));
+    EXPECT_EQ(FWindow->RecentFiles(), expected);
+    ASSERT_EQ(RecentMenu()->actions().size(), 10);
+    EXPECT_EQ(RecentMenu()->actions()[0]->data().toString(), Path("f5.ini"));
+}
+
+TEST_F(UnitMainFilesTest, RecentFilesValueQuotesPathsWithCommasAndReadsThePlainForm)
+{
+    struct TCase {
+        QStringList files;
+        QString value;
+    } const cases[] = {
+        {{}, ""},
+        {{"/a/x.ini"}, "/a/x.ini"},
+        {{"/a/x.ini", "/b/y.ini"}, "/a/x.ini,/b/y.ini"},
+        {{"/a,b/x.ini", "/c.ini"}, "\"/a,b/x.ini\",/c.ini"},
+        {{"/c.ini", "/a,b/x.ini"}, "/c.ini,\"/a,b/x.ini\""},
+        {{"\"q\".ini", "/d/\"e,f\".ini"}, "\"\"\"q\"\".ini\",\"/d/\"\"e,f\"\".ini\""},
+        {{"/a/we\"ird.ini"}, "/a/we\"ird.ini"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(TFormMain::RecentFilesToStr(c.files), c.value);
+        EXPECT_EQ(TFormMain::StrToRecentFiles(c.value), c.files) << c.value.toStdString();
+    }
+    // The plain comma-joined form of earlier files, a quote that opens no quoted part, and an empty last part.
+    EXPECT_EQ(TFormMain::StrToRecentFiles("C:\\a\\x.ini,C:\\b\\y.ini"), QStringList({"C:\\a\\x.ini", "C:\\b\\y.ini"}));
+    EXPECT_EQ(TFormMain::StrToRecentFiles("\"a\"b,c"), QStringList({"\"a\"b", "c"}));
+    EXPECT_EQ(TFormMain::StrToRecentFiles("\"open,c"), QStringList({"\"open", "c"}));
+    EXPECT_EQ(TFormMain::StrToRecentFiles("a,"), QStringList({"a", ""}));
+
+    // Through the settings file and a restart.
+    Start();
+    FWindow->SaveAsPath(Path("one,two.ini"));
+    FWindow->SaveAsPath(Path("three.ini"));
+    const QStringList saved = FWindow->RecentFiles();
+    Restart();
+    EXPECT_EQ(FWindow->RecentFiles(), saved);
+}
+
+TEST_F(UnitMainFilesTest, ARecentFileThatCannotBeReadChangesNothingAndLeavesTheList)
+{
+    Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002));
+    FWindow->SaveAsPath(Path("kept.ini"));
+    FWindow->SaveAsPath(Path("gone.ini"));
+    FWindow->SaveAsPath(Path("folder.ini"));
+    QFile::remove(Path("gone.ini"));
+    QFile::remove(Path("folder.ini"));
+    QDir().mkdir(Path("folder.ini"));
+    FHandler->Repeater.Message6.GuardTime = 12;
+
+    for (const char* name : {"gone.ini", "folder.ini"}) {
+        QAction* entry = nullptr;
+        for (QAction* a : RecentMenu()->actions())
+            if (a->data().toString() == Path(name))
+                entry = a;
+        ASSERT_NE(entry, nullptr) << name;
+        entry->trigger();
+        EXPECT_EQ(FHandler->DeviceCount(), 2) << name;
+        EXPECT_EQ(FHandler->Device(1)->MMSI, 992000002u);
+        EXPECT_EQ(FHandler->Repeater.Message6.GuardTime, 12);
+        EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+        EXPECT_TRUE(FWindow->StatusText().endsWith(Path(name))) << FWindow->StatusText().toStdString();
+        EXPECT_FALSE(FWindow->RecentFiles().contains(Path(name)));
+    }
+    EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("kept.ini")}));
+    ASSERT_EQ(RecentMenu()->actions().size(), 1);
+}
+
+TEST_F(UnitMainFilesTest, ARecentEntryIsFreedOnlyAfterItsOwnClick)
+{
+    Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));
+    FWindow->SaveAsPath(Path("a.ini"));
+    FHandler->Device(0)->MMSI = 992000009;
+    FWindow->SaveAsPath(Path("b.ini"));
+    ASSERT_EQ(RecentMenu()->actions().size(), 2);
+    QPointer<QAction> entry = RecentMenu()->actions()[1];
+    ASSERT_EQ(entry->data().toString(), Path("a.ini"));
+
+    entry->trigger();
+    EXPECT_FALSE(entry.isNull()) << "freed inside its own click";
+    EXPECT_EQ(FHandler->Device(0)->MMSI, 992000001u);
+    EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("a.ini"), Path("b.ini")}));
+    EXPECT_FALSE(RecentMenu()->actions().contains(entry.data()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(entry.isNull());
+}
+
+TEST_F(UnitMainFilesTest, LanguageMenuShowsTitlesExactlyAndChecksTheCurrentOne)
+{
+    FFolder.Write("lang/Tom.json", "{\"FileType\": \"KXLanguage\", \"LanguageTitle\": \"Tom & Jerry\", \"default\": "
+                                   "\"false\", \"Sections\": {\"Menu\": {\"File\": \"Datei\"}}}");
+    Start();
+    QMenu* menu = Find<QMenu>("mnuLanguage");
+    QAction* tom = nullptr;
+    for (QAction* entry : menu->actions()) {
+        EXPECT_EQ(entry->isChecked(), entry->data().toString() == "English") << entry->text().toStdString();
+        if (entry->data().toString() == "Tom & Jerry")
+            tom = entry;
+    }
+    ASSERT_NE(tom, nullptr);
+    EXPECT_EQ(tom->text(), "Tom && Jerry"); // shown as "Tom & Jerry", no access key
+    tom->trigger();
+    EXPECT_EQ(Find<QMenu>("mnuFile")->title(), "Datei");
+    EXPECT_TRUE(tom->isChecked());
+    FWindow->close();
+    EXPECT_EQ(SavedValue("Language"), "Tom & Jerry");
+}
+
+TEST_F(UnitMainFilesTest, TheTabIndexNamesTheSameTabWhateverIsHidden)
+{
+    Start();
+    auto* tabs = Find<QTabWidget>("tabMain");
+    FHandler->Repeater.FunctionAvailable = false;
+    Action("mnuExpertMode")->trigger(); // arranges the tabs: the repeater goes
+    ASSERT_EQ(tabs->count(), 8);
+    ASSERT_EQ(tabs->widget(2)->objectName(), "tabDiagnostics");
+    tabs->setCurrentWidget(Find<QWidget>("tabDiagnostics"));
+    FWindow->close();
+    EXPECT_EQ(SavedValue("TabPage"), "3");
+
+    Restart(); // the repeater shows again from the start
+    EXPECT_EQ(Find<QTabWidget>("tabMain")->currentWidget(), Find<QWidget>("tabDiagnostics"));
+}
+
+} // namespace

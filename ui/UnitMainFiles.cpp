@@ -1,0 +1,377 @@
+// The main window's side of the settings store and the language texts: the keys of section "Main",
+// the File menu with its recent files, and the Language menu.
+#include "ui/UnitMain.h"
+
+#include "core/HelperFunctions.h"
+#include "core/SerialCom.h"
+#include "ui/SerialComControl.h"
+#include "ui/map/Map.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace {
+const char* const kSettingsSection = "Main";
+// Selected when the settings name no language, so that no text is empty on a first start.
+const char* const kShippedLanguage = "English";
+const char* const kFileFilter = "AtoN Settings File (*.ini);;All (*)";
+const QLatin1String kIniExtension(".ini");
+constexpr uint kMaxRepeatIndicator = 3; // off, and repeat with indicator 0, up to 1, up to 2
+constexpr uint kMaxGuardTime = 30;
+constexpr double kMaxRange = 50;
+constexpr int kBaudRate = 38400;
+
+const QChar kQuote(QLatin1Char('"'));
+const QChar kComma(QLatin1Char(','));
+
+// Removes a menu's entries; they are freed later, since one of them may be running its own click.
+void ClearMenu(QMenu* menu)
+{
+    for (QAction* entry : menu->actions()) {
+        menu->removeAction(entry);
+        entry->deleteLater();
+    }
+}
+
+// A configuration file chosen in the open or save dialog; empty when cancelled. The save dialog adds
+// no suffix of its own: a name without extension gets ".ini" from SaveAsPath, any other stays.
+QString ChooseFile(QWidget* parent, const QString& caption, bool save)
+{
+    QFileDialog dialog(parent, caption, QString(), QString::fromLatin1(kFileFilter));
+    dialog.setObjectName(save ? QStringLiteral("FileSaveDlg") : QStringLiteral("FileOpenDlg"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+// The next part of a "RecentFiles" value from position pos on: a part enclosed in double quotes (inner
+// ones doubled) up to its closing quote, else everything up to the next ",".
+QString NextRecentFile(const QString& value, qsizetype& pos)
+{
+    if (value.at(pos) == kQuote) {
+        QString part;
+        for (qsizetype i = pos + 1; i < value.size(); ++i) {
+            if (value[i] != kQuote) {
+                part += value[i];
+                continue;
+            }
+            if (i + 1 < value.size() && value[i + 1] == kQuote) {
+                part += kQuote;
+                ++i;
+                continue;
+            }
+            if (i + 1 == value.size() || value[i + 1] == kComma) {
+                pos = i + 2;
+                return part;
+            }
+            break; // not a quoted part after all: read as plain text
+        }
+    }
+    qsizetype end = value.indexOf(kComma, pos);
+    if (end < 0)
+        end = value.size();
+    const QString part = value.mid(pos, end - pos);
+    pos = end + 1;
+    return part;
+}
+} // namespace
+
+QString TFormMain::RecentFilesToStr(const QStringList& LFiles)
+{
+    QStringList parts;
+    for (const QString& file : LFiles) {
+        if (file.contains(kComma) || file.startsWith(kQuote))
+            parts.append(kQuote + QString(file).replace(kQuote, QString(2, kQuote)) + kQuote);
+        else
+            parts.append(file);
+    }
+    return parts.join(kComma);
+}
+
+QStringList TFormMain::StrToRecentFiles(const QString& LValue)
+{
+    QStringList files;
+    if (LValue.isEmpty())
+        return files;
+    qsizetype pos = 0;
+    while (pos <= LValue.size()) {
+        if (pos == LValue.size()) { // a value ending in "," ends in an empty part
+            files.append(QString());
+            break;
+        }
+        files.append(NextRecentFile(LValue, pos));
+    }
+    return files;
+}
+
+QList<QWidget*> TFormMain::AllTabs() const
+{
+    return {tabDeviceSettings, tabGlobalSettings, tabRepeater,      tabDiagnostics,     tabTelegramMonitor,
+            tabTerminal,       tabCommandLog,     tabSingleMessage, tabUniversalCommand};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void TFormMain::SettingsLoaded()
+{
+    auto value = [this](const QString& key) { return FSettings->GetSetting(QString::fromLatin1(kSettingsSection), key); };
+    if (!FIgnoreLoadValues) {
+        const QStringList bounds = value(QStringLiteral("WindowBounds")).split(kComma);
+        if (bounds.size() == 4) {
+            bool ok = false;
+            int n = bounds[0].toInt(&ok);
+            if (ok) {
+                move(n, y());
+                n = bounds[1].toInt(&ok);
+            }
+            if (ok) {
+                move(x(), n);
+                n = bounds[2].toInt(&ok);
+            }
+            if (ok) {
+                resize(n, height());
+                n = bounds[3].toInt(&ok);
+            }
+            if (ok)
+                resize(width(), n);
+        }
+
+        FLanguage->SetLanguage(value(QStringLiteral("Language")));
+        if (FLanguage->Language().isEmpty() || !FLanguage->Languages().contains(FLanguage->Language()))
+            FLanguage->SetLanguage(QString::fromLatin1(kShippedLanguage));
+
+        FRecentFiles = StrToRecentFiles(value(QStringLiteral("RecentFiles")));
+
+        // The index counts all tabs, so that it names the same tab whatever is hidden.
+        bool ok = false;
+        const int tab = value(QStringLiteral("TabPage")).toInt(&ok);
+        const QList<QWidget*> tabs = AllTabs();
+        if (ok && tab >= 0 && tab < tabs.size() && tabMain->indexOf(tabs[tab]) >= 0) {
+            FArrangingTabs = true;
+            tabMain->setCurrentWidget(tabs[tab]);
+            FArrangingTabs = false;
+        }
+
+        TSerialCom* port = FSerCom->SerialCom();
+        port->PortSettings()->BaudRate = kBaudRate;
+        port->StrToSettings(value(QStringLiteral("SerialCom")));
+        FSerCom->UpdateControl();
+
+        SetExpertMode(THelperFunctions::StrToBool(value(QStringLiteral("ExpertMode"))));
+        TTile::SetDefaultServer(value(QStringLiteral("MapTileServer")));
+    }
+
+    FDeviceHandler->ClearDevices();
+    // A file may name more stations than a device hosts: only the first ones are read.
+    for (int i = 0; i < TDeviceHandler::kMaxDevices; ++i) {
+        const QString device = value(QStringLiteral("AtoN%1").arg(i));
+        if (device.isEmpty())
+            break;
+        auto data = std::make_unique<TDeviceData>();
+        if (data->SetSettings(device, i)) {
+            data->SetMessageSettings(value(QStringLiteral("AtoN%1_Message").arg(i)));
+            FDeviceHandler->AddDevice(std::move(data));
+        }
+    }
+
+    bool ok = false;
+    const uint light = value(QStringLiteral("LightConfig")).toUInt(&ok);
+    if (ok && light <= LRC_BUS)
+        FDeviceHandler->Light.Config = E_LRConfig(light);
+    const uint racon = value(QStringLiteral("RaconConfig")).toUInt(&ok);
+    if (ok && racon <= LRC_BUS)
+        FDeviceHandler->Racon.Config = E_LRConfig(racon);
+
+    struct TRepeaterKey {
+        TRepeaterMessage* message;
+        const char* key;
+        int parts;
+    };
+    TRepeater& repeater = FDeviceHandler->Repeater;
+    const TRepeaterKey keys[] = {{&repeater.Message6, "RepeaterMsg6", 2},
+                                 {&repeater.Message8, "RepeaterMsg8", 2},
+                                 {&repeater.Message21, "RepeaterMsg21", 3},
+                                 {&repeater.MessageSART, "RepeaterMsgSART", 1}};
+    // A value outside what the repeater page offers is ignored like one that is no number.
+    for (const TRepeaterKey& entry : keys) {
+        *entry.message = TDeviceHandler::RepeaterDefaultMsg();
+        const QStringList parts = value(QString::fromLatin1(entry.key)).split(kComma);
+        if (parts.size() != entry.parts)
+            continue;
+        bool good = false;
+        const uint ri = parts[0].toUInt(&good);
+        if (!good || ri > kMaxRepeatIndicator)
+            continue;
+        entry.message->RepeatIndicator = uint8_t(ri);
+        if (parts.size() < 2)
+            continue;
+        const uint guard = parts[1].toUInt(&good);
+        if (!good || guard > kMaxGuardTime)
+            continue;
+        entry.message->GuardTime = uint8_t(guard);
+        if (parts.size() < 3)
+            continue;
+        const double range = parts[2].toDouble(&good); // "." whatever the locale
+        if (good && std::isfinite(range) && range >= 0 && range <= kMaxRange)
+            entry.message->Range = range;
+    }
+}
+
+void TFormMain::saveSettings()
+{
+    auto put = [this](const QString& key, const QString& value) {
+        FSettings->SetSetting(QString::fromLatin1(kSettingsSection), key, value);
+    };
+    const QRect bounds = geometry();
+    put(QStringLiteral("WindowBounds"), QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(bounds.width()).arg(bounds.height()));
+    put(QStringLiteral("Language"), FLanguage->Language());
+    put(QStringLiteral("RecentFiles"), RecentFilesToStr(FRecentFiles));
+    put(QStringLiteral("TabPage"), QString::number(AllTabs().indexOf(tabMain->currentWidget())));
+    put(QStringLiteral("SerialCom"), FSerCom->SerialCom()->SettingsToStr());
+    put(QStringLiteral("ExpertMode"), THelperFunctions::BoolToStr(ExpertMode()));
+    put(QStringLiteral("MapTileServer"), TTile::DefaultServer());
+    const auto& devices = FDeviceHandler->Devices();
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        put(QStringLiteral("AtoN%1").arg(i), devices[i]->GetSettings());
+        put(QStringLiteral("AtoN%1_Message").arg(i), devices[i]->GetMessageSettings());
+    }
+    put(QStringLiteral("LightConfig"), QString::number(int(FDeviceHandler->Light.Config)));
+    put(QStringLiteral("RaconConfig"), QString::number(int(FDeviceHandler->Racon.Config)));
+    const TRepeater& repeater = FDeviceHandler->Repeater;
+    auto pair = [](const TRepeaterMessage& m) { return QStringLiteral("%1,%2").arg(m.RepeatIndicator).arg(m.GuardTime); };
+    put(QStringLiteral("RepeaterMsg6"), pair(repeater.Message6));
+    put(QStringLiteral("RepeaterMsg8"), pair(repeater.Message8));
+    put(QStringLiteral("RepeaterMsg21"), pair(repeater.Message21) + kComma
+                                             + QString::number(repeater.Message21.Range, 'g', QLocale::FloatingPointShortest));
+    put(QStringLiteral("RepeaterMsgSART"), QString::number(repeater.MessageSART.RepeatIndicator));
+}
+
+void TFormMain::loadFinished()
+{
+    if (FDeviceHandler->Devices().empty())
+        FDeviceHandler->AddDevice(std::make_unique<TDeviceData>());
+    FDeviceHandler->SetAtoNStation(FDeviceHandler->Devices().front()->MMSI);
+    UpdateDeviceList();
+    SelectDevice(0);
+    DeviceSelected();
+    if (!FIgnoreLoadValues)
+        UpdateRecentFilesMenu();
+    UpdateActiveTab();
+    FLanguage->UpdateLanguages();
+    UpdateLanguageMenuChecks();
+}
+
+// ---------------------------------------------------------------------------------------------
+// File menu
+
+bool TFormMain::SaveSettingsTo(const QString& LPath)
+{
+    if (FSettings->Save(LPath))
+        return true;
+    SetStatus(FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("SaveFailed")) + QStringLiteral(": ") + LPath,
+              Qt::red);
+    return false;
+}
+
+bool TFormMain::LoadFromPath(const QString& LPath)
+{
+    if (FQueueHandler->InProgress())
+        return false; // a running queue reads the device list
+    // A missing or unreadable file would replace the whole configuration with defaults, which the
+    // next close would save.
+    QFile file(LPath);
+    if (!QFileInfo(LPath).isFile() || !file.open(QIODevice::ReadOnly)) {
+        SetStatus(FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("LoadFailed")) + QStringLiteral(": ") + LPath,
+                  Qt::red);
+        FRecentFiles.removeAll(LPath);
+        UpdateRecentFilesMenu();
+        return false;
+    }
+    file.close();
+    FIgnoreLoadValues = true;
+    FSettings->Load(LPath);
+    AddRecentFile(LPath);
+    return true;
+}
+
+bool TFormMain::SaveAsPath(const QString& LPath)
+{
+    QString path = LPath;
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += kIniExtension;
+    const bool saved = SaveSettingsTo(path);
+    if (saved)
+        AddRecentFile(path);
+    SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile));
+    return saved;
+}
+
+void TFormMain::LoadFromClicked()
+{
+    const QString path = ChooseFile(this, mnuLoadFrom->text(), false);
+    if (!path.isEmpty())
+        LoadFromPath(path);
+}
+
+void TFormMain::SaveAsClicked()
+{
+    const QString path = ChooseFile(this, mnuSaveAs->text(), true);
+    if (!path.isEmpty())
+        SaveAsPath(path);
+    else
+        SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile));
+}
+
+void TFormMain::AddRecentFile(const QString& LPath)
+{
+    FRecentFiles.removeAll(LPath);
+    FRecentFiles.prepend(LPath);
+    while (FRecentFiles.size() > kMaxRecentFiles)
+        FRecentFiles.removeAt(kMaxRecentFiles);
+    UpdateRecentFilesMenu();
+}
+
+void TFormMain::UpdateRecentFilesMenu()
+{
+    ClearMenu(mnuLoadRecent);
+    for (const QString& path : FRecentFiles) {
+        QAction* entry = mnuLoadRecent->addAction(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        entry->setData(path);
+        connect(entry, &QAction::triggered, this, [this, path] { LoadFromPath(path); });
+    }
+    mnuLoadRecent->setEnabled(!FRecentFiles.isEmpty() && mnuLoad->isEnabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language menu
+
+void TFormMain::LanguagesUpdated()
+{
+    ClearMenu(mnuLanguage);
+    for (const QString& title : FLanguage->Languages()) {
+        // Shown exactly: "&" would otherwise mark an access key.
+        QAction* entry = mnuLanguage->addAction(QString(title).replace(QLatin1Char('&'), QLatin1String("&&")));
+        entry->setCheckable(true);
+        entry->setData(title);
+        connect(entry, &QAction::triggered, this, [this, title] {
+            FLanguage->SetLanguage(title);
+            UpdateLanguageMenuChecks();
+        });
+    }
+}
+
+void TFormMain::UpdateLanguageMenuChecks()
+{
+    const QString current = FLanguage->Language();
+    for (QAction* entry : mnuLanguage->actions())
+        entry->setChecked(entry->data().toString() == current);
+}
