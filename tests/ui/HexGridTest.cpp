@@ -3,6 +3,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHelpers.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -393,6 +394,23 @@ TEST_F(HexGridTest, KeysEditInBothModes)
     EXPECT_EQ(Digits(FGrid->Nibbles()), "0AB94567");
     QTest::keyClick(FGrid->fldFocus(), Qt::Key_F7);
     EXPECT_EQ(Digits(FGrid->Nibbles()), "0AB94567");
+}
+
+TEST_F(HexGridTest, CopyAndPasteKeysGoToTheGridBeforeTheWindowsShortcuts)
+{
+    QAction copy(FGrid.get());
+    copy.setShortcut(QKeySequence::Copy);
+    FGrid->addAction(&copy);
+    bool windowCopied = false;
+    QObject::connect(&copy, &QAction::triggered, [&] { windowCopied = true; });
+    FGrid->SetNibbles(N("12AB"));
+    ASSERT_TRUE(ShowActive(FGrid.get()));
+    QTest::mouseClick(Area(), Qt::LeftButton, Qt::NoModifier, At(0));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(FGrid->fldFocus(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(FGrid->fldFocus(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "12 AB");
+    EXPECT_FALSE(windowCopied);
 }
 
 TEST_F(HexGridTest, MouseSelectsAndTheHighlightFollowsTheFocus)

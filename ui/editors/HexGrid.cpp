@@ -280,6 +280,14 @@ bool THexGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FScrollBox->viewport() && event->type() == QEvent::Resize) {
         FPaintArea->ParentResized(FScrollBox->viewport()->width(), FScrollBox->viewport()->height());
+    } else if (watched == FFldFocus && event->type() == QEvent::ShortcutOverride) {
+        // Mark All, Copy and Paste belong to the grid while it has the focus, not to the window's menus.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::ControlModifier
+            && (key->key() == Qt::Key_A || key->key() == Qt::Key_C || key->key() == Qt::Key_V)) {
+            event->accept();
+            return true;
+        }
     } else if (watched == FFldFocus && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
