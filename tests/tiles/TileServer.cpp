@@ -39,6 +39,15 @@ public:
     {
     }
 
+    // Connections still open go first, so none reports to a server half gone.
+    ~TServerCore() override
+    {
+        for (QSslSocket* socket : findChildren<QSslSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
+            socket->disconnect();
+            delete socket;
+        }
+    }
+
 protected:
     void incomingConnection(qintptr descriptor) override
     {

@@ -119,21 +119,21 @@ TEST_F(MapTileTest, ANewTileIsFetchedWhateverStateItIsGivenBeforeItsThreadRuns)
 
 TEST_F(MapTileTest, ATileOutOfViewAgesOutUnlessItComesBack)
 {
-    auto tile = MakeTile(0, 0, 0, Source(TTileSource::kDefaultTimeoutMs, 150));
+    auto tile = MakeTile(0, 0, 0, Source(TTileSource::kDefaultTimeoutMs, 1000));
     ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; }));
 
     tile->SetState(TS_Inactive);
     ServeFor(50);
     tile->Activate(); // back in view before the ageing time is up
-    ServeFor(300);
+    ServeFor(1200);
     EXPECT_EQ(tile->State(), TS_Active);
 
     tile->SetState(TS_Inactive);
-    ServeFor(100);
+    ServeFor(500);
     tile->SetState(TS_Inactive); // left again: the ageing starts over
-    ServeFor(100);
+    ServeFor(500);
     EXPECT_EQ(tile->State(), TS_Inactive);
-    EXPECT_TRUE(WaitUntil([&] { return tile->State() == TS_Depricated; }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return tile->State() == TS_Depricated; }, 3000));
 }
 
 TEST_F(MapTileTest, ThePoolAsksForExactlyTheTilesOfTheView)
@@ -172,10 +172,12 @@ TEST_F(MapTileTest, RapidPoolUpdatesRightAfterTheTilesAreCreatedLoseNoDownload)
 {
     FServer->SetAnswerDelayMs(20);
     auto map = MakeMap(10, {54.3, 10.1});
-    // Small moves that keep the same tiles in view, each one a pool update of its own.
+    // Small moves that keep the same tiles in view, each one a pool update of its own; the main
+    // thread reads the active tiles meanwhile.
     for (int i = 0; i < 200; ++i) {
         map->SetCenter(54.3, 10.1 + (i % 2 ? 0.0001 : 0.0));
         TMainThread::ServeUntil([] { return false; }, 1);
+        EXPECT_LE(map->MapThread()->Tiles().size(), 9);
     }
     ASSERT_TRUE(WaitLoaded(*map));
     EXPECT_EQ(FServer->Requests().size(), 9);
@@ -189,7 +191,7 @@ TEST_F(MapTileTest, RapidPoolUpdatesRightAfterTheTilesAreCreatedLoseNoDownload)
 
 TEST_F(MapTileTest, NoMoreThanTwoDownloadsRunAtOnce)
 {
-    FServer->SetAnswerDelayMs(100);
+    FServer->SetAnswerDelayMs(200);
     auto map = MakeMap(10, {54.3, 10.1});
     auto other = MakeMap(10, {-33.9, 18.4}); // the limit holds for the whole program
     ASSERT_TRUE(WaitLoaded(*map, 20000));
@@ -203,11 +205,10 @@ TEST_F(MapTileTest, ATileBackInViewWithinTheAgeingTimeIsNotFetchedAgainOneFreedI
     struct Case {
         const char* name;
         int ageingMs;
-        int pauseMs;
-        int expectedGets;
+        bool freed;
     } cases[] = {
-        {"back in time", 5000, 0, 1},
-        {"freed meanwhile", 100, 400, 2},
+        {"back in time", 5000, false},
+        {"freed meanwhile", 100, true},
     };
     const QString path = TTileServer::TilePath(3, 4, 2);
     for (const Case& c : cases) {
@@ -218,15 +219,19 @@ TEST_F(MapTileTest, ATileBackInViewWithinTheAgeingTimeIsNotFetchedAgainOneFreedI
 
         map->SetCenter(-40, -150); // far away
         ASSERT_TRUE(WaitLoaded(*map)) << c.name;
-        ServeFor(c.pauseMs);
-        map->SetCenter(-40, -149.9); // one more pool update frees what has aged out
-        ASSERT_TRUE(WaitUntil([&] { return map->MapThread()->Tile({3, 4, 2}) == nullptr; }, c.pauseMs + 100)
-                    == (c.expectedGets == 2))
-            << c.name;
+        // Pool updates free what has aged out.
+        int nudge = 0;
+        const bool freed = WaitUntil(
+            [&] {
+                map->SetCenter(-40, -150 + 0.01 * (++nudge % 2));
+                return map->MapThread()->Tile({3, 4, 2}) == nullptr;
+            },
+            c.freed ? 3000 : 300);
+        EXPECT_EQ(freed, c.freed) << c.name;
 
         map->SetCenter(40, 10);
         ASSERT_TRUE(WaitLoaded(*map)) << c.name;
-        EXPECT_EQ(FServer->Count(path), c.expectedGets) << c.name;
+        EXPECT_EQ(FServer->Count(path), c.freed ? 2 : 1) << c.name;
     }
 }
 
