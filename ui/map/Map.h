@@ -212,7 +212,7 @@ struct TTileLayout {
 
 // The map's worker: view state, tile pool, markers and lines. Its thread wakes on every change of
 // the view and has the pool updated on the main thread; mouse handling, painting, markers, lines
-// and the callbacks run on the main thread.
+// and the callbacks run on the main thread. The paint box must outlive the worker.
 class TMapThread : public QObject {
 public:
     static constexpr int32_t kMaxZoom = 20;
