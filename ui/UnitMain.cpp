@@ -3,7 +3,9 @@
 #include "core/ContinuousCommands.h"
 #include "core/HelperFunctions.h"
 #include "core/SerialCom.h"
+#include "ui/FrameCommandLog.h"
 #include "ui/FrameErrorListPage.h"
+#include "ui/FrameTerminal.h"
 #include "ui/SerialComControl.h"
 
 #include <QAction>
@@ -422,8 +424,12 @@ void TFormMain::BuildTabs()
     tabRepeater = MakeTab(tabMain, "tabRepeater", "FrameRepeater");
     tabDiagnostics = MakeTab(tabMain, "tabDiagnostics", "FrameDiagnostics");
     tabTelegramMonitor = MakeTab(tabMain, "tabTelegramMonitor", "FrameTelegramList");
-    tabTerminal = MakeTab(tabMain, "tabTerminal", "FrameTerminal");
-    tabCommandLog = MakeTab(tabMain, "tabCommandLog", "FrameCommandLog");
+    tabTerminal = MakeTab(tabMain, "tabTerminal", nullptr);
+    FFrameTerminal = new TFrameTerminal(tabTerminal);
+    tabTerminal->layout()->addWidget(FFrameTerminal);
+    tabCommandLog = MakeTab(tabMain, "tabCommandLog", nullptr);
+    FFrameCommandLog = new TFrameCommandLog(tabCommandLog);
+    tabCommandLog->layout()->addWidget(FFrameCommandLog);
     tabSingleMessage = MakeTab(tabMain, "tabSingleMessage", "FrameSingleMessage");
     tabUniversalCommand = MakeTab(tabMain, "tabUniversalCommand", "FrameUniversalCommand");
 

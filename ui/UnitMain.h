@@ -31,7 +31,9 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class TContinousCommands;
+class TFrameCommandLog;
 class TFrameErrorList;
+class TFrameTerminal;
 class TSerialComControl;
 class TStatusPanel;
 
@@ -117,6 +119,8 @@ public:
     static QString LanguageFolder();
     // The program that Open Update Tool starts.
     static QString UpdateToolPath();
+    // Opens a topic ("page.htm#anchor") of the help; a missing page or viewer is not reported.
+    static void OpenHelpTopic(const QString& LTopic);
 
     // File menu without its dialogs. Load From..: loads a configuration file; a file that cannot be
     // read changes nothing. Save As..: saves it (".ini" appended to a name without extension),
@@ -190,7 +194,6 @@ private:
     void SaveAsClicked();
     bool SaveSettingsTo(const QString& LPath);
     QList<QWidget*> AllTabs() const; // the nine tabs in their fixed order, shown or parked
-    void OpenHelpTopic(const QString& LTopic);
     void OpenUpdateTool();
     void ExpertModeClicked();
     void MoveToOrigin();
@@ -245,6 +248,8 @@ private:
     QLabel* lblDeviceVerHardware = nullptr;
     QGroupBox* grpErrors = nullptr;
     TFrameErrorList* FFrameErrorList = nullptr;
+    TFrameTerminal* FFrameTerminal = nullptr;
+    TFrameCommandLog* FFrameCommandLog = nullptr;
     QToolButton* imgHelpError = nullptr;
     TStatusPanel* barStatus = nullptr;
     QMenu* mnuFile = nullptr;

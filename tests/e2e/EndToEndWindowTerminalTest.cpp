@@ -1,0 +1,48 @@
+// The terminal and command log pages of the main window, offscreen, against the simulated station on
+// a pseudo-terminal, through the real serial link.
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WindowStation.h"
+#include "ui/FrameCommandLog.h"
+#include "ui/FrameTerminal.h"
+#include "ui/controls/Terminal.h"
+
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+namespace {
+
+using EndToEndWindowTerminal = TWindowStationTest;
+
+TEST_F(EndToEndWindowTerminal, TheAutomaticReadShowsOnTheTerminalAndInItsLog)
+{
+    Start();
+    window->SetExpertMode(true); // the command log's tab shows once the read has ended
+    auto* terminal = window->findChild<TFrameTerminal*>();
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_EQ(terminal->parentWidget(), Find<QWidget>("tabTerminal"));
+    EXPECT_EQ(terminal->Terminal()->grpTerminal()->title(), "Terminal");
+
+    Connect();
+    auto* log = window->findChild<TFrameCommandLog*>();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->parentWidget(), Find<QWidget>("tabCommandLog"));
+    ASSERT_TRUE(WaitUntil([&] { return log->Terminal()->Text().contains("Queue Finished:  Read Brelwick"); }));
+    const QString traffic = terminal->Terminal()->Text();
+    EXPECT_TRUE(traffic.contains(QRegularExpression(R"(\n --> \$PKXR,GET,GPSCONF\*[0-9A-F]{2}\n)")));
+    EXPECT_TRUE(traffic.contains(QRegularExpression(R"(\n\$AIVER,[^\n]*\*[0-9A-F]{2}\n)")));
+    EXPECT_TRUE(traffic.contains("\nExecute Command: Read Version\n"));
+
+    const QStringList lines = QString::fromUtf8(folder.Read("Log/Read Brelwick.log")).split('\n');
+    EXPECT_TRUE(lines.contains("Start Queue: Read Brelwick"));
+    EXPECT_TRUE(lines.contains("Result:          Ok"));
+
+    // The toggle queues get their files, whatever their titles hold.
+    Click("btnToggleGPS");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueToggleGPS));
+    EXPECT_TRUE(QString::fromUtf8(folder.Read("Log/Toggle GPS On_Off.log")).contains("Queue Finished:  Toggle GPS On/Off"));
+    EXPECT_EQ(Find<QTabWidget>("tabMain")->indexOf(Find<QWidget>("tabCommandLog")),
+              Find<QTabWidget>("tabMain")->indexOf(Find<QWidget>("tabTerminal")) + 1);
+}
+
+} // namespace
