@@ -5,7 +5,9 @@
 #include "core/SerialCom.h"
 #include "ui/FrameCommandLog.h"
 #include "ui/FrameErrorListPage.h"
+#include "ui/FrameGlobalSettings.h"
 #include "ui/FrameTerminal.h"
+#include "ui/HelpTopic.h"
 #include "ui/SerialComControl.h"
 
 #include <QAction>
@@ -153,7 +155,7 @@ QString TFormMain::MMSIWarningText()
 
 QString TFormMain::HelpFolder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Help/");
+    return THelpTopic::Folder();
 }
 
 QString TFormMain::LanguageFolder()
@@ -420,7 +422,9 @@ void TFormMain::BuildTabs()
     sbDeviceData->setWidget(devicePage);
     deviceLayout->addWidget(sbDeviceData, 1);
 
-    tabGlobalSettings = MakeTab(tabMain, "tabGlobalSettings", "FrameGlobalSettings");
+    tabGlobalSettings = MakeTab(tabMain, "tabGlobalSettings", nullptr);
+    FFrameGlobalSettings = new TFrameGlobalSettings(tabGlobalSettings);
+    tabGlobalSettings->layout()->addWidget(FFrameGlobalSettings);
     tabRepeater = MakeTab(tabMain, "tabRepeater", "FrameRepeater");
     tabDiagnostics = MakeTab(tabMain, "tabDiagnostics", "FrameDiagnostics");
     tabTelegramMonitor = MakeTab(tabMain, "tabTelegramMonitor", "FrameTelegramList");
@@ -834,12 +838,15 @@ void TFormMain::ArrangeTabs()
     if (tabMain->indexOf(active) >= 0)
         tabMain->setCurrentWidget(active);
     FArrangingTabs = false;
+    FFrameGlobalSettings->SetExpertMode(expert);
+    FFrameGlobalSettings->ReorganizeGroups();
 }
 
 void TFormMain::UpdateActiveTab()
 {
-    // The global settings, device settings and single message pages refresh themselves here once
-    // they are built.
+    if (tabMain->currentWidget() == tabGlobalSettings && tabGlobalSettings->isEnabled())
+        FFrameGlobalSettings->UpdateControls();
+    // The device settings and single message pages refresh themselves here once they are built.
     const bool diagnostics = tabMain->currentWidget() == tabDiagnostics;
     if (PortOpen() && FDiagOn != diagnostics)
         SetDiagnosis(diagnostics);
@@ -887,16 +894,7 @@ void TFormMain::UpdateVersionLabels()
 
 void TFormMain::OpenHelpTopic(const QString& LTopic)
 {
-    // A missing page or browser is not reported.
-    const qsizetype hash = LTopic.indexOf(QLatin1Char('#'));
-    const QString page = hash < 0 ? LTopic : LTopic.left(hash);
-    const QString file = HelpFolder() + page;
-    if (!QFileInfo::exists(file))
-        return;
-    QUrl url = QUrl::fromLocalFile(file);
-    if (hash >= 0)
-        url.setFragment(LTopic.mid(hash + 1));
-    QDesktopServices::openUrl(url);
+    THelpTopic::Open(LTopic);
 }
 
 void TFormMain::OpenUpdateTool()

@@ -33,6 +33,7 @@ class QTreeWidget;
 class TContinousCommands;
 class TFrameCommandLog;
 class TFrameErrorList;
+class TFrameGlobalSettings;
 class TFrameTerminal;
 class TSerialComControl;
 class TStatusPanel;
@@ -107,6 +108,7 @@ public:
 
     TSerialComControl* SerCom() const { return FSerCom; }
     TFrameErrorList* FrameErrorList() const { return FFrameErrorList; }
+    TFrameGlobalSettings* FrameGlobalSettings() const { return FFrameGlobalSettings; }
     bool ExpertMode() const;
     void SetExpertMode(bool value);
 
@@ -250,6 +252,7 @@ private:
     TFrameErrorList* FFrameErrorList = nullptr;
     TFrameTerminal* FFrameTerminal = nullptr;
     TFrameCommandLog* FFrameCommandLog = nullptr;
+    TFrameGlobalSettings* FFrameGlobalSettings = nullptr;
     QToolButton* imgHelpError = nullptr;
     TStatusPanel* barStatus = nullptr;
     QMenu* mnuFile = nullptr;

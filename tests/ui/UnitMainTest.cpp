@@ -106,7 +106,8 @@ TEST_F(UnitMainTest, StartsWithCaptionsFromTheShippedEnglishTextsAndTheStoredSet
     EXPECT_EQ(Find<QGroupBox>("grpSerialCom")->title(), "Serial Communication");
     for (QLabel* label : FWindow->findChildren<QLabel*>()) {
         const bool announcement = label->objectName().startsWith("FLabelNewPorts"); // empty until a port appears
-        EXPECT_TRUE(announcement || !label->text().isEmpty()) << label->objectName().toStdString();
+        const bool image = !label->pixmap().isNull();
+        EXPECT_TRUE(announcement || image || !label->text().isEmpty()) << label->objectName().toStdString();
     }
     for (QPushButton* button : FWindow->findChildren<QPushButton*>())
         EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();

@@ -1,0 +1,35 @@
+#include "ui/HelpTopic.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QStyle>
+#include <QUrl>
+
+QString THelpTopic::Folder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Help/");
+}
+
+void THelpTopic::Open(const QString& LTopic)
+{
+    const qsizetype hash = LTopic.indexOf(QLatin1Char('#'));
+    const QString page = hash < 0 ? LTopic : LTopic.left(hash);
+    const QString file = Folder() + page;
+    if (!QFileInfo::exists(file))
+        return;
+    QUrl url = QUrl::fromLocalFile(file);
+    if (hash >= 0)
+        url.setFragment(LTopic.mid(hash + 1));
+    QDesktopServices::openUrl(url);
+}
+
+QToolButton* THelpTopic::CreateButton(QWidget* parent, const QString& LName, const QString& LTopic)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(LName);
+    button->setIcon(button->style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    button->setAutoRaise(true);
+    QObject::connect(button, &QToolButton::clicked, button, [LTopic] { Open(LTopic); });
+    return button;
+}
