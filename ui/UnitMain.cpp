@@ -6,6 +6,7 @@
 #include "ui/FrameCommandLog.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/FrameGlobalSettings.h"
+#include "ui/FrameRepeater.h"
 #include "ui/FrameTerminal.h"
 #include "ui/HelpTopic.h"
 #include "ui/SerialComControl.h"
@@ -425,7 +426,9 @@ void TFormMain::BuildTabs()
     tabGlobalSettings = MakeTab(tabMain, "tabGlobalSettings", nullptr);
     FFrameGlobalSettings = new TFrameGlobalSettings(tabGlobalSettings);
     tabGlobalSettings->layout()->addWidget(FFrameGlobalSettings);
-    tabRepeater = MakeTab(tabMain, "tabRepeater", "FrameRepeater");
+    tabRepeater = MakeTab(tabMain, "tabRepeater", nullptr);
+    FFrameRepeater = new TFrameRepeater(tabRepeater);
+    tabRepeater->layout()->addWidget(FFrameRepeater);
     tabDiagnostics = MakeTab(tabMain, "tabDiagnostics", "FrameDiagnostics");
     tabTelegramMonitor = MakeTab(tabMain, "tabTelegramMonitor", "FrameTelegramList");
     tabTerminal = MakeTab(tabMain, "tabTerminal", nullptr);
@@ -695,9 +698,9 @@ void TFormMain::UpdateDeviceButtons()
 
 void TFormMain::DeviceSelected()
 {
-    // The device page, the single message page and the repeater page follow the selection once
-    // they are built.
+    // The device page and the single message page follow the selection once they are built.
     UpdateDeviceButtons();
+    FFrameRepeater->UpdateControls();
 }
 
 void TFormMain::AddDeviceClicked()

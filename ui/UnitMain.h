@@ -34,6 +34,7 @@ class TContinousCommands;
 class TFrameCommandLog;
 class TFrameErrorList;
 class TFrameGlobalSettings;
+class TFrameRepeater;
 class TFrameTerminal;
 class TSerialComControl;
 class TStatusPanel;
@@ -109,6 +110,7 @@ public:
     TSerialComControl* SerCom() const { return FSerCom; }
     TFrameErrorList* FrameErrorList() const { return FFrameErrorList; }
     TFrameGlobalSettings* FrameGlobalSettings() const { return FFrameGlobalSettings; }
+    TFrameRepeater* FrameRepeater() const { return FFrameRepeater; }
     bool ExpertMode() const;
     void SetExpertMode(bool value);
 
@@ -253,6 +255,7 @@ private:
     TFrameTerminal* FFrameTerminal = nullptr;
     TFrameCommandLog* FFrameCommandLog = nullptr;
     TFrameGlobalSettings* FFrameGlobalSettings = nullptr;
+    TFrameRepeater* FFrameRepeater = nullptr;
     QToolButton* imgHelpError = nullptr;
     TStatusPanel* barStatus = nullptr;
     QMenu* mnuFile = nullptr;

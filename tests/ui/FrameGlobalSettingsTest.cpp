@@ -1,9 +1,7 @@
 #include "ui/FrameGlobalSettings.h"
 
-#include "core/DeviceHandler.h"
-#include "core/Language.h"
+#include "tests/support/PageTest.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/WorkFolder.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,14 +13,11 @@
 
 namespace {
 
-class FrameGlobalSettingsTest : public testing::Test {
+class FrameGlobalSettingsTest : public TPageTest {
 protected:
     void SetUp() override
     {
-        FHandler = TDeviceHandler::GetInstance();
-        FLanguage = TLanguage::GetInstance();
-        FLanguage->SetLanguagePath(QStringLiteral("lang"));
-        FLanguage->SetLanguage(QStringLiteral("English"));
+        TPageTest::SetUp();
         FPage = std::make_unique<TFrameGlobalSettings>();
         FPage->resize(500, 400);
         FPage->LanguageChanged();
@@ -30,8 +25,7 @@ protected:
     void TearDown() override
     {
         FPage.reset();
-        TLanguage::ReleaseInstance();
-        TDeviceHandler::ReleaseInstance();
+        TPageTest::TearDown();
     }
 
     template <class T>
@@ -61,9 +55,6 @@ protected:
             .arg(lr(FHandler->Light), lr(FHandler->Racon));
     }
 
-    TWorkFolder FFolder;
-    TDeviceHandler* FHandler = nullptr;
-    TLanguage* FLanguage = nullptr;
     std::unique_ptr<TFrameGlobalSettings> FPage;
 };
 

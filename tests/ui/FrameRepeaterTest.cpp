@@ -1,0 +1,160 @@
+#include "ui/FrameRepeater.h"
+
+#include "tests/support/PageTest.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WindowHelpers.h"
+#include "ui/controls/ControlTable.h"
+#include "ui/controls/UpDownCounter.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLocale>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class FrameRepeaterTest : public TPageTest {
+protected:
+    void SetUp() override
+    {
+        TPageTest::SetUp();
+        FPage = std::make_unique<TFrameRepeater>();
+        FPage->resize(500, 300);
+        FPage->LanguageChanged();
+        ASSERT_TRUE(ShowActive(FPage.get()));
+        FHandler->Repeater.FunctionAvailable = true;
+        FHandler->Repeater.Message6 = {1, 19, 0};
+        FHandler->Repeater.Message8 = {0, 30, 0};
+        FHandler->Repeater.Message21 = {2, 15, 2.5};
+        FHandler->Repeater.MessageSART = {3, 30, 0};
+    }
+    void TearDown() override
+    {
+        FPage.reset();
+        TPageTest::TearDown();
+    }
+
+    TFrameControlTable* Table() const { return FPage->GridRepeater(); }
+    QString Value(int col, int row) const { return Table()->GetValue(col, row); }
+    TUpDownCounter* Counter(int col, int row) const
+    {
+        auto* counter = dynamic_cast<TUpDownCounter*>(Table()->GetControl(col, row));
+        EXPECT_NE(counter, nullptr) << col << "," << row;
+        return counter;
+    }
+    QComboBox* Indicator(int row) const
+    {
+        auto* box = qobject_cast<QComboBox*>(Table()->GetControl(TFrameRepeater::kColRepeatIndicator, row));
+        EXPECT_NE(box, nullptr) << row;
+        return box;
+    }
+    // The repeater record as text.
+    QString Record() const
+    {
+        QString text;
+        const TRepeater& r = FHandler->Repeater;
+        for (const TRepeaterMessage* m : {&r.Message6, &r.Message8, &r.Message21, &r.MessageSART})
+            text += QStringLiteral("%1/%2/%3 ").arg(m->RepeatIndicator).arg(m->GuardTime).arg(m->Range);
+        return text.trimmed();
+    }
+
+    std::unique_ptr<TFrameRepeater> FPage;
+};
+
+TEST_F(FrameRepeaterTest, TheRecordIsShownAndFillingWritesNothingBack)
+{
+    const QString before = Record();
+    FPage->UpdateControls();
+    EXPECT_EQ(Record(), before);
+
+    EXPECT_EQ(Indicator(TFrameRepeater::kRowMsg21)->currentIndex(), 2);
+    EXPECT_EQ(Indicator(TFrameRepeater::kRowMsg21)->currentText(), "Repeat RI up to RI = 1");
+    EXPECT_EQ(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg21)->Value(), 15);
+    EXPECT_EQ(Value(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21), "2.5");
+    EXPECT_EQ(Counter(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21)->Value(), 2.5);
+    EXPECT_EQ(Indicator(TFrameRepeater::kRowSART)->currentText(), "Repeat up to RI = 2");
+    EXPECT_EQ(Table()->GetValue(TFrameRepeater::kColMessage, TFrameRepeater::kRowSART), "Message SART:");
+}
+
+TEST_F(FrameRepeaterTest, AnEditWritesExactlyItsValueAndTheOthersAsShown)
+{
+    FPage->UpdateControls();
+    QTest::mouseClick(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6)->UpDown()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(FHandler->Repeater.Message6.GuardTime, 20);
+    EXPECT_EQ(Record(), "1/20/0 0/30/0 2/15/2.5 3/30/0");
+
+    QComboBox* ri8 = Indicator(TFrameRepeater::kRowMsg8);
+    ri8->setCurrentIndex(3);
+    emit ri8->activated(3);
+    EXPECT_EQ(Record(), "1/20/0 3/30/0 2/15/2.5 3/30/0");
+}
+
+TEST_F(FrameRepeaterTest, TheRangeIsShownAndReadWithAPointWhateverTheLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    FPage->UpdateControls();
+    EXPECT_EQ(Value(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21), "2.5");
+    QTest::mouseClick(Counter(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21)->UpDown()->UpButton(), Qt::LeftButton);
+    QLocale::setDefault(previous);
+    EXPECT_DOUBLE_EQ(FHandler->Repeater.Message21.Range, 2.6);
+    EXPECT_EQ(FHandler->Repeater.Message21.GuardTime, 15);
+}
+
+TEST_F(FrameRepeaterTest, SARTOffersOnlyTheIndicatorAndMessages6And8NoRange)
+{
+    auto hidden = [&](int col, int row) {
+        return !Table()->GetVisible(col, row) && !Table()->GetControl(col, row)->isVisibleTo(FPage.get());
+    };
+    auto check = [&](const char* when) {
+        EXPECT_TRUE(hidden(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg6)) << when;
+        EXPECT_TRUE(hidden(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg8)) << when;
+        EXPECT_TRUE(hidden(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowSART)) << when;
+        EXPECT_TRUE(hidden(TFrameRepeater::kColRange, TFrameRepeater::kRowSART)) << when;
+        EXPECT_FALSE(hidden(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21)) << when;
+        EXPECT_FALSE(hidden(TFrameRepeater::kColRepeatIndicator, TFrameRepeater::kRowSART)) << when;
+    };
+    check("built");
+    FPage->UpdateControls();
+    check("filled");
+    FPage->LanguageChanged(); // rebuilds the cells
+    check("texts");
+}
+
+TEST_F(FrameRepeaterTest, NothingIsTouchedWhileTheFunctionIsNotAvailable)
+{
+    FHandler->Repeater.FunctionAvailable = false;
+    FPage->UpdateControls();
+    EXPECT_EQ(Value(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg21), "0");
+    EXPECT_EQ(Value(TFrameRepeater::kColRepeatIndicator, TFrameRepeater::kRowSART), "0");
+    EXPECT_EQ(Record(), "1/19/0 0/30/0 2/15/2.5 3/30/0");
+}
+
+TEST_F(FrameRepeaterTest, LanguageTextsNameTheColumnsAndTheIndicatorEntries)
+{
+    FFolder.Write("lang/Test.json",
+                  "{\"FileType\": \"KXLanguage\", \"LanguageTitle\": \"Test\", \"default\": \"false\", \"Sections\": {"
+                  "\"General\": {\"Off\": \"Aus\", \"GetHelp\": \"Hilfe\"},"
+                  "\"Repeater\": {\"RepeaterSettings\": \"Wiederholer\", \"MessageType\": \"Typ\", \"RepeatIndicator\": "
+                  "\"Anzeiger\", \"GuardTime\": \"Sperrzeit\", \"Range\": \"Reichweite\", \"RI0\": \"R0\", \"RI1\": "
+                  "\"R1\", \"RI2\": \"R2\"}}}");
+    FLanguage->UpdateLanguages();
+    FPage->UpdateControls();
+    FLanguage->SetLanguage("Test");
+    EXPECT_EQ(FPage->findChild<QGroupBox*>("grpRepeater")->title(), "Wiederholer");
+    QStringList titles;
+    for (const auto& column : Table()->Columns())
+        titles.append(column->Title);
+    EXPECT_EQ(titles, QStringList({"Typ", "Anzeiger", "Sperrzeit [s]", "Reichweite [NM]"}));
+    QComboBox* ri21 = Indicator(TFrameRepeater::kRowMsg21);
+    ASSERT_EQ(ri21->count(), 4);
+    EXPECT_EQ(ri21->itemText(0), "Aus");
+    EXPECT_EQ(ri21->currentText(), "R1");
+    EXPECT_EQ(FPage->findChild<QToolButton*>("imgHelpRepeater")->toolTip(), "Hilfe");
+    EXPECT_EQ(Record(), "1/19/0 0/30/0 2/15/2.5 3/30/0");
+}
+
+} // namespace
