@@ -65,6 +65,8 @@ TEST_F(EndToEndWindowSafety, AWriteRefusedMidQueueSavesNothingAndNothingReplaces
     auto* load = Find<QAction>("mnuLoad");
     EXPECT_FALSE(load->isEnabled());
     load->trigger();
+    EXPECT_FALSE(Find<QAction>("mnuLoadFrom")->isEnabled());
+    EXPECT_FALSE(window->LoadFromPath(folder.Path("Settings.ini"))); // a recent entry's road too
     window->SendUniversalCommand("$PKXR,GET,VER");
     EXPECT_EQ(window->StatusText(), "Another queue is in progress");
     EXPECT_EQ(window->StatusColor(), QColor(Qt::red));
@@ -83,6 +85,7 @@ TEST_F(EndToEndWindowSafety, AWriteRefusedMidQueueSavesNothingAndNothingReplaces
     EXPECT_EQ(station.SavedConfig(), before);
     EXPECT_EQ(station.Config().GPSConf, TStationConfig::Example().GPSConf);
     EXPECT_TRUE(load->isEnabled());
+    EXPECT_TRUE(Find<QAction>("mnuLoadFrom")->isEnabled());
 }
 
 } // namespace
