@@ -2,7 +2,7 @@
 
 #include "core/CommandBase.h"
 #include "core/HelperFunctions.h"
-#include "ui/UnitMain.h"
+#include "ui/HelpTopic.h"
 #include "ui/controls/Terminal.h"
 
 #include <QToolButton>
@@ -23,7 +23,7 @@ TTerminalPage::TTerminalPage(QWidget* owner, const QString& LHelpTopic)
     layout->setContentsMargins(0, 0, 0, 0);
     FTerminal = new TTerminal(this);
     layout->addWidget(FTerminal);
-    connect(FTerminal->imgHelp(), &QToolButton::clicked, this, [LHelpTopic] { TFormMain::OpenHelpTopic(LHelpTopic); });
+    connect(FTerminal->imgHelp(), &QToolButton::clicked, this, [LHelpTopic] { THelpTopic::Open(LHelpTopic); });
 
     FCom = TCommunication::GetInstance();
     FCom->Attach(this);

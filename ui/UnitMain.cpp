@@ -9,6 +9,7 @@
 #include "ui/FrameRepeater.h"
 #include "ui/FrameTerminal.h"
 #include "ui/HelpTopic.h"
+#include "ui/FrameUniverasalCommand.h"
 #include "ui/SerialComControl.h"
 
 #include <QAction>
@@ -438,7 +439,9 @@ void TFormMain::BuildTabs()
     FFrameCommandLog = new TFrameCommandLog(tabCommandLog);
     tabCommandLog->layout()->addWidget(FFrameCommandLog);
     tabSingleMessage = MakeTab(tabMain, "tabSingleMessage", "FrameSingleMessage");
-    tabUniversalCommand = MakeTab(tabMain, "tabUniversalCommand", "FrameUniversalCommand");
+    tabUniversalCommand = MakeTab(tabMain, "tabUniversalCommand", nullptr);
+    FFrameUniversalCommand = new TFrameUniversalCommand(tabUniversalCommand);
+    tabUniversalCommand->layout()->addWidget(FFrameUniversalCommand);
 
     const std::pair<QWidget*, const char*> tabs[] = {
         {tabDeviceSettings, "Device Settings"}, {tabGlobalSettings, "Global Settings"},
@@ -518,6 +521,7 @@ void TFormMain::FormCreate()
         ErrorSelected(Sender, LMetaData);
     };
     FDeviceHandler->Repeater.FunctionAvailable = true; // the Repeater tab shows from the start
+    FFrameUniversalCommand->SetSendCallBack([this] { SendUniversalCommand(FFrameUniversalCommand->Command()); });
     ArrangeTabs();
     FContCmd = std::make_unique<TContinousCommands>();
     EnableControls(false);
@@ -532,6 +536,7 @@ void TFormMain::FormClose()
     if (FClosed)
         return;
     FClosed = true;
+    FFrameUniversalCommand->SetSendCallBack({});
     FContCmd.reset();
     FSettings->Save();
     FSettings->Remove(this);

@@ -36,6 +36,7 @@ class TFrameErrorList;
 class TFrameGlobalSettings;
 class TFrameRepeater;
 class TFrameTerminal;
+class TFrameUniversalCommand;
 class TSerialComControl;
 class TStatusPanel;
 
@@ -256,6 +257,7 @@ private:
     TFrameCommandLog* FFrameCommandLog = nullptr;
     TFrameGlobalSettings* FFrameGlobalSettings = nullptr;
     TFrameRepeater* FFrameRepeater = nullptr;
+    TFrameUniversalCommand* FFrameUniversalCommand = nullptr;
     QToolButton* imgHelpError = nullptr;
     TStatusPanel* barStatus = nullptr;
     QMenu* mnuFile = nullptr;

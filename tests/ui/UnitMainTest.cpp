@@ -107,7 +107,9 @@ TEST_F(UnitMainTest, StartsWithCaptionsFromTheShippedEnglishTextsAndTheStoredSet
     for (QLabel* label : FWindow->findChildren<QLabel*>()) {
         const bool announcement = label->objectName().startsWith("FLabelNewPorts"); // empty until a port appears
         const bool image = !label->pixmap().isNull();
-        EXPECT_TRUE(announcement || image || !label->text().isEmpty()) << label->objectName().toStdString();
+        // A table's button column may have no title.
+        const bool columnTitle = label->parent()->objectName() == "FGrdColumns";
+        EXPECT_TRUE(announcement || image || columnTitle || !label->text().isEmpty()) << label->objectName().toStdString();
     }
     for (QPushButton* button : FWindow->findChildren<QPushButton*>())
         EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
