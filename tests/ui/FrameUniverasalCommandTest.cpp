@@ -101,6 +101,13 @@ TEST_F(FrameUniverasalCommandTest, ANewPageShowsTheAddRowAndAddAndDeleteChangeTh
     EXPECT_EQ(RowTexts(1), QStringList({"1", "0", "", ""}));
 }
 
+TEST_F(FrameUniverasalCommandTest, APageGoneBeforeItsDeferredRowChangeIsLeftAlone)
+{
+    Press(TPage::kColButtons, 0);
+    page.reset();
+    ServeFor(20); // the deferred add runs now, without its page
+}
+
 TEST_F(FrameUniverasalCommandTest, TheCorrectionPutsDollarAndChecksumRight)
 {
     const struct {
@@ -207,16 +214,20 @@ TEST_F(FrameUniverasalCommandTest, ASendFollowsItsQueueOnTheTerminalUntilItEnds)
     auto link = std::make_unique<TStationHubLink>(station);
     TQueueHandler* handler = TQueueHandler::GetInstance();
     int sends = 0;
+    AddRow();
+    Table()->SetValue(TPage::kColCommand, 0, "$PKXR,SET,SAVE*00");
+    EXPECT_FALSE(page->Following());
+    // A send the window refuses: the page follows, and a second send does not follow twice.
+    page->SetSendCallBack([&] { ++sends; });
+    Press(TPage::kColSend, 0);
+    EXPECT_TRUE(page->Following());
     page->SetSendCallBack([&] {
         ++sends;
         auto queue = TFormMain::CreateUniversalQueue(page->Command());
         handler->ExecuteCue(queue);
     });
-    AddRow();
-    Table()->SetValue(TPage::kColCommand, 0, "$PKXR,SET,SAVE*00");
-    EXPECT_FALSE(page->Following());
     Press(TPage::kColSend, 0);
-    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(sends, 2);
     EXPECT_EQ(page->Command(), "$PKXR,SET,SAVE*00");
     EXPECT_TRUE(page->Following());
     const QString sep(59, QLatin1Char('-'));
