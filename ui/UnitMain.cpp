@@ -4,6 +4,7 @@
 #include "core/HelperFunctions.h"
 #include "core/SerialCom.h"
 #include "ui/FrameCommandLog.h"
+#include "ui/FrameDiagnostics.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/FrameGlobalSettings.h"
 #include "ui/FrameRepeater.h"
@@ -430,7 +431,9 @@ void TFormMain::BuildTabs()
     tabRepeater = MakeTab(tabMain, "tabRepeater", nullptr);
     FFrameRepeater = new TFrameRepeater(tabRepeater);
     tabRepeater->layout()->addWidget(FFrameRepeater);
-    tabDiagnostics = MakeTab(tabMain, "tabDiagnostics", "FrameDiagnostics");
+    tabDiagnostics = MakeTab(tabMain, "tabDiagnostics", nullptr);
+    FFrameDiagnostics = new TFrameDiagnostics(tabDiagnostics);
+    tabDiagnostics->layout()->addWidget(FFrameDiagnostics);
     tabTelegramMonitor = MakeTab(tabMain, "tabTelegramMonitor", "FrameTelegramList");
     tabTerminal = MakeTab(tabMain, "tabTerminal", nullptr);
     FFrameTerminal = new TFrameTerminal(tabTerminal);

@@ -32,6 +32,7 @@ class QToolButton;
 class QTreeWidget;
 class TContinousCommands;
 class TFrameCommandLog;
+class TFrameDiagnostics;
 class TFrameErrorList;
 class TFrameGlobalSettings;
 class TFrameRepeater;
@@ -112,6 +113,7 @@ public:
     TFrameErrorList* FrameErrorList() const { return FFrameErrorList; }
     TFrameGlobalSettings* FrameGlobalSettings() const { return FFrameGlobalSettings; }
     TFrameRepeater* FrameRepeater() const { return FFrameRepeater; }
+    TFrameDiagnostics* FrameDiagnostics() const { return FFrameDiagnostics; }
     bool ExpertMode() const;
     void SetExpertMode(bool value);
 
@@ -228,6 +230,7 @@ private:
     QWidget* tabCommandLog = nullptr;
     QWidget* tabSingleMessage = nullptr;
     QWidget* tabUniversalCommand = nullptr;
+    TFrameDiagnostics* FFrameDiagnostics = nullptr;
     QGroupBox* grpAtonList = nullptr;
     QPushButton* btnAddDevice = nullptr;
     QPushButton* btnRemoveDevice = nullptr;

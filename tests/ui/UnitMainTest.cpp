@@ -10,6 +10,7 @@
 #include "tests/support/WorkFolder.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/SerialComControl.h"
+#include "ui/map/Map.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +142,7 @@ TEST_F(UnitMainTest, StartsWithCaptionsFromTheShippedEnglishTextsAndTheStoredSet
 TEST_F(UnitMainTest, ExpertModeShowsItsTabsAfterTerminalAndTheToggleButtons)
 {
     Start();
+    TTile::SetDefaultServer(QStringLiteral("https://127.0.0.1:9/")); // the Diagnostics tab's map shows: no tiles from afar
     FWindow->show();
     const QStringList normal = {"Device Settings", "Global Settings", "Repeater", "Diagnostics", "Telegram Monitor",
                                 "Terminal"};
@@ -167,6 +169,8 @@ TEST_F(UnitMainTest, ExpertModeShowsItsTabsAfterTerminalAndTheToggleButtons)
     Tabs()->setCurrentIndex(3);
     EXPECT_EQ(Tabs()->currentWidget()->objectName(), "tabDiagnostics");
     EXPECT_FALSE(Tabs()->currentWidget()->isEnabled());
+    FWindow.reset();
+    TTile::SetDefaultServer(QString());
 }
 
 TEST_F(UnitMainTest, InExpertModeEveryTabCaptionFitsTheDefaultWindow)
