@@ -4,7 +4,11 @@
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
+#include "ui/FrameDiagnostics.h"
+#include "ui/FrameSatellitesSNR.h"
+#include "ui/editors/CoordinateEdit.h"
 
+#include <QLocale>
 #include <QTabWidget>
 
 namespace {
@@ -53,6 +57,39 @@ TEST_F(EndToEndWindowDiagnosis, TheDiagnosisFollowsItsQueuesAndARestoreBringsBac
     Open(); // the automatic read, then at its end the diagnosis queue
     ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueEnableDiag));
     EXPECT_EQ(station.Config().GPSConf, QList<int>({1, 3, 3, 3, 3, 3, 3, 3}));
+}
+
+TEST_F(EndToEndWindowDiagnosis, TheDiagnosticsTabFillsFromTheStationsOutputWhileItShows)
+{
+    QLocale::setDefault(QLocale::c());
+    Start(TStationConfig::Example(), true);
+    Connect();
+    ASSERT_EQ(station.Config().GPSConf, TStationConfig::Example().GPSConf) << "the read restored the output";
+    TFrameDiagnostics* page = window->FrameDiagnostics();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->parentWidget(), Find<QWidget>("tabDiagnostics"));
+
+    Find<QTabWidget>("tabMain")->setCurrentWidget(Find<QWidget>("tabDiagnostics"));
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueEnableDiag));
+    // The station's status report and GNSS cycle of each second reach the page.
+    ASSERT_TRUE(WaitUntil([&] { return page->FrameSatellitesSNR->Bars().size() == 9; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return page->lblSupplyVoltage->text() != QLatin1String("-"); }, 5000));
+    EXPECT_EQ(page->lblSupplyVoltage->text(), "12.00 V");
+    EXPECT_EQ(page->lblSupplyVoltageTX->text(), "11.52 V");
+    EXPECT_EQ(page->lblVSWRForwardPower->text(), "500");
+    EXPECT_EQ(page->lblVSWRReversePower->text(), "10");
+    EXPECT_EQ(page->lblVSWR->text(), "1.0");
+    EXPECT_EQ(page->lblTemperature->text(), "23 \u00B0C");
+    EXPECT_EQ(page->lblSatInView->text(), "9");
+    EXPECT_EQ(page->lblSatUsed->text(), "8");
+    EXPECT_DOUBLE_EQ(page->ceLatitude->Coord(), 53.5);
+    EXPECT_DOUBLE_EQ(page->ceLongitude->Coord(), -8.25);
+
+    Find<QTabWidget>("tabMain")->setCurrentWidget(Find<QWidget>("tabTelegramMonitor"));
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueDisableDiag));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(station.Config().GPSConf, TStationConfig::Example().GPSConf) << "the station's own output is back";
+    EXPECT_EQ(page->lblSupplyVoltage->text(), "12.00 V") << "the page keeps the last report";
 }
 
 } // namespace

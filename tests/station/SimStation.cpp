@@ -446,8 +446,11 @@ QStringList TSimStation::Answer(const QStringList& f, bool apply, bool& known)
             return {AnswerGet(f[2])};
         if (f[1] == QLatin1String("SET"))
             return {AnswerSet(f, apply)};
-        if (f[1] == QLatin1String("DEBUG"))
+        if (f[1] == QLatin1String("DEBUG")) {
+            if (apply && f.size() == 4 && f[2] == QLatin1String("ADC"))
+                FDebugADC = f[3] == QLatin1String("1");
             return {}; // debug switches are never answered
+        }
         return {kNack};
     }
     if (f[0].startsWith(QLatin1String("AI")) && f[0].size() == 5)
@@ -715,14 +718,20 @@ QByteArray TSimStation::Periodic() const
     for (int i = 1; i < FConfig.GPSConf.size(); ++i)
         gnssOn = gnssOn || FConfig.GPSConf[i] != 0;
     if (gnssOn) {
+        // A whole cycle of satellites of two systems before their GSA sentences: the receiver's
+        // satellite list is complete once the GSA sentences have been quiet for a moment.
+        out += Frame(QStringLiteral("GPGSV,2,1,06,05,06,110,19,10,24,284,34,13,37,124,29,15,63,083,11"));
+        out += Frame(QStringLiteral("GPGSV,2,2,06,16,11,248,10,20,52,273,34"));
+        out += Frame(QStringLiteral("GLGSV,1,1,03,67,41,312,27,68,72,045,38,77,09,190,"));
+        out += Frame(QStringLiteral("GPGSA,A,3,05,10,13,15,16,20,,,,,,,1.05,0.64,0.83"));
+        out += Frame(QStringLiteral("GLGSA,A,3,67,68,,,,,,,,,,,1.05,0.64,0.83"));
         const QDateTime now = QDateTime::currentDateTimeUtc();
         out += Frame(QStringLiteral("GPRMC,%1,A,5330.0000,N,00815.0000,W,0.0,0.0,%2,,,A")
                          .arg(now.toString(QStringLiteral("hhmmss.zzz")).left(9),
                               now.toString(QStringLiteral("ddMMyy"))));
-        out += Frame(QStringLiteral("GPGSA,A,3,05,10,13,15,16,20,,,,,,,1.05,0.64,0.83"));
-        out += Frame(QStringLiteral("GPGSV,2,1,06,05,06,110,19,10,24,284,34,13,37,124,29,15,63,083,11"));
-        out += Frame(QStringLiteral("GPGSV,2,2,06,16,11,248,10,20,52,273,34"));
     }
-    out += Frame(QStringLiteral("PKXR,RES,ADC,1F4,A,4B,48,1E,1C,20,20,1,1,30,23"));
+    // The status report comes with the diagnosis data, or alone while its debug output is on.
+    if (gnssOn || FDebugADC)
+        out += Frame(QStringLiteral("PKXR,RES,ADC,1F4,A,4B,48,1E,1C,20,20,1,1,30,23"));
     return out;
 }

@@ -128,8 +128,9 @@ public:
     // Keys of the received sentences, in order.
     QStringList ReceivedKeys() const;
 
-    // The sentences the station sends by itself once a second in its current state (GNSS while its
-    // GNSS output is on, the status report); used by the station program.
+    // The sentences the station sends by itself once a second in its current state: while its GNSS
+    // output is on, the satellites (GSV, GSA), its position (RMC) and the status report
+    // ("$PKXR,RES,ADC,..."); the status report alone while "DEBUG,ADC,1" has switched it on.
     QByteArray Periodic() const;
     // An unsolicited light or racon status sentence ("ATON-LIGHT" / "ATON-RACON").
     QByteArray StatusSentence(const QString& key) const;
@@ -158,6 +159,7 @@ private:
     QStringList FReceived;
     QByteArray FPending;
     QByteArray FHeld;
+    bool FDebugADC = false; // the status report's debug output
     struct TMebAssembly {
         TStationMsgKey Key;
         TStationPayload Payload;

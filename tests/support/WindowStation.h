@@ -35,10 +35,11 @@ protected:
     }
 
     // Starts the station with this configuration, then the window in a fresh working folder.
-    void Start(const TStationConfig& config = TStationConfig::Example())
+    // periodic: the station sends its unsolicited sentences once a second, as the station program does.
+    void Start(const TStationConfig& config = TStationConfig::Example(), bool periodic = false)
     {
         station.SetConfig(config);
-        pty = std::make_unique<TStationPty>(station);
+        pty = std::make_unique<TStationPty>(station, periodic);
         ASSERT_TRUE(pty->IsOpen());
         qputenv("BRELWICK_PORTS", pty->Path().toLocal8Bit());
         window = std::make_unique<TFormMain>();
