@@ -26,10 +26,15 @@ void THelpTopic::Open(const QString& LTopic)
 
 QToolButton* THelpTopic::CreateButton(QWidget* parent, const QString& LName, const QString& LTopic)
 {
+    return CreateButton(parent, LName, [LTopic] { return LTopic; });
+}
+
+QToolButton* THelpTopic::CreateButton(QWidget* parent, const QString& LName, const std::function<QString()>& LTopic)
+{
     auto* button = new QToolButton(parent);
     button->setObjectName(LName);
     button->setIcon(button->style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     button->setAutoRaise(true);
-    QObject::connect(button, &QToolButton::clicked, button, [LTopic] { Open(LTopic); });
+    QObject::connect(button, &QToolButton::clicked, button, [LTopic] { Open(LTopic()); });
     return button;
 }

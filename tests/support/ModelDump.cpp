@@ -8,26 +8,7 @@ namespace {
 
 QString dumpMessage(int id, int index, const TMessage& m)
 {
-    return QStringLiteral("  msg%1[%2] %3 A %4:%5 slot %6 int %7 B %8:%9 slot %10 int %11 type %12 dest %13 addr %14 "
-                          "bin %15 ch %16 fill %17 [%18]")
-        .arg(id)
-        .arg(index)
-        .arg(m.ScheduleMode == SM_RATDMA ? "RATDMA" : "FATDMA")
-        .arg(m.StartUTCHourA)
-        .arg(m.StartUTCMinuteA)
-        .arg(m.StartSlotA)
-        .arg(m.SlotIntervalA)
-        .arg(m.StartUTCHourB)
-        .arg(m.StartUTCMinuteB)
-        .arg(m.StartSlotB)
-        .arg(m.SlotIntervalB)
-        .arg(m.PayloadType)
-        .arg(m.DestinationMMSI)
-        .arg(m.Addressed)
-        .arg(m.BinaryDataFlag)
-        .arg(m.AISChannel)
-        .arg(m.FillBits)
-        .arg(m.Payload);
+    return QStringLiteral("  msg%1[%2] %3").arg(id).arg(index).arg(DumpMessage(m));
 }
 
 QString dumpLR(const char* name, const TLRRecord& r)
@@ -47,6 +28,33 @@ QString dumpRepeater(const char* name, const TRepeaterMessage& m)
 }
 
 } // namespace
+
+QString DumpMessage(const TMessage& m)
+{
+    return QStringLiteral("%1 A %2:%3 slot %4 int %5 B %6:%7 slot %8 int %9 type %10 dest %11 addr %12 "
+                          "bin %13 ch %14 fill %15 [%16]")
+        .arg(m.ScheduleMode == SM_RATDMA ? "RATDMA" : "FATDMA")
+        .arg(m.StartUTCHourA)
+        .arg(m.StartUTCMinuteA)
+        .arg(m.StartSlotA)
+        .arg(m.SlotIntervalA)
+        .arg(m.StartUTCHourB)
+        .arg(m.StartUTCMinuteB)
+        .arg(m.StartSlotB)
+        .arg(m.SlotIntervalB)
+        .arg(m.PayloadType)
+        .arg(m.DestinationMMSI)
+        .arg(m.Addressed)
+        .arg(m.BinaryDataFlag)
+        .arg(m.AISChannel)
+        .arg(m.FillBits)
+        .arg(m.Payload);
+}
+
+void PrintTo(const TMessage& m, std::ostream* os)
+{
+    *os << DumpMessage(m).toStdString();
+}
 
 QString DumpModel()
 {

@@ -5,8 +5,10 @@
 #include "core/FrameErrorList.h"
 #include "core/Language.h"
 #include "core/SerialCom.h"
+#include "tests/support/HelpPages.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
+#include "tests/support/UrlCatcher.h"
 #include "tests/support/WorkFolder.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/SerialComControl.h"
@@ -45,15 +47,6 @@ QStringList TabTitles(QTabWidget* tabs)
         titles.append(tabs->tabText(i));
     return titles;
 }
-
-// Receives the URLs the window asks the desktop to open.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void Open(const QUrl& url) { Urls.append(url); }
-};
 
 class UnitMainTest : public testing::Test {
 protected:
@@ -374,31 +367,6 @@ TEST_F(UnitMainTest, AStartFolderWithoutLanguagesUsesTheProgramsAndGetsNoneOfIts
     EXPECT_TRUE(QFileInfo::exists(FFolder->Path("lang/") + TLanguage::kDefaultFileName));
 }
 
-// Help pages beside the program for one test; gone with the object, whatever the test did.
-class THelpPages {
-public:
-    THelpPages() : FExisted(QDir(TFormMain::HelpFolder()).exists()) { QDir().mkpath(TFormMain::HelpFolder()); }
-    ~THelpPages()
-    {
-        for (const QString& page : FPages)
-            QFile::remove(page);
-        if (!FExisted)
-            QDir().rmdir(TFormMain::HelpFolder());
-    }
-    QString Add(const QString& name)
-    {
-        const QString page = TFormMain::HelpFolder() + name;
-        QFile file(page);
-        if (file.open(QIODevice::WriteOnly))
-            FPages.append(page);
-        return page;
-    }
-
-private:
-    bool FExisted;
-    QStringList FPages;
-};
-
 TEST_F(UnitMainTest, HelpOpensPagesOfTheHelpFolderAndMissingPagesQuietly)
 {
     Start();
@@ -484,5 +452,3 @@ TEST_F(UnitMainTest, ClosingSavesTheWindowsSettings)
 }
 
 } // namespace
-
-#include "UnitMainTest.moc"

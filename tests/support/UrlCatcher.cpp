@@ -1,0 +1,6 @@
+#include "tests/support/UrlCatcher.h"
+
+void TUrlCatcher::Open(const QUrl& url)
+{
+    Urls.append(url);
+}
