@@ -269,13 +269,16 @@ void TFramePayloadEdit::LimitText()
 {
     const int limit = TextLimit(FMaxBinaryLen);
     const QString text = FReDataText->toPlainText();
-    if (text.size() <= limit)
+    // Whichever way a character came in (an input method too), the armouring must take the text.
+    const QString kept = TPayloadTextEdit::EncodableText(text).left(limit);
+    if (kept == text)
         return;
     QTextCursor cursor = FReDataText->textCursor();
-    const int position = std::min(cursor.position(), limit);
+    const qsizetype keptBefore = TPayloadTextEdit::EncodableText(text.left(cursor.position())).size();
+    const int position = int(std::min(keptBefore, kept.size()));
     const bool semUpdate = FSemUpdate;
     FSemUpdate = true; // the caller encodes the cut text
-    FReDataText->setPlainText(text.left(limit));
+    FReDataText->setPlainText(kept);
     FSemUpdate = semUpdate;
     cursor = FReDataText->textCursor();
     cursor.setPosition(position);

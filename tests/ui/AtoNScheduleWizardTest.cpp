@@ -4,6 +4,7 @@
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ShippedLanguage.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/UrlCatcher.h"
 #include "ui/controls/UpDownCounter.h"
 
@@ -165,6 +166,16 @@ TEST_F(AtoNScheduleWizardTest, TextsComeFromTheLanguageOnceWhenCreated)
     EXPECT_EQ(List("boxChanBUTCMin")->count(), 61);
     EXPECT_EQ(List("boxChanBUTCMin")->itemText(9), "09");
     EXPECT_EQ(FWizard->size(), QSize(420, 380));
+
+    // Once: a later change of language leaves the open dialog as it is.
+    TTestFolder folder;
+    folder.Write("Deutsch.json", R"({"FileType": "KXLanguage", "LanguageTitle": "Deutsch", "default": "false",
+        "Sections": {"ScheduleWizzard": {"ScheduleWizzard": "Zeitplan"}, "General": {"Channel": "Kanal"}}})");
+    FLanguage.Language()->SetLanguagePath(folder.Root());
+    FLanguage.Language()->SetLanguage("Deutsch");
+    ASSERT_EQ(FLanguage.Language()->GetValue("General", "Channel"), "Kanal");
+    EXPECT_EQ(FWizard->windowTitle(), "AtoN Schedule Wizard");
+    EXPECT_EQ(Find<QLabel>("lblChanAUTCHour")->text(), "Channel A UTC Start Hour:");
 }
 
 TEST_F(AtoNScheduleWizardTest, AFATDMAMessageOpensInSlotsWithoutAuto)

@@ -5,6 +5,7 @@
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ShippedLanguage.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WindowHelpers.h"
 #include "ui/controls/UpDownCounter.h"
@@ -15,6 +16,7 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -124,6 +126,18 @@ TEST_F(FramePayloadEditTest, TextsComeFromTheLanguage)
     EXPECT_EQ(FFrame->findChild<QLabel*>("lblNumberOfBits")->text(), "Number of Bits:");
 }
 
+TEST_F(FramePayloadEditTest, TheFrameFollowsALanguageChange)
+{
+    TTestFolder folder;
+    folder.Write("Deutsch.json", R"({"FileType": "KXLanguage", "LanguageTitle": "Deutsch", "default": "false",
+        "Sections": {"EditPayload": {"Data": "Daten", "Text": "Klartext"}}})");
+    FLanguage.Language()->SetLanguagePath(folder.Root());
+    FLanguage.Language()->SetLanguage("Deutsch");
+    EXPECT_EQ(FFrame->findChild<QGroupBox*>("grpData")->title(), "Daten");
+    EXPECT_EQ(FFrame->tabMain()->tabText(0), "Klartext");
+    EXPECT_EQ(FFrame->boxDACFI()->text(), ""); // a missing key is an empty text
+}
+
 TEST_F(FramePayloadEditTest, TypedTextIsEncodedAndReported)
 {
     Open(294, Message6());
@@ -195,6 +209,15 @@ TEST_F(FramePayloadEditTest, EnterAndCharactersTheArmouringRefusesAreNotTyped)
     EXPECT_EQ(Text(), "ABCD");
     EXPECT_EQ(FFrame->MessageData().Payload, TEncapsulatedData::Encode(QStringLiteral("ABCD")).Data);
     EXPECT_FALSE(FFrame->MessageData().Payload.isEmpty());
+
+    // An input method's text is held to the same characters, the caret after what it brought.
+    QTest::keyClick(FFrame->reDataText(), Qt::Key_Left);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("E\tF\n"));
+    QApplication::sendEvent(FFrame->reDataText(), &composed);
+    EXPECT_EQ(Text(), "ABCEFD");
+    EXPECT_EQ(FFrame->reDataText()->textCursor().position(), 5);
+    EXPECT_EQ(FFrame->MessageData().Payload, TEncapsulatedData::Encode(QStringLiteral("ABCEFD")).Data);
 }
 
 TEST_F(FramePayloadEditTest, DACAndFIChangeTheLimit)
