@@ -135,8 +135,16 @@ TEST(MapLayout, AtZoomZeroTheBorderReachesBeyondTheWorld)
     EXPECT_LT(L.Border.CoordBotoom, -85.06);
 }
 
+// The public server as the built-in one, for the length of a test (window tests use a closed port).
+struct TPublicBuiltInServer {
+    const QString saved = TTile::BuiltInServer();
+    TPublicBuiltInServer() { TTile::SetBuiltInServer(QString::fromLatin1(TTile::kOpenStreetMapServer)); }
+    ~TPublicBuiltInServer() { TTile::SetBuiltInServer(saved); }
+};
+
 TEST(MapTileServer, AddressesAreCheckedAndTileUrlsFollowTheScheme)
 {
+    const TPublicBuiltInServer builtIn;
     const QString osm = QStringLiteral("https://tile.openstreetmap.org/");
     struct Case {
         const char* value;
@@ -171,6 +179,7 @@ TEST(MapTileServer, TheMainWindowReadsAndKeepsTheSetting)
         {QString(), QStringLiteral("https://tile.openstreetmap.org/")},
         {QStringLiteral("not an address"), QStringLiteral("https://tile.openstreetmap.org/")},
     };
+    const TPublicBuiltInServer builtIn;
     for (const Case& c : cases) {
         TWorkFolder folder;
         const QString ini = c.stored.isEmpty() ? QStringLiteral("[Main]\nLanguage=English\n")

@@ -12,7 +12,6 @@
 #include "tests/support/WorkFolder.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/SerialComControl.h"
-#include "ui/map/Map.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,7 +134,6 @@ TEST_F(UnitMainTest, StartsWithCaptionsFromTheShippedEnglishTextsAndTheStoredSet
 TEST_F(UnitMainTest, ExpertModeShowsItsTabsAfterTerminalAndTheToggleButtons)
 {
     Start();
-    TTile::SetDefaultServer(QStringLiteral("https://127.0.0.1:9/")); // the Diagnostics tab's map shows: no tiles from afar
     FWindow->show();
     const QStringList normal = {"Device Settings", "Global Settings", "Repeater", "Diagnostics", "Telegram Monitor",
                                 "Terminal"};
@@ -163,7 +161,6 @@ TEST_F(UnitMainTest, ExpertModeShowsItsTabsAfterTerminalAndTheToggleButtons)
     EXPECT_EQ(Tabs()->currentWidget()->objectName(), "tabDiagnostics");
     EXPECT_FALSE(Tabs()->currentWidget()->isEnabled());
     FWindow.reset();
-    TTile::SetDefaultServer(QString());
 }
 
 TEST_F(UnitMainTest, InExpertModeEveryTabCaptionFitsTheDefaultWindow)

@@ -113,7 +113,11 @@ public:
     static QString DefaultServer();
     static void SetDefaultServer(const QString& value);
     static constexpr const char* kOpenStreetMapServer = "https://tile.openstreetmap.org/";
-    // An http or https address with a host, ending in "/"; anything else gives the default server.
+    // The server taken when no valid address is set: the public OpenStreetMap server. Window tests
+    // point it at a closed local port so that no test fetches tiles from afar.
+    static QString BuiltInServer();
+    static void SetBuiltInServer(const QString& value);
+    // An http or https address with a host, ending in "/"; anything else gives the built-in server.
     static QString CheckedServer(const QString& value);
     static QUrl TileUrl(const QString& base, int32_t zoom, int32_t x, int32_t y);
     static QByteArray UserAgent();

@@ -29,8 +29,9 @@ TDownloadSlots& downloadSlots()
     return pool;
 }
 
-std::mutex gServerLock; // guards gServer
-QString gServer = QString::fromLatin1(TTile::kOpenStreetMapServer);
+std::mutex gServerLock; // guards gServer and gBuiltInServer
+QString gServer; // empty until a setting names one: the built-in server
+QString gBuiltInServer = QString::fromLatin1(TTile::kOpenStreetMapServer);
 
 } // namespace
 
@@ -210,14 +211,27 @@ QImage TTile::Fetch(const QUrl& url)
 QString TTile::DefaultServer()
 {
     std::lock_guard lock(gServerLock);
-    return gServer;
+    return gServer.isEmpty() ? gBuiltInServer : gServer;
 }
 
 void TTile::SetDefaultServer(const QString& value)
 {
-    const QString checked = CheckedServer(value);
+    QString checked = CheckedServer(value);
     std::lock_guard lock(gServerLock);
-    gServer = checked;
+    // The built-in server is kept as "none set", so it follows the built-in one.
+    gServer = checked == gBuiltInServer ? QString() : std::move(checked);
+}
+
+QString TTile::BuiltInServer()
+{
+    std::lock_guard lock(gServerLock);
+    return gBuiltInServer;
+}
+
+void TTile::SetBuiltInServer(const QString& value)
+{
+    std::lock_guard lock(gServerLock);
+    gBuiltInServer = value;
 }
 
 QString TTile::CheckedServer(const QString& value)
@@ -227,7 +241,7 @@ QString TTile::CheckedServer(const QString& value)
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         || url.hasQuery() || url.hasFragment())
-        return QString::fromLatin1(kOpenStreetMapServer);
+        return BuiltInServer();
     if (!text.endsWith(QLatin1Char('/')))
         text += QLatin1Char('/');
     return text;
