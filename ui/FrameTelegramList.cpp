@@ -3,7 +3,8 @@
 #include "core/AnalyseGNSS.h"
 #include "core/DeviceHandler.h"
 #include "core/GlobalObjects.h"
-#include "ui/UnitMain.h"
+#include "ui/HelpTopic.h"
+#include "ui/controls/Terminal.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -30,21 +30,18 @@ const char* const TFrameTelegramList::kHelpTerminal = "Vantorix_TelegramMonitor.
 TFrameTelegramList::TFrameTelegramList(QWidget* owner)
     : QWidget(owner)
     , FGrpTelList(new QGroupBox(QStringLiteral("Telegram List"), this))
-    , FImgHelpTelList(new QToolButton(FGrpTelList))
+    , FImgHelpTelList(THelpTopic::CreateButton(FGrpTelList, QStringLiteral("imgHelpTelList"),
+                                               QString::fromLatin1(kHelpTelList)))
     , FList(new QTreeView(FGrpTelList))
-    , FTerminal(new QWidget(this))
+    , FTerminal(new TTerminal(this))
     , FData(new TTelegramListModel(this))
 {
     setObjectName(QStringLiteral("FrameTelegramList"));
     FGrpTelList->setObjectName(QStringLiteral("grpTelList"));
     FGrpTelList->installEventFilter(this);
 
-    FImgHelpTelList->setObjectName(QStringLiteral("imgHelpTelList"));
-    FImgHelpTelList->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     FImgHelpTelList->setIconSize(QSize(kHelpImageSize, kHelpImageSize));
-    FImgHelpTelList->setAutoRaise(true);
     FImgHelpTelList->setCursor(Qt::WhatsThisCursor);
-    connect(FImgHelpTelList, &QToolButton::clicked, this, [this] { imgHelpClick(kHelpTelList); });
 
     FList->setObjectName(QStringLiteral("list"));
     FList->setModel(FData);
@@ -78,6 +75,8 @@ TFrameTelegramList::TFrameTelegramList(QWidget* owner)
 
     FTerminal->setObjectName(QStringLiteral("Terminal"));
     FTerminal->setFixedHeight(kTerminalHeight);
+    connect(FTerminal->imgHelp(), &QToolButton::clicked, this,
+            [] { THelpTopic::Open(QString::fromLatin1(kHelpTerminal)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,6 +92,7 @@ TFrameTelegramList::TFrameTelegramList(QWidget* owner)
     FLanguage->Attach(this);
     FSettings = TSettings::GetInstance();
     FSettings->Attach(this);
+    FTerminal->SetInfoVisible(true);
     FIsAtBottom = true;
 }
 
@@ -117,6 +117,7 @@ void TFrameTelegramList::NMEATelReceived(const QString& LTel, bool LCheckSumOk)
         return;
     if (const std::optional<TTelParts> parts = FTelegramsParts.Add(tel))
         AddTelegram(*parts);
+    FTerminal->AppendText(LTel);
 }
 
 void TFrameTelegramList::AddTelegram(const TTelParts& LParts)
@@ -168,6 +169,7 @@ void TFrameTelegramList::LanguageChanged()
     SetDistanceCaption();
     FData->SetCaption(TTelegramListModel::colNMEA, text("GeneralAIS", "NMEA"));
     FImgHelpTelList->setToolTip(text("General", "GetHelp"));
+    FTerminal->SetLanguageTexts(*FLanguage);
 }
 
 void TFrameTelegramList::SettingsLoaded()
@@ -185,11 +187,6 @@ void TFrameTelegramList::saveSettings()
 void TFrameTelegramList::grpTelListClick()
 {
     FData->Clear();
-}
-
-void TFrameTelegramList::imgHelpClick(const char* LTopic)
-{
-    Q_UNUSED(LTopic); // PLUG-HELP
 }
 
 void TFrameTelegramList::listColumnClick(int LColumn)

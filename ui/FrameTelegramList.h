@@ -169,7 +169,7 @@ public:
     QTreeView* list() const { return FList; }
     QGroupBox* grpTelList() const { return FGrpTelList; }
     QToolButton* imgHelpTelList() const { return FImgHelpTelList; }
-    QWidget* Terminal() const { return FTerminal; }
+    TTerminal* Terminal() const { return FTerminal; }
 
     // Kilometres of the great circle between two positions in degrees (haversine, earth radius 6371 km).
     static double Haversine(double LLat1, double LLon1, double LLat2, double LLon2);
@@ -195,7 +195,6 @@ protected:
 private:
     void AddTelegram(const TTelParts& LParts);
     void grpTelListClick();
-    void imgHelpClick(const char* LTopic);
     void listColumnClick(int LColumn);
     void listResize();
     void ShowNewestRow();
@@ -205,7 +204,7 @@ private:
     QGroupBox* FGrpTelList;
     QToolButton* FImgHelpTelList;
     QTreeView* FList;
-    QWidget* FTerminal;
+    TTerminal* FTerminal;
 
     TTelegramListModel* FData;
     TGlobalObjects* FGlobalObjects;

@@ -8,6 +8,7 @@
 #include "ui/FrameErrorListPage.h"
 #include "ui/FrameGlobalSettings.h"
 #include "ui/FrameRepeater.h"
+#include "ui/FrameTelegramList.h"
 #include "ui/FrameTerminal.h"
 #include "ui/HelpTopic.h"
 #include "ui/FrameUniverasalCommand.h"
@@ -434,7 +435,8 @@ void TFormMain::BuildTabs()
     tabDiagnostics = MakeTab(tabMain, "tabDiagnostics", nullptr);
     FFrameDiagnostics = new TFrameDiagnostics(tabDiagnostics);
     tabDiagnostics->layout()->addWidget(FFrameDiagnostics);
-    tabTelegramMonitor = MakeTab(tabMain, "tabTelegramMonitor", "FrameTelegramList");
+    tabTelegramMonitor = MakeTab(tabMain, "tabTelegramMonitor", nullptr);
+    tabTelegramMonitor->layout()->addWidget(new TFrameTelegramList(tabTelegramMonitor));
     tabTerminal = MakeTab(tabMain, "tabTerminal", nullptr);
     FFrameTerminal = new TFrameTerminal(tabTerminal);
     tabTerminal->layout()->addWidget(FFrameTerminal);

@@ -5,7 +5,10 @@
 #include "core/DeviceData.h"
 #include "core/DeviceHandler.h"
 #include "core/GlobalObjects.h"
+#include "core/NMEA.h"
 #include "tests/support/WorkFolder.h"
+#include "ui/UnitMain.h"
+#include "ui/controls/Terminal.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -282,6 +285,7 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
     void Receive(const QString& sentence, bool valid = true) const { FPage->NMEATelReceived(sentence, valid); }
+    QString TerminalText() const { return FPage->Terminal()->Text(); }
 
     TWorkFolder FFolder;
     TDeviceHandler* FDevices = nullptr;
@@ -295,7 +299,9 @@ TEST_F(FrameTelegramListPage, ATelegramWhoseSecondPartComesFirstGivesOneRowWhenT
 {
     Receive(kStatic2);
     EXPECT_EQ(Model()->rowCount(), 0);
+    QTRY_COMPARE(TerminalText(), kStatic2.trimmed() + "\n");
     Receive(kStatic1);
+    QTRY_COMPARE(TerminalText(), kStatic2.trimmed() + "\n" + kStatic1.trimmed() + "\n");
     ASSERT_EQ(Model()->rowCount(), 1);
     EXPECT_EQ(Cell(0, TTelegramListModel::colMsgID), "5");
     EXPECT_EQ(Cell(0, TTelegramListModel::colDistance), "-");
@@ -312,6 +318,8 @@ TEST_F(FrameTelegramListPage, FailedChecksumsAndMalformedFragmentsAddNoRow)
     EXPECT_EQ(FPage->TelegramsParts().PendingCount(), 0);
     Receive(good);
     EXPECT_EQ(Model()->rowCount(), 1);
+    // Only the accepted sentence reaches the terminal.
+    QTRY_COMPARE(TerminalText(), good.trimmed() + "\n");
 }
 
 TEST_F(FrameTelegramListPage, DistanceIsFromTheGNSSPositionAndTheHeaderCyclesTheUnitOverStoredKilometres)
@@ -347,6 +355,9 @@ TEST_F(FrameTelegramListPage, CaptionsFollowTheLanguage)
     for (int column = 0; column < TTelegramListModel::kColumnCount; ++column)
         EXPECT_EQ(Caption(column), captions[column]) << column;
     EXPECT_EQ(FPage->imgHelpTelList()->toolTip(), "Get help");
+    EXPECT_EQ(FPage->Terminal()->Caption(), "Terminal");
+    EXPECT_EQ(FPage->Terminal()->HintClear(), FLanguage->GetValue("Terminal", "HintDblClickFrame"));
+    EXPECT_TRUE(FPage->Terminal()->InfoVisible());
 }
 
 TEST_F(FrameTelegramListPage, TheUnitPersistsInTheSettingsAndAnUnknownOneLoadsAsNM)
@@ -423,6 +434,42 @@ TEST_F(FrameTelegramListPage, PublicTrafficKeepsTheListAtItsBound)
     EXPECT_GE(Model()->rowCount(), TTelegramListModel::kKeepRows);
     EXPECT_LE(Model()->rowCount(), TTelegramListModel::kMaxRows);
     EXPECT_LE(FPage->TelegramsParts().PendingCount(), TTelegramJoiner::kMaxPartID + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// In the main window
+
+TEST(FrameTelegramListWindow, TheTabHoldsThePageWhichTakesHubTrafficAndKeepsItsUnitInTheSettings)
+{
+    TWorkFolder folder;
+    ASSERT_TRUE(folder.Write("Settings.ini", "[TelegramList]\nDistanceUnit=km\n"));
+    {
+        TFormMain window;
+        auto* tab = window.findChild<QWidget*>("tabTelegramMonitor");
+        ASSERT_NE(tab, nullptr);
+        auto* page = tab->findChild<TFrameTelegramList*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->DistUnit(), DU_KM);
+        EXPECT_EQ(page->Model()->Caption(TTelegramListModel::colDistance), "Distance [km]");
+
+        // Received bytes: noise, a telegram in two parts, a failed checksum, a position report.
+        auto checked = [](const QString& body) { return "!" + TNMEA::EncodeCRLF(body); };
+        const QString bytes = "noise" + checked("AIVDM,2,1,9,B,55R3Vn82=ILTQ3KKS>1<D60Dq@E918U<F222221J1`?164vc03S1CCAD,0") +
+                              checked("AIVDM,2,2,9,B,`88888888888880,2") +
+                              "!AIVDM,1,1,,A,13aDp<PP000IwSlN?Wm@0?wN2<1T,0*00\r\n" +
+                              checked("AIVDM,1,1,,A," + PositionPayload(244000001, 0, 1, 1) + ",0");
+        TCommunication* hub = TCommunication::GetInstance();
+        hub->DataReceived(bytes.toLatin1());
+        QTRY_COMPARE(page->Model()->rowCount(), 2);
+        EXPECT_EQ(page->Model()->Text(0, TTelegramListModel::colMsgID), "5");
+        EXPECT_EQ(page->Model()->Text(1, TTelegramListModel::colStationID), "244000001");
+        TCommunication::ReleaseInstance();
+
+        page->SetDistUnit(DU_M);
+    }
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(folder.Path("Settings.ini")));
+    EXPECT_EQ(ini.ReadString("TelegramList", "DistanceUnit"), "m");
 }
 
 } // namespace
