@@ -36,6 +36,24 @@ TMEBMessageRecord TCommandMEB::DefaultRecord()
     return record;
 }
 
+QStringList TCommandMEB::WriteFields(const TMEBMessageRecord& LRecord)
+{
+    return {QStringLiteral("AIMEB"),
+            QString::number(LRecord.SentenceMax),
+            QString::number(LRecord.SentenceNo),
+            QString::number(LRecord.SequentialID),
+            QString::number(LRecord.Channel),
+            MMSIToField(LRecord.MMSI),
+            THelperFunctions::LedingZeroes(uint64_t(LRecord.MsgID), 2),
+            QString::number(LRecord.MsgIndex),
+            QString::number(LRecord.BroadCastBehaviour),
+            LRecord.Addressed ? MMSIToField(LRecord.DestMMSI) : QString(),
+            BoolToNum(LRecord.BinaryFlag),
+            QStringLiteral("C"),
+            LRecord.Payload,
+            QString::number(LRecord.FillBits)};
+}
+
 void TCommandMEB::CreateCommand()
 {
     if (FCmdType == CT_AIGet) {
@@ -43,21 +61,7 @@ void TCommandMEB::CreateCommand()
         FExpectedReplys = {QStringLiteral("$AIMEB")};
         return;
     }
-    const TMEBMessageRecord& r = FRecord;
-    FCmdParameter = {QStringLiteral("AIMEB"),
-                     QString::number(r.SentenceMax),
-                     QString::number(r.SentenceNo),
-                     QString::number(r.SequentialID),
-                     QString::number(r.Channel),
-                     MMSIToField(r.MMSI),
-                     THelperFunctions::LedingZeroes(uint64_t(r.MsgID), 2),
-                     QString::number(r.MsgIndex),
-                     QString::number(r.BroadCastBehaviour),
-                     r.Addressed ? MMSIToField(r.DestMMSI) : QString(),
-                     BoolToNum(r.BinaryFlag),
-                     QStringLiteral("C"),
-                     r.Payload,
-                     QString::number(r.FillBits)};
+    FCmdParameter = WriteFields(FRecord);
     FExpectedReplys = {kACK};
 }
 

@@ -21,6 +21,8 @@ public:
     void CreateCommand() override;
 
     static TMEBMessageRecord DefaultRecord();
+    // The fields of the MEB sentence that writes the record, from "AIMEB" to the fill bits.
+    static QStringList WriteFields(const TMEBMessageRecord& LRecord);
     // Joins the sentences of each message (same MMSI, message ID and index) into one record.
     static QList<TMEBMessageRecord> MergeRecords(QList<TMEBMessageRecord> LSentences);
 

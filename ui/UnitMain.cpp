@@ -8,6 +8,7 @@
 #include "ui/FrameErrorListPage.h"
 #include "ui/FrameGlobalSettings.h"
 #include "ui/FrameRepeater.h"
+#include "ui/FrameSingleMessage.h"
 #include "ui/FrameTelegramList.h"
 #include "ui/FrameTerminal.h"
 #include "ui/HelpTopic.h"
@@ -443,7 +444,9 @@ void TFormMain::BuildTabs()
     tabCommandLog = MakeTab(tabMain, "tabCommandLog", nullptr);
     FFrameCommandLog = new TFrameCommandLog(tabCommandLog);
     tabCommandLog->layout()->addWidget(FFrameCommandLog);
-    tabSingleMessage = MakeTab(tabMain, "tabSingleMessage", "FrameSingleMessage");
+    tabSingleMessage = MakeTab(tabMain, "tabSingleMessage", nullptr);
+    FFrameSingleMessage = new TFrameSingleMessage(tabSingleMessage);
+    tabSingleMessage->layout()->addWidget(FFrameSingleMessage);
     tabUniversalCommand = MakeTab(tabMain, "tabUniversalCommand", nullptr);
     FFrameUniversalCommand = new TFrameUniversalCommand(tabUniversalCommand);
     tabUniversalCommand->layout()->addWidget(FFrameUniversalCommand);
@@ -527,6 +530,7 @@ void TFormMain::FormCreate()
     };
     FDeviceHandler->Repeater.FunctionAvailable = true; // the Repeater tab shows from the start
     FFrameUniversalCommand->SetSendCallBack([this] { SendUniversalCommand(FFrameUniversalCommand->Command()); });
+    FFrameSingleMessage->SetSendCallBack([this] { SendSingleMessage(FFrameSingleMessage->MEBRecords()); });
     ArrangeTabs();
     FContCmd = std::make_unique<TContinousCommands>();
     EnableControls(false);
@@ -542,6 +546,7 @@ void TFormMain::FormClose()
         return;
     FClosed = true;
     FFrameUniversalCommand->SetSendCallBack({});
+    FFrameSingleMessage->SetSendCallBack({});
     FContCmd.reset();
     FSettings->Save();
     FSettings->Remove(this);
@@ -708,7 +713,9 @@ void TFormMain::UpdateDeviceButtons()
 
 void TFormMain::DeviceSelected()
 {
-    // The device page and the single message page follow the selection once they are built.
+    // The device page follows the selection once it is built.
+    FFrameSingleMessage->UpdateSourceMMSI();
+    FFrameSingleMessage->UpdateControls();
     UpdateDeviceButtons();
     FFrameRepeater->UpdateControls();
 }
@@ -859,7 +866,9 @@ void TFormMain::UpdateActiveTab()
 {
     if (tabMain->currentWidget() == tabGlobalSettings && tabGlobalSettings->isEnabled())
         FFrameGlobalSettings->UpdateControls();
-    // The device settings and single message pages refresh themselves here once they are built.
+    if (tabMain->currentWidget() == tabSingleMessage)
+        FFrameSingleMessage->UpdateSourceMMSI();
+    // The device settings page refreshes itself here once it is built.
     const bool diagnostics = tabMain->currentWidget() == tabDiagnostics;
     if (PortOpen() && FDiagOn != diagnostics)
         SetDiagnosis(diagnostics);

@@ -36,6 +36,7 @@ class TFrameDiagnostics;
 class TFrameErrorList;
 class TFrameGlobalSettings;
 class TFrameRepeater;
+class TFrameSingleMessage;
 class TFrameTerminal;
 class TFrameUniversalCommand;
 class TSerialComControl;
@@ -261,6 +262,7 @@ private:
     TFrameGlobalSettings* FFrameGlobalSettings = nullptr;
     TFrameRepeater* FFrameRepeater = nullptr;
     TFrameUniversalCommand* FFrameUniversalCommand = nullptr;
+    TFrameSingleMessage* FFrameSingleMessage = nullptr;
     QToolButton* imgHelpError = nullptr;
     TStatusPanel* barStatus = nullptr;
     QMenu* mnuFile = nullptr;

@@ -101,9 +101,10 @@ TEST_F(UnitMainFilesTest, SettingsRoundTripWithTheMainKeysInTheirOrder)
     EXPECT_EQ(FWindow->size(), QSize(1100, 700));
     FWindow->close();
 
+    // The single message page, asked before the window, writes its editor's tab first.
     EXPECT_EQ(SavedMainKeys(),
-              QStringList({"WindowBounds", "Language", "RecentFiles", "TabPage", "SerialCom", "ExpertMode", "MapTileServer", "AtoN0",
-                           "AtoN0_Message", "AtoN1", "AtoN1_Message", "LightConfig", "RaconConfig", "RepeaterMsg6",
+              QStringList({"PayloadEditTab", "WindowBounds", "Language", "RecentFiles", "TabPage", "SerialCom",
+                           "ExpertMode", "MapTileServer", "AtoN0", "AtoN0_Message", "AtoN1", "AtoN1_Message", "LightConfig", "RaconConfig", "RepeaterMsg6",
                            "RepeaterMsg8", "RepeaterMsg21", "RepeaterMsgSART"}));
     EXPECT_EQ(SavedValue("WindowBounds"), "30,40,1100,700");
     EXPECT_EQ(SavedValue("RecentFiles"), "");

@@ -106,8 +106,10 @@ TEST_F(UnitMainTest, StartsWithCaptionsFromTheShippedEnglishTextsAndTheStoredSet
     }
     for (QPushButton* button : FWindow->findChildren<QPushButton*>())
         EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
-    for (QGroupBox* group : FWindow->findChildren<QGroupBox*>())
-        EXPECT_FALSE(group->title().isEmpty()) << group->objectName().toStdString();
+    for (QGroupBox* group : FWindow->findChildren<QGroupBox*>()) {
+        const bool checkBoxTitle = group->objectName() == "grpDACFI"; // its check box stands in its title line
+        EXPECT_TRUE(checkBoxTitle || !group->title().isEmpty()) << group->objectName().toStdString();
+    }
     for (QAction* action : FWindow->menuBar()->actions())
         EXPECT_FALSE(action->text().isEmpty());
     for (int i = 0; i < Tabs()->count(); ++i)

@@ -1,0 +1,72 @@
+// The single message page of the main window, offscreen, against the simulated station on a
+// pseudo-terminal, through the real serial link.
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WindowStation.h"
+#include "ui/FramePayloadEdit.h"
+#include "ui/FrameSingleMessage.h"
+
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+class EndToEndWindowSingleMessage : public TWindowStationTest {
+protected:
+    // Connects in expert mode and shows the Single Message tab.
+    TFrameSingleMessage* Page()
+    {
+        Start();
+        window->SetExpertMode(true);
+        Connect();
+        auto* page = window->findChild<TFrameSingleMessage*>();
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        EXPECT_EQ(page->parentWidget(), Find<QWidget>("tabSingleMessage"));
+        Find<QTabWidget>("tabMain")->setCurrentWidget(Find<QWidget>("tabSingleMessage"));
+        return page;
+    }
+
+    static void Choose(QComboBox* box, const QString& text)
+    {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+};
+
+TEST_F(EndToEndWindowSingleMessage, AComposedMessage8ReachesTheStationAsItsMEBSentences)
+{
+    TFrameSingleMessage* page = Page();
+    ASSERT_NE(page, nullptr);
+    // The first hosted AtoN of the station has a seven-digit MMSI: it is listed and sent padded.
+    EXPECT_EQ(page->boxSourceMMSI()->currentText(), "002111111");
+    Choose(page->boxMsgID(), "8");
+    Choose(page->boxChannel(), "1 = Channel A");
+    page->FramePayloadEdit()->reDataText()->setPlainText("SINGLE MESSAGE FROM BRELWICK TO ALL SHIPS NEARBY");
+    const QStringList expected = {
+        "$AIMEB,2,1,1,1,002111111,08,0,1,,0,C,C9>7<5P=5CC175P6B?=P2B5<G93;PD?P1<<PC89,0*25",
+        "$AIMEB,2,2,1,1,002111111,08,0,1,,0,C,@CP>51B2I,0*46"};
+    EXPECT_EQ(page->MEBText(), expected.join("\r\n") + "\r\n");
+
+    station.ClearReceived();
+    QTest::mouseClick(page->btnSend(), Qt::LeftButton);
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueSingleMessage));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(station.Received(), expected);
+}
+
+TEST_F(EndToEndWindowSingleMessage, AnEmptyPayloadSendsNothingAndTheQueueEndsOk)
+{
+    TFrameSingleMessage* page = Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->MEBText(), "Invalid Data");
+    station.ClearReceived();
+    QTest::mouseClick(page->btnSend(), Qt::LeftButton);
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueSingleMessage));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_TRUE(station.Received().isEmpty()) << station.Received().join(' ').toStdString();
+}
+
+} // namespace
