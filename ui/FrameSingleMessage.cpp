@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,7 +20,7 @@
 
 namespace {
 constexpr int kButtonColumnWidth = 120;
-constexpr int kTopRowHeight = 500;
+constexpr int kTopRowStretch = 4;
 constexpr int kFieldRowHeight = 25;
 constexpr int kMEBRowHeight = 60;
 constexpr int kMEBFontSize = 9;
@@ -83,11 +84,23 @@ TFrameSingleMessage::~TFrameSingleMessage()
 
 void TFrameSingleMessage::BuildControls()
 {
-    auto* grid = new QGridLayout(this);
+    // The page scrolls rather than stretch the window: the payload editor alone is tall.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sbSingleMessage"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto* grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setColumnStretch(0, 1);
     grid->setColumnMinimumWidth(1, kButtonColumnWidth);
-    grid->setRowMinimumHeight(0, kTopRowHeight);
+    // The message takes the height the window gives beyond the sentences to convert.
+    grid->setRowStretch(0, kTopRowStretch);
+    grid->setRowStretch(1, 1);
 
     grpSingleMessage = new QGroupBox(QStringLiteral("Single Message"), this);
     grpSingleMessage->setObjectName(QStringLiteral("grpSingleMessage"));
