@@ -66,6 +66,8 @@ TFrameTelegramList::TFrameTelegramList(QWidget* owner)
     connect(&FRepaintTimer, &QTimer::timeout, this, [this] {
         FList->setUpdatesEnabled(true);
         ShowNewestRow();
+        FTerminal->AppendText(FTerminalText);
+        FTerminalText.clear();
     });
 
     auto* grid = new QGridLayout(FGrpTelList);
@@ -115,9 +117,10 @@ void TFrameTelegramList::NMEATelReceived(const QString& LTel, bool LCheckSumOk)
     const TVDMTel tel = TTelegramJoiner::ParseVDMTel(LTel);
     if (!tel.Valid)
         return;
+    StartRepaintInterval();
     if (const std::optional<TTelParts> parts = FTelegramsParts.Add(tel))
         AddTelegram(*parts);
-    FTerminal->AppendText(LTel);
+    FTerminalText += LTel;
 }
 
 void TFrameTelegramList::AddTelegram(const TTelParts& LParts)
@@ -126,8 +129,12 @@ void TFrameTelegramList::AddTelegram(const TTelParts& LParts)
     if (const std::optional<TTelegramRow> row =
             MakeRow(LParts, FDeviceHandler->DeviceCount() > 0, gnss->Latitude(), gnss->Longitude()))
         FData->AddRow(*row);
-    // A busy channel brings hundreds of telegrams a second: the list is laid out, scrolled and
-    // painted once per interval instead of once per telegram.
+}
+
+void TFrameTelegramList::StartRepaintInterval()
+{
+    // A busy channel brings hundreds of sentences a second: the list is laid out, scrolled and
+    // painted, and the terminal fed, once per interval instead of once per sentence.
     if (!FRepaintTimer.isActive()) {
         FList->setUpdatesEnabled(false);
         FRepaintTimer.start();

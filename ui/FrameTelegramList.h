@@ -198,6 +198,7 @@ private:
     void listColumnClick(int LColumn);
     void listResize();
     void ShowNewestRow();
+    void StartRepaintInterval();
     void CheckIsAtBottom();
     void SetDistanceCaption();
 
@@ -213,8 +214,9 @@ private:
     TLanguage* FLanguage;
     TSettings* FSettings;
     TTelegramJoiner FTelegramsParts;
-    // While telegrams arrive the list repaints at this pace, not once per telegram.
+    // While sentences arrive the list repaints and the terminal takes them at this pace.
     QTimer FRepaintTimer;
+    QString FTerminalText; // accepted sentences of the running interval, for the terminal
     E_DistUnit FDistUnit = DU_NM;
     bool FIsAtBottom = true;
 };
