@@ -70,8 +70,10 @@ void TDeviceHandler::RemoveDevice(const TDeviceData* LDev)
 
 void TDeviceHandler::RemoveDevice(int32_t LIdx)
 {
-    if (LIdx >= 0 && LIdx < DeviceCount())
+    if (LIdx >= 0 && LIdx < DeviceCount()) {
+        NotifyReleasing(FDevices[size_t(LIdx)].get());
         FDevices.erase(FDevices.begin() + LIdx);
+    }
 }
 
 void TDeviceHandler::UpdateDevice(std::unique_ptr<TDeviceData> LDev)
@@ -80,6 +82,7 @@ void TDeviceHandler::UpdateDevice(std::unique_ptr<TDeviceData> LDev)
         return;
     for (auto it = FDevices.rbegin(); it != FDevices.rend(); ++it) {
         if ((*it)->MMSI == LDev->MMSI) {
+            NotifyReleasing(it->get());
             *it = std::move(LDev); // frees the old device
             return;
         }
@@ -89,7 +92,15 @@ void TDeviceHandler::UpdateDevice(std::unique_ptr<TDeviceData> LDev)
 
 void TDeviceHandler::ClearDevices()
 {
+    for (const auto& device : FDevices)
+        NotifyReleasing(device.get());
     FDevices.clear();
+}
+
+void TDeviceHandler::NotifyReleasing(const TDeviceData* LDev)
+{
+    // Pages that show the device let go of it before it is freed.
+    TMainThread::Synchronize([this, LDev] { FObservers.Notify([LDev](IDeviceHandler* o) { o->DeviceReleasing(LDev); }); });
 }
 
 TDeviceData* TDeviceHandler::GetDevice(uint64_t LMMSI) const

@@ -92,6 +92,8 @@ class IDeviceHandler {
 public:
     virtual ~IDeviceHandler() = default;
     virtual void DeviceDataChanged() = 0;
+    // The device leaves the list and is freed right after (removed, replaced, or the list cleared).
+    virtual void DeviceReleasing(const TDeviceData*) {}
 };
 
 // What the system knows about the connected station: the AtoN stations it hosts (the device list,
@@ -173,6 +175,7 @@ private:
     struct TErrorTexts;
     void CheckErrorMMSI(const TErrorTexts& texts);
     void CheckErrorSchedulingMsg(const QList<TScheduleErrList>& LLstSchedule, const TErrorTexts& texts);
+    void NotifyReleasing(const TDeviceData* LDev);
     void AddError(const QString& LSourceTitle, const QString& LErrorMessage, const QString& LMetaData);
 
     TLanguage* FLanguage = nullptr;

@@ -5,6 +5,7 @@
 #include "core/SerialCom.h"
 #include "ui/FrameCommandLog.h"
 #include "ui/FrameDiagnostics.h"
+#include "ui/FrameDeviceData.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/FrameGlobalSettings.h"
 #include "ui/FrameRepeater.h"
@@ -422,9 +423,10 @@ void TFormMain::BuildTabs()
     sbDeviceData = new QScrollArea(tabDeviceSettings);
     sbDeviceData->setObjectName(QStringLiteral("sbDeviceData"));
     sbDeviceData->setWidgetResizable(true);
-    auto* devicePage = new QWidget;
-    devicePage->setObjectName(QStringLiteral("FrameDeviceData"));
-    sbDeviceData->setWidget(devicePage);
+    // Below its smallest size the page keeps it and the scroll box scrolls.
+    FFrameDeviceData = new TFrameDeviceData;
+    FFrameDeviceData->setMinimumSize(FFrameDeviceData->MinWidth(), FFrameDeviceData->MinHeight());
+    sbDeviceData->setWidget(FFrameDeviceData);
     deviceLayout->addWidget(sbDeviceData, 1);
 
     tabGlobalSettings = MakeTab(tabMain, "tabGlobalSettings", nullptr);
@@ -525,6 +527,7 @@ void TFormMain::FormCreate()
     FPortOpenCue = false;
     EnableControls(false);
 
+    FFrameDeviceData->OnChange = [this](QObject*) { DeviceDataChanged(); };
     FFrameErrorList->OnErrorSelected = [this](QObject* Sender, const QString& LMetaData) {
         ErrorSelected(Sender, LMetaData);
     };
@@ -713,11 +716,23 @@ void TFormMain::UpdateDeviceButtons()
 
 void TFormMain::DeviceSelected()
 {
-    // The device page follows the selection once it is built.
+    const int index = SelectedDeviceIndex();
+    if (TDeviceData* device = FDeviceHandler->Device(index)) {
+        // The choices of the virtual flag depend on it: set before the device is shown.
+        FFrameDeviceData->SetFirstDev(index == 0);
+        FFrameDeviceData->SetDeviceData(device);
+    }
     FFrameSingleMessage->UpdateSourceMMSI();
     FFrameSingleMessage->UpdateControls();
     UpdateDeviceButtons();
     FFrameRepeater->UpdateControls();
+}
+
+void TFormMain::DeviceDataChanged()
+{
+    const int selected = SelectedDeviceIndex();
+    UpdateDeviceList();
+    SelectDevice(selected);
 }
 
 void TFormMain::AddDeviceClicked()
@@ -866,9 +881,10 @@ void TFormMain::UpdateActiveTab()
 {
     if (tabMain->currentWidget() == tabGlobalSettings && tabGlobalSettings->isEnabled())
         FFrameGlobalSettings->UpdateControls();
+    if (tabMain->currentWidget() == tabDeviceSettings && tabDeviceSettings->isEnabled())
+        FFrameDeviceData->UpdateControls();
     if (tabMain->currentWidget() == tabSingleMessage)
         FFrameSingleMessage->UpdateSourceMMSI();
-    // The device settings page refreshes itself here once it is built.
     const bool diagnostics = tabMain->currentWidget() == tabDiagnostics;
     if (PortOpen() && FDiagOn != diagnostics)
         SetDiagnosis(diagnostics);
@@ -899,7 +915,7 @@ void TFormMain::ErrorSelected(QObject*, const QString& LMetaData)
             DeviceSelected();
         }
     }
-    // The device page focuses the field the items name once it is built.
+    FFrameDeviceData->FocusErrorControl(items);
 }
 
 void TFormMain::UpdateVersionLabels()

@@ -33,6 +33,7 @@ class QTreeWidget;
 class TContinousCommands;
 class TFrameCommandLog;
 class TFrameDiagnostics;
+class TFrameDeviceData;
 class TFrameErrorList;
 class TFrameGlobalSettings;
 class TFrameRepeater;
@@ -115,6 +116,7 @@ public:
     TFrameGlobalSettings* FrameGlobalSettings() const { return FFrameGlobalSettings; }
     TFrameRepeater* FrameRepeater() const { return FFrameRepeater; }
     TFrameDiagnostics* FrameDiagnostics() const { return FFrameDiagnostics; }
+    TFrameDeviceData* FrameDeviceData() const { return FFrameDeviceData; }
     bool ExpertMode() const;
     void SetExpertMode(bool value);
 
@@ -185,6 +187,7 @@ private:
     void UpdateDeviceList();
     void UpdateDeviceButtons();
     void DeviceSelected();
+    void DeviceDataChanged(); // the device page's OnChange
     void SelectDevice(int LIdx);
     int SelectedDeviceIndex() const;
     void AddDeviceClicked();
@@ -238,6 +241,7 @@ private:
     QTreeWidget* lstDevices = nullptr;
     QToolButton* imgHelpDeviceList = nullptr;
     QScrollArea* sbDeviceData = nullptr;
+    TFrameDeviceData* FFrameDeviceData = nullptr;
     QWidget* pnlRight = nullptr;
     QPushButton* btnAtoNRead = nullptr;
     QPushButton* btnAtoNWrite = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/HelperFunctions.h"
 #include "core/SerialCom.h"
+#include "ui/FrameDeviceData.h"
 #include "ui/SerialComControl.h"
 #include "ui/map/Map.h"
 
@@ -167,6 +168,9 @@ void TFormMain::SettingsLoaded()
         FSerCom->UpdateControl();
 
         SetExpertMode(THelperFunctions::StrToBool(value(QStringLiteral("ExpertMode"))));
+        const int payloadTab = value(QStringLiteral("SchedulerPayloadEditTab")).toInt(&ok);
+        if (ok)
+            FFrameDeviceData->SetPayloadEditTab(payloadTab);
         TTile::SetDefaultServer(value(QStringLiteral("MapTileServer")));
     }
 
@@ -238,6 +242,7 @@ void TFormMain::saveSettings()
     put(QStringLiteral("TabPage"), QString::number(AllTabs().indexOf(tabMain->currentWidget())));
     put(QStringLiteral("SerialCom"), FSerCom->SerialCom()->SettingsToStr());
     put(QStringLiteral("ExpertMode"), THelperFunctions::BoolToStr(ExpertMode()));
+    put(QStringLiteral("SchedulerPayloadEditTab"), QString::number(FFrameDeviceData->PayloadEditTab()));
     put(QStringLiteral("MapTileServer"), TTile::DefaultServer());
     const auto& devices = FDeviceHandler->Devices();
     for (std::size_t i = 0; i < devices.size(); ++i) {

@@ -92,8 +92,8 @@ protected:
 
 TEST_F(UnitMainFilesTest, SettingsRoundTripWithTheMainKeysInTheirOrder)
 {
-    Start(QStringLiteral("[Main]\nWindowBounds=30,40,1100,700\nLanguage=English\nExpertMode=TRUE\nSerialCom=") + kSerial57600
-          + QStringLiteral("\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002)
+    Start(QStringLiteral("[Main]\nWindowBounds=30,40,1100,700\nLanguage=English\nExpertMode=TRUE\nSchedulerPayloadEditTab=1\n"
+                         "SerialCom=") + kSerial57600 + QStringLiteral("\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002)
           + QStringLiteral("LightConfig=1\nRaconConfig=2\nRepeaterMsg6=1,20\nRepeaterMsg8=2,10\nRepeaterMsg21=3,15,2.5\n"
                            "RepeaterMsgSART=1\n"));
     ASSERT_EQ(FHandler->DeviceCount(), 2);
@@ -104,13 +104,15 @@ TEST_F(UnitMainFilesTest, SettingsRoundTripWithTheMainKeysInTheirOrder)
     // The single message page, asked before the window, writes its editor's tab first.
     EXPECT_EQ(SavedMainKeys(),
               QStringList({"PayloadEditTab", "WindowBounds", "Language", "RecentFiles", "TabPage", "SerialCom",
-                           "ExpertMode", "MapTileServer", "AtoN0", "AtoN0_Message", "AtoN1", "AtoN1_Message", "LightConfig", "RaconConfig", "RepeaterMsg6",
-                           "RepeaterMsg8", "RepeaterMsg21", "RepeaterMsgSART"}));
+                           "ExpertMode", "SchedulerPayloadEditTab", "MapTileServer", "AtoN0", "AtoN0_Message", "AtoN1",
+                           "AtoN1_Message", "LightConfig", "RaconConfig", "RepeaterMsg6", "RepeaterMsg8", "RepeaterMsg21",
+                           "RepeaterMsgSART"}));
     EXPECT_EQ(SavedValue("WindowBounds"), "30,40,1100,700");
     EXPECT_EQ(SavedValue("RecentFiles"), "");
     EXPECT_EQ(SavedValue("TabPage"), "0");
     EXPECT_TRUE(SavedValue("SerialCom").contains(",57600,None,8,1,")) << SavedValue("SerialCom").toStdString();
     EXPECT_EQ(SavedValue("ExpertMode"), "TRUE");
+    EXPECT_EQ(SavedValue("SchedulerPayloadEditTab"), "1") << "the payload editor's tab of the device page";
     EXPECT_EQ(SavedValue("LightConfig"), "1");
     EXPECT_EQ(SavedValue("RaconConfig"), "2");
     EXPECT_EQ(SavedValue("RepeaterMsg6"), "1,20");

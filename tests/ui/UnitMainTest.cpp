@@ -9,9 +9,13 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/UrlCatcher.h"
+#include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
+#include "ui/FrameDeviceData.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/SerialComControl.h"
+#include "ui/controls/ControlTable.h"
+#include "ui/map/Map.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -61,6 +66,9 @@ protected:
         if (!settings.isEmpty())
             FFolder->Write(QStringLiteral("Settings.ini"), settings.toUtf8());
         FWindow = std::make_unique<TFormMain>();
+        TTileSource nowhere; // a shown map fetches nothing from outside the machine
+        nowhere.BaseAddress = QStringLiteral("https://127.0.0.1:1/");
+        FWindow->FrameDeviceData()->FMap->SetTileSource(nowhere);
     }
 
     template <class T>
@@ -100,9 +108,10 @@ TEST_F(UnitMainTest, StartsWithCaptionsFromTheShippedEnglishTextsAndTheStoredSet
     for (QLabel* label : FWindow->findChildren<QLabel*>()) {
         const bool announcement = label->objectName().startsWith("FLabelNewPorts"); // empty until a port appears
         const bool image = !label->pixmap().isNull();
-        // A table's button column may have no title.
-        const bool columnTitle = label->parent()->objectName() == "FGrdColumns";
-        EXPECT_TRUE(announcement || image || columnTitle || !label->text().isEmpty()) << label->objectName().toStdString();
+        bool cell = false; // the cells and untitled columns of a table hold what they hold
+        for (QWidget* w = label->parentWidget(); w && !cell; w = w->parentWidget())
+            cell = dynamic_cast<TFrameControlTable*>(w) != nullptr;
+        EXPECT_TRUE(announcement || image || cell || !label->text().isEmpty()) << label->objectName().toStdString();
     }
     for (QPushButton* button : FWindow->findChildren<QPushButton*>())
         EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
@@ -251,7 +260,12 @@ TEST_F(UnitMainTest, DeviceListHoldsSixteenEntriesAtMostAndKeepsEntryZero)
 TEST_F(UnitMainTest, SelectingAnErrorShowsTheDeviceItNames)
 {
     Start();
-    FWindow->show();
+    {
+        TNextDialog warning(TNextDialog::Accept);
+        FWindow->show();
+        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
+    }
+    ASSERT_TRUE(ShowActive(FWindow.get()));
     Find<QWidget>("tabDeviceSettings")->setEnabled(true); // as after the first queue
     for (int i = 1; i <= 3; ++i)
         Click("btnAddDevice");
@@ -272,6 +286,13 @@ TEST_F(UnitMainTest, SelectingAnErrorShowsTheDeviceItNames)
     pick("Aton 2 --> MMSI");
     EXPECT_EQ(Tabs()->currentWidget()->objectName(), "tabDeviceSettings");
     EXPECT_EQ(Devices()->indexOfTopLevelItem(Devices()->currentItem()), 2);
+    TFrameDeviceData* page = FWindow->FrameDeviceData();
+    TDeviceHandler* handler = TDeviceHandler::GetInstance();
+    EXPECT_EQ(page->DeviceData(), handler->Device(2));
+    TDeviceHandler::ReleaseInstance();
+    EXPECT_EQ(QApplication::focusWidget(), page->fldAtoNMMSI) << "the field the error names";
+    EXPECT_EQ(page->boxVirtualFlag->count(), 2) << "the choices of a device other than the first";
+    EXPECT_EQ(page->boxVirtualFlag->currentText(), "Virtual AtoN");
 
     Tabs()->setCurrentIndex(1);
     pick("somewhere"); // foreign meta data: nothing changes

@@ -142,6 +142,12 @@ void TKXMap::resizeEvent(QResizeEvent* event)
     MapResize();
 }
 
+void TKXMap::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FMapThread->Update();
+}
+
 void TKXMap::MapResize()
 {
     FMapThread->Update();

@@ -263,7 +263,9 @@ void TMapThread::UpdateTiles()
 
     const TTileLayout L = LayoutTiles(FCenter, z, FPaintBox->width(), FPaintBox->height());
     FMapBorder = L.Border;
-    for (int32_t y = L.FirstY; y <= L.LastY; ++y) {
+    // A map nobody sees (a page on a hidden tab) downloads nothing; showing it updates the view.
+    const bool shown = FPaintBox->isVisible();
+    for (int32_t y = L.FirstY; shown && y <= L.LastY; ++y) {
         for (int32_t x = L.FirstX; x <= L.LastX; ++x) {
             const TTileKey key{z, x, y};
             TTile* tile = nullptr;

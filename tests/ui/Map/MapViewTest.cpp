@@ -76,6 +76,24 @@ TEST_F(MapViewTest, CentreAndZoomRefuseWhatNoMapShows)
     EXPECT_EQ(map.MapThread()->ZoomLevelChange(), 20);
 }
 
+TEST_F(MapViewTest, AHiddenMapDownloadsNothingUntilItIsShown)
+{
+    auto map = std::make_unique<TKXMap>();
+    map->SetTileSource(Source());
+    map->SetZoomLevel(6);
+    map->SetCenter({54.3, 10.1});
+    map->resize(611, 438);
+    ASSERT_TRUE(WaitUntil([&] { return map->ZoomLevel() == 6; }));
+    map->MapThread()->Update();
+    QTest::qWait(100);
+    EXPECT_EQ(map->MapThread()->PoolSize(), 0);
+    EXPECT_TRUE(FServer->Requests().isEmpty());
+
+    map->show();
+    EXPECT_TRUE(WaitUntil([&] { return map->MapThread()->PoolSize() > 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return !FServer->Requests().isEmpty(); }));
+}
+
 TEST_F(MapViewTest, DraggingMovesTheMapWithTheCursorAndStopsHalfAViewFromTheWorldsEdge)
 {
     struct Case {

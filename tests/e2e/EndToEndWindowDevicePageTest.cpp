@@ -1,0 +1,94 @@
+// The device settings page of the main window, offscreen, against the simulated station on a
+// pseudo-terminal: edits made on the page reach the station with Write and come back with Read.
+#include "core/FrameErrorList.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WindowStation.h"
+#include "ui/FrameDeviceData.h"
+#include "ui/controls/ControlTable.h"
+#include "ui/editors/CoordinateEdit.h"
+#include "ui/editors/NameOfAtoN.h"
+#include "ui/map/Map.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kReadDelayMs = 20;
+
+class EndToEndWindowDevicePage : public TWindowStationTest {
+protected:
+    TFrameDeviceData* Page() const { return window->FrameDeviceData(); }
+
+    void StartWindow()
+    {
+        Start();
+        TTileSource nowhere; // nothing leaves the machine
+        nowhere.BaseAddress = QStringLiteral("https://127.0.0.1:1/");
+        Page()->FMap->SetTileSource(nowhere);
+        Page()->fldAtoNLatitude->SetReadDelay(kReadDelayMs);
+        Page()->fldAtoNLongitude->SetReadDelay(kReadDelayMs);
+    }
+
+    static void TypeInto(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    QLineEdit* Cell(int col, int row) const
+    {
+        return qobject_cast<QLineEdit*>(Page()->MessageTable->GetControl(col, row));
+    }
+
+    static int ErrorCount()
+    {
+        TErrorList* errors = TErrorList::GetInstance();
+        const int count = int(errors->Errors().size());
+        TErrorList::ReleaseInstance();
+        return count;
+    }
+};
+
+TEST_F(EndToEndWindowDevicePage, EditsOnThePageAreWrittenExactlyAndReadBack)
+{
+    StartWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ASSERT_EQ(Page()->DeviceData(), handler->Device(0)) << "the read shows the station's own AtoN";
+    ServeFor(kReadDelayMs * 5); // the coordinate edits report what was shown
+    const TStationConfig given = station.Config();
+
+    // Name, position and one interval, as a user enters them.
+    TypeInto(Page()->fldAtoNName->fldName(), "EDITED BUOY");
+    Page()->fldAtoNLatitude->fldCoord()->setText("5331.0000,N");
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(handler->Device(0)->Latitude - (53 + 31.0 / 60)) < 1e-9; }));
+    // Rows: message 21 (two), then message 6: the first message 6 is row 2.
+    ASSERT_EQ(Page()->MessageTable->GetValue(TFrameDeviceData::mcMsg, 2), "6");
+    QLineEdit* interval = Cell(TFrameDeviceData::mcIntervalA, 2);
+    ASSERT_NE(interval, nullptr);
+    TypeInto(interval, "4500");
+    ASSERT_EQ(handler->Device(0)->Message6[0].SlotIntervalA, 4500);
+    ASSERT_EQ(ErrorCount(), 0);
+    ASSERT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
+
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    TStationConfig written = given;
+    written.AtoNs[0].ACG[5] = "EDITED BUOY";
+    written.AtoNs[0].ACF[1] = "5331.0000";
+    written.Schedules[{2111111, 6, 0}][3] = "4500";
+    EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
+
+    // A fresh read shows them on the page.
+    handler->Device(0)->Name = QStringLiteral("FORGOTTEN");
+    Click("btnAtoNRead");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(Page()->fldAtoNName->Text(), "EDITED BUOY");
+    EXPECT_EQ(Page()->fldAtoNLatitude->fldCoord()->text(), "5331.0000,N") << "in the form it was typed in";
+    EXPECT_EQ(Page()->MessageTable->GetValue(TFrameDeviceData::mcIntervalA, 2), "4500");
+    EXPECT_EQ(handler->Device(0)->Name, "EDITED BUOY");
+}
+
+} // namespace
