@@ -211,7 +211,7 @@ void TFormMain::BuildMenus()
 
     mnuLanguage = menuBar()->addMenu(QStringLiteral("Language"));
     mnuHelp = menuBar()->addAction(QStringLiteral("Help"));
-    connect(mnuHelp, &QAction::triggered, this, [this] { OpenHelpTopic(QStringLiteral("Vantorix.htm")); });
+    connect(mnuHelp, &QAction::triggered, this, [] { OpenHelpTopic(QStringLiteral("Vantorix.htm")); });
 
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuLoad->setObjectName(QStringLiteral("mnuLoad"));
@@ -394,7 +394,7 @@ void TFormMain::BuildTabs()
     imgHelpDeviceList->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     imgHelpDeviceList->setAutoRaise(true);
     connect(imgHelpDeviceList, &QToolButton::clicked, this,
-            [this] { OpenHelpTopic(QStringLiteral("Vantorix_DeviceSettings.htm#DeviceList")); });
+            [] { OpenHelpTopic(QStringLiteral("Vantorix_DeviceSettings.htm#DeviceList")); });
     btnAddDevice = new QPushButton(QStringLiteral("Add"), grpAtonList);
     btnAddDevice->setObjectName(QStringLiteral("btnAddDevice"));
     btnRemoveDevice = new QPushButton(QStringLiteral("Remove"), grpAtonList);
@@ -484,7 +484,7 @@ void TFormMain::BuildErrors()
     imgHelpError->setObjectName(QStringLiteral("imgHelpError"));
     imgHelpError->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     imgHelpError->setAutoRaise(true);
-    connect(imgHelpError, &QToolButton::clicked, this, [this] { OpenHelpTopic(QStringLiteral("Vantorix_Errors.htm")); });
+    connect(imgHelpError, &QToolButton::clicked, this, [] { OpenHelpTopic(QStringLiteral("Vantorix_Errors.htm")); });
     layout->addWidget(imgHelpError, 0, Qt::AlignTop);
 }
 
