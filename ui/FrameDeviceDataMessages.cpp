@@ -3,9 +3,13 @@
 #include "ui/FrameDeviceData.h"
 
 #include "core/HelperFunctions.h"
+#include "ui/AtoNScheduleWizard.h"
+#include "ui/FormPayloadEdit.h"
+#include "ui/FramePayloadEdit.h"
 #include "ui/controls/ControlTable.h"
 
 #include <QComboBox>
+#include <QTabWidget>
 #include <QStyle>
 
 namespace {
@@ -314,10 +318,44 @@ TMsgTableEntry TFrameDeviceData::RowEntry(int LRow) const
     return entry;
 }
 
-void TFrameDeviceData::OpenScheduleWizard(int)
+void TFrameDeviceData::OpenScheduleWizard(int LRow)
 {
+    // A failure while the dialog is open or its result is stored leaves the model's message.
+    try {
+        TDeviceData* device = FDeviceData;
+        if (!device)
+            return;
+        const TMsgTableEntry entry = RowEntry(LRow);
+        TFormAtoNScheduleWizard wizard(this);
+        wizard.SetMessageData(entry.ScheduleData);
+        // The device may have gone while the dialog was open (the list replaced by a late reply).
+        if (ShowModal(wizard) != QDialog::Accepted || FDeviceData != device)
+            return;
+        device->ChangeMessage(entry.MsgID, entry.MsgIdx, wizard.MessageData());
+        UpdateMessageTable();
+    } catch (...) {
+    }
 }
 
-void TFrameDeviceData::OpenPayloadEditor(int)
+void TFrameDeviceData::OpenPayloadEditor(int LRow)
 {
+    try {
+        TDeviceData* device = FDeviceData;
+        if (!device)
+            return;
+        TMsgTableEntry entry = RowEntry(LRow);
+        if (entry.ScheduleData.PayloadType == 0 && entry.ScheduleData.Payload.isEmpty())
+            entry.ScheduleData.BinaryDataFlag = false;
+        TFormPayloadEdit editor(this);
+        editor.setWindowTitle(FLanguage->GetValue(QStringLiteral("EditPayload"), QStringLiteral("EditPayload")));
+        editor.FramePayloadEdit()->tabMain()->setCurrentIndex(FPayloadEditTab);
+        editor.SetMaxBinaryLen(PayloadBitLimit(entry.MsgID, entry.ScheduleData));
+        editor.SetMessageData(entry.ScheduleData);
+        if (ShowModal(editor) != QDialog::Accepted || FDeviceData != device)
+            return;
+        FPayloadEditTab = editor.FramePayloadEdit()->tabMain()->currentIndex();
+        device->ChangeMessage(entry.MsgID, entry.MsgIdx, editor.MessageData());
+        UpdateMessageTable();
+    } catch (...) {
+    }
 }

@@ -2,8 +2,13 @@
 #include "tests/ui/FrameDeviceData/DevicePageFixture.h"
 
 #include "tests/support/WindowHelpers.h"
+#include "ui/AtoNScheduleWizard.h"
+#include "ui/FormPayloadEdit.h"
+#include "ui/FramePayloadEdit.h"
 
+#include <QDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -171,6 +176,96 @@ TEST_F(MessageTableTest, RemovingTheSelectedLastRowByItsOwnButtonSelectsTheNewLa
     EXPECT_TRUE(Device(0)->Message6.isEmpty());
     EXPECT_EQ(Column(TFrameDeviceData::mcMsg), "21 21 8 25");
     EXPECT_EQ(Table().SelectedRow(), 2);
+}
+
+TEST_F(MessageTableTest, TheWizardEditsTheRowsMessageWhichIsStoredOnlyOnOk)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+    const TMessage stored = Device(0)->Message8[0];
+    TMessage opened;
+    TMessage edited;
+    int answer = QDialog::Rejected;
+    page->ShowModal = [&](QDialog& LDialog) {
+        auto* wizard = dynamic_cast<TFormAtoNScheduleWizard*>(&LDialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        opened = wizard->MessageData();
+        TMessage m = opened;
+        m.SlotIntervalA = 720;
+        m.StartSlotB = 44;
+        wizard->SetMessageData(m);
+        edited = wizard->MessageData();
+        return answer;
+    };
+    Press(TFrameDeviceData::mcWizard, 3);
+    EXPECT_EQ(opened, stored);
+    EXPECT_EQ(Device(0)->Message8[0], stored) << "Cancel stores nothing";
+
+    answer = QDialog::Accepted;
+    Press(TFrameDeviceData::mcWizard, 3); // Ok rebuilds the table while the button's click runs
+    ServeFor(20);
+    EXPECT_EQ(Device(0)->Message8[0], edited);
+    EXPECT_EQ(edited.StartSlotB, 44);
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcSlotB, 3), "44");
+}
+
+TEST_F(MessageTableTest, ThePayloadEditorOpensWithTheMessagesLimitAndTheLastTab)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+    page->SetPayloadEditTab(1);
+    QString title;
+    int tab = -1;
+    int limit = -1;
+    TMessage opened;
+    int answer = QDialog::Rejected;
+    page->ShowModal = [&](QDialog& LDialog) {
+        auto* editor = dynamic_cast<TFormPayloadEdit*>(&LDialog);
+        if (!editor)
+            return int(QDialog::Rejected);
+        title = editor->windowTitle();
+        tab = editor->FramePayloadEdit()->tabMain()->currentIndex();
+        limit = editor->MaxBinaryLen();
+        opened = editor->MessageData();
+        editor->FramePayloadEdit()->tabMain()->setCurrentIndex(0);
+        TMessage m = opened;
+        m.Payload = QStringLiteral("H@");
+        m.FillBits = 0;
+        editor->SetMessageData(m);
+        return answer;
+    };
+    const TMessage stored = Device(0)->Message8[0];
+    Press(TFrameDeviceData::mcPayloadEdit, 3); // message 8, empty custom payload
+    EXPECT_EQ(title, "Edit Payload");
+    EXPECT_EQ(tab, 1);
+    EXPECT_EQ(limit, 294);
+    EXPECT_EQ(opened.Payload, stored.Payload);
+    EXPECT_EQ(Device(0)->Message8[0], stored) << "Cancel stores nothing";
+    EXPECT_EQ(page->PayloadEditTab(), 1);
+
+    Press(TFrameDeviceData::mcPayloadEdit, 4); // message 25, addressed
+    EXPECT_EQ(limit, 96);
+
+    answer = QDialog::Accepted;
+    Press(TFrameDeviceData::mcPayloadEdit, 2);
+    ServeFor(20);
+    EXPECT_EQ(Device(0)->Message6[0].Payload, "H@");
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcPayload, 2), "H@");
+    EXPECT_EQ(page->PayloadEditTab(), 0) << "the tab the user left it on";
+}
+
+TEST_F(MessageTableTest, TheDialogsOpenModallyOverThePage)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+    const TMessage stored = Device(0)->Message8[0];
+    for (int column : {int(TFrameDeviceData::mcWizard), int(TFrameDeviceData::mcPayloadEdit)}) {
+        TNextDialog cancel(TNextDialog::Reject);
+        Press(column, 3);
+        EXPECT_TRUE(cancel.Answered()) << column;
+    }
+    EXPECT_EQ(Device(0)->Message8[0], stored);
 }
 
 TEST_F(MessageTableTest, PayloadLimitsFollowTheMessage)
