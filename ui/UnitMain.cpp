@@ -913,9 +913,10 @@ void TFormMain::ErrorSelected(QObject*, const QString& LMetaData)
         if (ok && index >= 0 && index < lstDevices->topLevelItemCount()) {
             SelectDevice(index);
             DeviceSelected();
+            // Only the named device's field: another device's would take the focus for nothing.
+            FFrameDeviceData->FocusErrorControl(items);
         }
     }
-    FFrameDeviceData->FocusErrorControl(items);
 }
 
 void TFormMain::UpdateVersionLabels()

@@ -300,6 +300,7 @@ TEST_F(UnitMainTest, SelectingAnErrorShowsTheDeviceItNames)
     pick("Aton 9 --> MMSI"); // a device outside the list: the tab changes, the selection stays
     EXPECT_EQ(Tabs()->currentWidget()->objectName(), "tabDeviceSettings");
     EXPECT_EQ(Devices()->indexOfTopLevelItem(Devices()->currentItem()), 2);
+    EXPECT_NE(QApplication::focusWidget(), page->fldAtoNMMSI) << "no field of the device shown";
     TErrorList::ReleaseInstance();
 }
 
