@@ -188,6 +188,8 @@ TFrameDeviceData::TFrameDeviceData(QWidget* owner)
 
     FBlockLatFld = false;
     FBlockLonFld = false;
+    FShownLatFld = false;
+    FShownLonFld = false;
     for (TUpDownCounter* counter : {udPageID, udOffPosThresh, udDirOfImpact})
         counter->OnChanged = [this](QObject* Sender) { OnControlChanged(Sender); };
     udPageID->SetMinValue(1);
@@ -520,16 +522,17 @@ void TFrameDeviceData::UpdateControls()
     FrameDimension->SetDimD(d.Dimension[3]);
     // 9. - 10.
     UpdateEPFSControls();
-    // A pending swallow belonged to the position shown before.
+    // A pending swallow belonged to the position shown before. The edits' echo of this display is
+    // swallowed in turn: it would write the whole page back into a device the user has not touched
+    // (the addressed MMSI, the inland page ID and status, types beyond the list). The marker goes
+    // to the position at once instead.
     FBlockLatFld = false;
     FBlockLonFld = false;
-    const QString latText = fldAtoNLatitude->fldCoord()->text();
-    const QString lonText = fldAtoNLongitude->fldCoord()->text();
-    fldAtoNLatitude->SetCoord(d.Latitude);
-    fldAtoNLongitude->SetCoord(d.Longitude);
-    // Unchanged texts are not echoed: the marker goes to the position at once instead.
-    if (latText == fldAtoNLatitude->fldCoord()->text() && lonText == fldAtoNLongitude->fldCoord()->text())
-        SetNominalPosition(2, d.Longitude, d.Latitude);
+    FShownLatFld = false;
+    FShownLonFld = false;
+    SetCoordQuietly(fldAtoNLatitude, d.Latitude, FShownLatFld);
+    SetCoordQuietly(fldAtoNLongitude, d.Longitude, FShownLonFld);
+    SetNominalPosition(2, d.Longitude, d.Latitude);
     // 11. - 13.
     UpdateOffPosBehaviours();
     const int offPos = boxOffPosBehaviour->findData(int(d.OffPositionBehaviour));
@@ -599,6 +602,14 @@ void TFrameDeviceData::UpdateDeviceData()
 
 void TFrameDeviceData::OnControlChanged(QObject* Sender)
 {
+    // The edits' read-back of the position a display set: nothing to write back.
+    if (Sender == fldAtoNLatitude || Sender == fldAtoNLongitude) {
+        bool& shown = Sender == fldAtoNLatitude ? FShownLatFld : FShownLonFld;
+        if (shown) {
+            shown = false;
+            return;
+        }
+    }
     if (Sender == udDirOfImpact)
         UpdateDirOfImpact();
     if (!FUpdatingControls)

@@ -186,6 +186,9 @@ private:
     TErrorList* FErrorList = nullptr;
     bool FBlockLatFld = false;
     bool FBlockLonFld = false;
+    // The edits' next report reads back the position a display set: it writes nothing.
+    bool FShownLatFld = false;
+    bool FShownLonFld = false;
     TLanguage* FLanguage = nullptr;
     bool FShowDirOfImpact = false;
     int32_t FPayloadEditTab = 0;

@@ -93,6 +93,25 @@ TEST_F(FrameDeviceDataTest, FillingTheControlsWritesNothingBack)
     EXPECT_EQ(page->fldAtoNMMSI->displayText(), "002111111");
 }
 
+TEST_F(FrameDeviceDataTest, ShowingADeviceAfterAnotherWritesNothingBackEither)
+{
+    // Values the page cannot show as stored: they stay as long as the user changes nothing.
+    TDeviceData* d = Device(0);
+    d->AddressedMMSI = 211000009;
+    d->TypeOfAtoN = 40;
+    d->AtoNStatus = 26;
+    const QMap<QString, QString> before = Fields(*d);
+    Show(1);
+    Show(0); // the coordinate texts change and are read back one read delay later
+    Settle();
+    EXPECT_EQ(Fields(*d), before);
+    EXPECT_EQ(page->fldAtoNLatitude->Coord(), d->Latitude);
+    // The next genuine edit of the position is taken.
+    page->fldAtoNLatitude->fldCoord()->setText(QStringLiteral("10.5"));
+    Settle();
+    EXPECT_DOUBLE_EQ(d->Latitude, 10.5);
+}
+
 TEST_F(FrameDeviceDataTest, AnEditRewritesTheStationOnlyWhereTheUserChangedSomething)
 {
     TDeviceData* d = Device(0);
@@ -114,7 +133,7 @@ TEST_F(FrameDeviceDataTest, ValuesOutsideTheListsSurviveADisplayAndTheCoordinate
     d->RXChannel1 = d->TXChannel1 = 1234;
     d->OffPositionBehaviour = 3; // offered only once firmware 3.0.6 is known
     Show(1);
-    Show(0); // the coordinate texts change: their echo writes the whole page back
+    Show(0); // the coordinate texts change
     EXPECT_EQ(d->RXChannel1, 1234);
     EXPECT_EQ(d->TXChannel1, 1234);
     EXPECT_EQ(d->OffPositionBehaviour, 3);
