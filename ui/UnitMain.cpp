@@ -425,7 +425,11 @@ void TFormMain::BuildTabs()
     sbDeviceData->setWidgetResizable(true);
     // Below its smallest size the page keeps it and the scroll box scrolls.
     FFrameDeviceData = new TFrameDeviceData;
-    FFrameDeviceData->setMinimumSize(FFrameDeviceData->MinWidth(), FFrameDeviceData->MinHeight());
+    // Never narrower than its controls need in this desktop's font: the scroll area scrolls instead
+    // of cutting the page off.
+    const QSize needed = FFrameDeviceData->minimumSizeHint();
+    FFrameDeviceData->setMinimumSize(std::max(FFrameDeviceData->MinWidth(), needed.width()),
+                                     std::max(FFrameDeviceData->MinHeight(), needed.height()));
     sbDeviceData->setWidget(FFrameDeviceData);
     deviceLayout->addWidget(sbDeviceData, 1);
 

@@ -98,7 +98,9 @@ TEST_F(CoordinateEditControlTest, StartsAsALongitudeInDegrees)
     EXPECT_EQ(FEdit->Coord(), 0);
     EXPECT_EQ(Field()->text(), "0.0000000");
     EXPECT_EQ(FEdit->lblFormat()->text(), "Degree");
-    EXPECT_EQ(Field()->width(), 78);
+    // At least its 78 pixels, and wide enough that the widest position shows whole in this font.
+    EXPECT_GE(Field()->width(), 78);
+    EXPECT_GE(Field()->width(), Field()->fontMetrics().horizontalAdvance("-179°59.9999W"));
 }
 
 TEST_F(CoordinateEditControlTest, FourClicksOnTheLabelComeBackUnchanged)

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,7 +20,10 @@ TCoordinateEditControl::TCoordinateEditControl(QWidget* owner)
     , FLblFormat(new QLabel(this))
 {
     FFldCoord->setObjectName(QStringLiteral("fldCoord"));
-    FFldCoord->setFixedWidth(kFieldWidth);
+    // 78 pixels hold the widest text in the font the field was laid out for; with this desktop's
+    // font the field widens so that no position is shown cut.
+    const int widest = FFldCoord->fontMetrics().horizontalAdvance(QStringLiteral("-179°59.9999W"));
+    FFldCoord->setFixedWidth(std::max(kFieldWidth, widest + kFieldPadding));
     FLblFormat->setObjectName(QStringLiteral("lblFormat"));
     QFont font(QStringLiteral("Segoe UI"));
     font.setPixelSize(kLabelPixelSize);

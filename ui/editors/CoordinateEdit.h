@@ -50,6 +50,7 @@ public:
 
     static constexpr int kReadDelayMs = 1000;
     static constexpr int kFieldWidth = 78;
+    static constexpr int kFieldPadding = 12; // the edit's frame and text margins
     static constexpr int kLabelPixelSize = 9;
     static constexpr double kMaxLatitude = 90;
     static constexpr double kMaxLongitude = 180;
