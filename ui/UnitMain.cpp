@@ -211,7 +211,7 @@ void TFormMain::BuildMenus()
 
     mnuLanguage = menuBar()->addMenu(QStringLiteral("Language"));
     mnuHelp = menuBar()->addAction(QStringLiteral("Help"));
-    connect(mnuHelp, &QAction::triggered, this, [] { OpenHelpTopic(QStringLiteral("Vantorix.htm")); });
+    connect(mnuHelp, &QAction::triggered, this, [] { THelpTopic::Open(QStringLiteral("Vantorix.htm")); });
 
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuLoad->setObjectName(QStringLiteral("mnuLoad"));
@@ -389,12 +389,8 @@ void TFormMain::BuildTabs()
     grpAtonList->setFixedWidth(kDeviceListWidth);
     auto* listGrid = new QGridLayout(grpAtonList);
     listGrid->setContentsMargins(2, 2, 2, 2);
-    imgHelpDeviceList = new QToolButton(grpAtonList);
-    imgHelpDeviceList->setObjectName(QStringLiteral("imgHelpDeviceList"));
-    imgHelpDeviceList->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
-    imgHelpDeviceList->setAutoRaise(true);
-    connect(imgHelpDeviceList, &QToolButton::clicked, this,
-            [] { OpenHelpTopic(QStringLiteral("Vantorix_DeviceSettings.htm#DeviceList")); });
+    imgHelpDeviceList = THelpTopic::CreateButton(grpAtonList, QStringLiteral("imgHelpDeviceList"),
+                                                 QStringLiteral("Vantorix_DeviceSettings.htm#DeviceList"));
     btnAddDevice = new QPushButton(QStringLiteral("Add"), grpAtonList);
     btnAddDevice->setObjectName(QStringLiteral("btnAddDevice"));
     btnRemoveDevice = new QPushButton(QStringLiteral("Remove"), grpAtonList);
@@ -484,11 +480,7 @@ void TFormMain::BuildErrors()
     FFrameErrorList = new TFrameErrorList(grpErrors);
     FFrameErrorList->setEnabled(false);
     layout->addWidget(FFrameErrorList, 1);
-    imgHelpError = new QToolButton(grpErrors);
-    imgHelpError->setObjectName(QStringLiteral("imgHelpError"));
-    imgHelpError->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
-    imgHelpError->setAutoRaise(true);
-    connect(imgHelpError, &QToolButton::clicked, this, [] { OpenHelpTopic(QStringLiteral("Vantorix_Errors.htm")); });
+    imgHelpError = THelpTopic::CreateButton(grpErrors, QStringLiteral("imgHelpError"), QStringLiteral("Vantorix_Errors.htm"));
     layout->addWidget(imgHelpError, 0, Qt::AlignTop);
 }
 
@@ -933,11 +925,6 @@ void TFormMain::UpdateVersionLabels()
     lblDeviceVerModel->setText(version.ModelCode);
     lblDeviceVerFirmware->setText(version.SoftwareRevision);
     lblDeviceVerHardware->setText(version.HardwareRevision);
-}
-
-void TFormMain::OpenHelpTopic(const QString& LTopic)
-{
-    THelpTopic::Open(LTopic);
 }
 
 void TFormMain::OpenUpdateTool()

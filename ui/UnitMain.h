@@ -129,8 +129,6 @@ public:
     static QString LanguageFolder();
     // The program that Open Update Tool starts.
     static QString UpdateToolPath();
-    // Opens a topic ("page.htm#anchor") of the help; a missing page or viewer is not reported.
-    static void OpenHelpTopic(const QString& LTopic);
 
     // File menu without its dialogs. Load From..: loads a configuration file; a file that cannot be
     // read changes nothing. Save As..: saves it (".ini" appended to a name without extension),
