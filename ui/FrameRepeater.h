@@ -32,6 +32,7 @@ public:
 
 private:
     void HideCells();
+    void FitTable();
     void CellChanged();
 
     TDeviceHandler* FDeviceHandler;

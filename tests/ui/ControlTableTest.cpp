@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -366,6 +367,31 @@ TEST_F(ControlTableTest, EditorsAreNeverTallerThanTheirRow)
     FTable->EndUpdate();
     for (int c = 0; c < cColumns; ++c)
         EXPECT_LE(FTable->GetControl(c, 0)->height(), 14) << c;
+}
+
+TEST_F(ControlTableTest, FittingWidensColumnsToTheirTextsButNeverNarrowsAndLeavesEditsScrolling)
+{
+    FTable->BeginUpdate();
+    FTable->AddColumn("A rather long column title", 20, CT_Label);
+    auto kinds = std::make_unique<TCtrlParamComboBox>();
+    kinds->Items = {"x", "a choice far wider than its column"};
+    FTable->AddColumn("K", 30, std::move(kinds));
+    FTable->AddColumn("E", 30, CT_Edit);
+    FTable->AddColumn("Wide", 400, CT_Label);
+    FTable->AddRow({"a caption wider than twenty", "0", "an edit text far wider than thirty", "w"});
+    FTable->EndUpdate();
+    const int total = FTable->FitColumnsToContents();
+
+    const auto& columns = FTable->Columns();
+    const QFontMetrics font = FTable->GrdColumns()->fontMetrics();
+    EXPECT_GE(columns[0]->Width, font.horizontalAdvance(columns[0]->Title));
+    EXPECT_GE(FTable->GetControl(0, 0)->width(), FTable->GetControl(0, 0)->sizeHint().width());
+    EXPECT_GE(FTable->GetControl(1, 0)->width(), FTable->GetControl(1, 0)->sizeHint().width());
+    EXPECT_EQ(columns[2]->Width, 30);
+    EXPECT_EQ(columns[3]->Width, 400);
+    EXPECT_EQ(total, columns[0]->Width + columns[1]->Width + 30 + 400);
+    EXPECT_EQ(FTable->GetValue(2, 0), "an edit text far wider than thirty");
+    EXPECT_EQ(FTable->FitColumnsToContents(), total) << "a second fit changes nothing";
 }
 
 TEST_F(ControlTableTest, TitlesFollowTheHorizontalScrolling)

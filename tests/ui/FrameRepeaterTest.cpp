@@ -8,11 +8,13 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLocale>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,49 @@ TEST_F(FrameRepeaterTest, LanguageTextsNameTheColumnsAndTheIndicatorEntries)
     EXPECT_EQ(ri21->currentText(), "R1");
     EXPECT_EQ(FPage->findChild<QToolButton*>("imgHelpRepeater")->toolTip(), "Hilfe");
     EXPECT_EQ(Record(), "1/19/0 0/30/0 2/15/2.5 3/30/0");
+}
+
+// Cut texts that differ only at their end ("Repeat RI up to RI = 1", "Repeat up to RI = 2")
+// cannot be told apart: titles, captions and choices show whole, also in a longer language.
+TEST_F(FrameRepeaterTest, TitlesCaptionsAndChoicesShowWhole)
+{
+    const auto expectWhole = [this](const char* language) {
+        SCOPED_TRACE(language);
+        for (auto* title : Table()->GrdColumns()->findChildren<QLabel*>()) {
+            if (title->isHidden()) // titles of an earlier build wait hidden for deletion
+                continue;
+            EXPECT_GE(title->width(), title->sizeHint().width()) << title->text().toStdString();
+        }
+        for (int row = TFrameRepeater::kRowMsg6; row <= TFrameRepeater::kRowSART; ++row) {
+            QWidget* caption = Table()->GetControl(TFrameRepeater::kColMessage, row);
+            ASSERT_NE(caption, nullptr);
+            EXPECT_GE(caption->width(), caption->sizeHint().width()) << row;
+            EXPECT_GE(Indicator(row)->width(), Indicator(row)->sizeHint().width()) << row;
+        }
+        const auto* group = FPage->findChild<QGroupBox*>("grpRepeater");
+        EXPECT_LE(Table()->geometry().right(), group->width());
+        int columns = 0;
+        for (const auto& column : Table()->Columns())
+            columns += column->Width;
+        EXPECT_GE(Table()->width(), columns);
+    };
+    const auto widths = [this] {
+        std::vector<int> list;
+        for (const auto& column : Table()->Columns())
+            list.push_back(column->Width);
+        return list;
+    };
+    expectWhole("English");
+    const std::vector<int> english = widths();
+    FFolder.Write("lang/Long.json",
+                  "{\"FileType\": \"KXLanguage\", \"LanguageTitle\": \"Long\", \"default\": \"false\", \"Sections\": {"
+                  "\"Repeater\": {\"MessageType\": \"Nachrichtentyp der Wiederholung\", \"GuardTime\": "
+                  "\"Sperrzeit zwischen zwei Wiederholungen\", \"RI2\": \"Wiederholen bis Wiederholungsanzeiger = 2\"}}}");
+    FLanguage->UpdateLanguages();
+    FLanguage->SetLanguage("Long");
+    expectWhole("Long");
+    FLanguage->SetLanguage("English");
+    EXPECT_EQ(widths(), english) << "shorter texts take the narrower columns back";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -303,6 +304,29 @@ void TFrameControlTable::ClearControls()
             control->deleteLater();
         }
     }
+}
+
+int TFrameControlTable::FitColumnsToContents()
+{
+    bool widened = false;
+    int total = 0;
+    const QFontMetrics titleFont = FGrdColumns->fontMetrics();
+    for (size_t c = 0; c < FColumns.size(); ++c) {
+        TColumn& column = *FColumns[c];
+        int need = titleFont.horizontalAdvance(column.Title) + 2 * kCellInset;
+        if (column.ColType != CT_Edit && column.ColType != CT_MaskEdit)
+            for (size_t r = 0; r < FRows.size(); ++r)
+                if (const QWidget* control = GetControl(int(c), int(r)))
+                    need = std::max(need, control->sizeHint().width() + kCellInset);
+        if (need > column.Width) {
+            column.Width = need;
+            widened = true;
+        }
+        total += column.Width;
+    }
+    if (widened)
+        RebuildTable();
+    return total;
 }
 
 void TFrameControlTable::RebuildTable()

@@ -148,6 +148,10 @@ public:
     void BeginUpdate();
     void EndUpdate(); // without a matching BeginUpdate it does nothing
     void Repaint() { RebuildTable(); }
+    // Widens every column to what its title and its label, combo box, counter, check box and
+    // button cells need in this desktop's font; a column never gets narrower than it is (edit
+    // cells scroll their text). The sum of the column widths after it is the result.
+    int FitColumnsToContents();
 
     // Images of the button cells; the hosting page supplies its set.
     QList<QIcon>& ImageList() { return FImageList; }
