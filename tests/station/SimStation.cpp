@@ -710,7 +710,13 @@ QByteArray TSimStation::StatusSentence(const QString& key) const
                           r.Line1 ? QStringLiteral("ON") : QStringLiteral("OFF")));
 }
 
-QByteArray TSimStation::Periodic() const
+void TSimStation::SetAISTraffic(bool on)
+{
+    std::lock_guard lock(FLock);
+    FAISTraffic = on;
+}
+
+QByteArray TSimStation::Periodic()
 {
     std::lock_guard lock(FLock);
     QByteArray out;
@@ -733,5 +739,11 @@ QByteArray TSimStation::Periodic() const
     // The status report comes with the diagnosis data, or alone while its debug output is on.
     if (gnssOn || FDebugADC)
         out += Frame(QStringLiteral("PKXR,RES,ADC,1F4,A,4B,48,1E,1C,20,20,1,1,30,23"));
+    // The AIS output counts as on when any output but the last ("Unknown") is on.
+    bool aisOn = false;
+    for (int i = 0; i + 1 < FConfig.AISConf.size(); ++i)
+        aisOn = aisOn || FConfig.AISConf[i] != 0;
+    if (FAISTraffic && aisOn)
+        out += FTraffic.Next(FConfig);
     return out;
 }

@@ -5,6 +5,8 @@
 // received bytes into timed outputs; TStationHubLink (in-process) and TStationPty (pseudo-terminal)
 // carry them.
 
+#include "tests/station/StationTraffic.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -130,8 +132,10 @@ public:
 
     // The sentences the station sends by itself once a second in its current state: while its GNSS
     // output is on, the satellites (GSV, GSA), its position (RMC) and the status report
-    // ("$PKXR,RES,ADC,..."); the status report alone while "DEBUG,ADC,1" has switched it on.
-    QByteArray Periodic() const;
+    // ("$PKXR,RES,ADC,..."); the status report alone while "DEBUG,ADC,1" has switched it on; and,
+    // once switched on here, AIS traffic (see TStationTraffic) while its AIS output is on.
+    QByteArray Periodic();
+    void SetAISTraffic(bool on);
     // An unsolicited light or racon status sentence ("ATON-LIGHT" / "ATON-RACON").
     QByteArray StatusSentence(const QString& key) const;
 
@@ -160,6 +164,8 @@ private:
     QByteArray FPending;
     QByteArray FHeld;
     bool FDebugADC = false; // the status report's debug output
+    bool FAISTraffic = false;
+    TStationTraffic FTraffic;
     struct TMebAssembly {
         TStationMsgKey Key;
         TStationPayload Payload;

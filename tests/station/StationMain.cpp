@@ -1,6 +1,7 @@
 // brelwick-station: a simulated Merivex station on a pseudo-terminal, so Brelwick can be tried without
 // hardware. It prints the terminal's path (open it as the serial port), then serves it until it is
-// interrupted. With -v it shows the traffic.
+// interrupted. While its AIS output is on it sends AIS traffic around its first AtoN. With -v it
+// shows the traffic.
 #include "tests/station/StationLink.h"
 
 #include <csignal>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr); // the station's thread inherits the mask
 
     TSimStation station(empty ? TStationConfig::Empty() : TStationConfig::Example());
+    station.SetAISTraffic(true);
     TStationPty pty(station, true, [verbose](const char* direction, const QByteArray& data) {
         if (!verbose)
             return;
