@@ -6,6 +6,7 @@
 #include "ui/HelpTopic.h"
 #include "ui/controls/Terminal.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,9 +17,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kTerminalHeight = 200;
 constexpr int kHelpImageSize = 16;
+constexpr int kTimeMargin = 12; // the cell's margins and the gap to the next column
 constexpr int kColumnWidths[] = {120, 60, 60, -1, 80, 30, 100, 1000}; // -1: the view's default
 } // namespace
 
@@ -58,6 +62,11 @@ TFrameTelegramList::TFrameTelegramList(QWidget* owner)
     for (int column = 0; column < TTelegramListModel::kColumnCount; ++column)
         if (kColumnWidths[column] > 0)
             FList->setColumnWidth(column, kColumnWidths[column]);
+    // The locale's date and time show whole: a wide time of a wide date, as this font draws it.
+    const QString widestTime = TTelegramListModel::TimeToStr(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)));
+    FList->setColumnWidth(TTelegramListModel::colTime,
+                          std::max(kColumnWidths[TTelegramListModel::colTime],
+                                   FList->fontMetrics().horizontalAdvance(widestTime) + kTimeMargin));
     connect(FList->header(), &QHeaderView::sectionClicked, this, [this](int column) { listColumnClick(column); });
     connect(FList->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CheckIsAtBottom(); });
     FList->viewport()->installEventFilter(this);

@@ -307,6 +307,18 @@ TEST_F(FrameTelegramListPage, ATelegramWhoseSecondPartComesFirstGivesOneRowWhenT
     EXPECT_EQ(Cell(0, TTelegramListModel::colDistance), "-");
 }
 
+TEST_F(FrameTelegramListPage, TheTimeColumnShowsTheWholeDateAndTime)
+{
+    Receive(kStatic1);
+    Receive(kStatic2);
+    ASSERT_EQ(Model()->rowCount(), 1);
+    const QString time = Cell(0, TTelegramListModel::colTime);
+    ASSERT_FALSE(time.isEmpty());
+    EXPECT_GT(FPage->list()->columnWidth(TTelegramListModel::colTime),
+              FPage->list()->fontMetrics().horizontalAdvance(time))
+        << time.toStdString();
+}
+
 TEST_F(FrameTelegramListPage, FailedChecksumsAndMalformedFragmentsAddNoRow)
 {
     const QString good = Sentence("AIVDM,1,1,,A," + PositionPayload(1, 0, 1, 1));
