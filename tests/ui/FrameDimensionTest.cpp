@@ -239,4 +239,26 @@ TEST_F(FrameDimensionTest, DrawsEveryShapeWithZeroDimensionsAndAtAnySize)
     SUCCEED();
 }
 
+// "GNSS-Antenna" showed as "GNSS-Ante" beside an antenna near the drawing's right edge.
+TEST_F(FrameDimensionTest, TheAntennaCaptionShowsWholeWhereverTheAntennaStands)
+{
+    FFrame->show();
+    const int dims[][4] = {{5, 5, 1, 1}, {5, 5, 1, 60}, {5, 5, 60, 1}, {3, 12, 4, 2}, {511, 1, 63, 0}};
+    const QSize sizes[] = {{229, 161}, {600, 400}};
+    for (E_StationType type : {ST_Rectangle, ST_Ship, ST_Circle}) {
+        FFrame->SetStationType(type);
+        for (const auto& d : dims) {
+            SetDims(d[0], d[1], d[2], d[3]);
+            for (QSize size : sizes) {
+                FFrame->resize(size);
+                const QRect label = FFrame->AntennaLabelRect();
+                EXPECT_TRUE(FFrame->pbMain()->rect().contains(label))
+                    << type << " " << d[0] << "," << d[1] << "," << d[2] << "," << d[3] << " in " << size.width()
+                    << "x" << size.height() << ": " << label.x() << "+" << label.width() << " of "
+                    << FFrame->pbMain()->width();
+            }
+        }
+    }
+}
+
 } // namespace

@@ -3,7 +3,10 @@
 #include "ui/controls/ManualUpDownCounter.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -168,6 +171,24 @@ bool TFrameDimension::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QRect TFrameDimension::AntennaLabelRect() const
+{
+    const QFontMetrics metrics = FPbMain->fontMetrics();
+    const int th = metrics.height();
+    QPoint at;
+    if (FStationType == ST_Circle) {
+        const QPoint c = TCircleDrawing::Compute(FPbMain->width(), FPbMain->height(), FUdDimA->height()).Centre;
+        at = QPoint(c.x() + kAntennaLabelGap, c.y() - th / 2);
+    } else {
+        const QPoint P =
+            TRectangleDrawing::Compute(FPbMain->width(), FPbMain->height(), FDimA, FDimB, FDimC, FDimD).P;
+        at = QPoint(P.x() + kAntennaLabelGap, FDimA >= FDimB ? P.y() - 2 * th : P.y() + 2 * th);
+    }
+    const int width = metrics.horizontalAdvance(kAntennaLabel);
+    at.setX(std::max(0, std::min(at.x(), FPbMain->width() - width - 1)));
+    return QRect(at, QSize(width, th));
+}
+
 void TFrameDimension::DrawArrow(QPainter& painter, QPoint from, QPoint to)
 {
     painter.save();
@@ -191,11 +212,10 @@ void TFrameDimension::DrawRectangle(QPainter& painter)
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
 
     // The antenna with its label, above the point when the bow part is the longer one.
-    const int labelX = P.x() + kAntennaLabelGap;
-    const int labelY = FDimA >= FDimB ? P.y() - 2 * th : P.y() + 2 * th;
-    TextOut(painter, labelX, labelY, kAntennaLabel);
+    const QRect label = AntennaLabelRect();
+    TextOut(painter, label.left(), label.top(), kAntennaLabel);
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.drawLine(QPoint(labelX, labelY + th), P);
+    painter.drawLine(QPoint(label.left(), label.top() + th), P);
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     painter.setBrush(Qt::black);
     painter.drawEllipse(P, kAntennaMarkRadius, kAntennaMarkRadius);
@@ -259,7 +279,8 @@ void TFrameDimension::DrawCircle(QPainter& painter)
     painter.setBrush(Qt::black);
     painter.drawEllipse(c, kAntennaMarkRadius, kAntennaMarkRadius);
     painter.setBrush(Qt::NoBrush);
-    TextOut(painter, c.x() + kAntennaLabelGap, c.y() - metrics.height() / 2, kAntennaLabel);
+    const QRect label = AntennaLabelRect();
+    TextOut(painter, label.left(), label.top(), kAntennaLabel);
     DrawArrow(painter, QPoint(c.x() - r + 1, c.y()), QPoint(c.x() - kArrowGap, c.y()));
     const QString radius = Metres(FDimA);
     TextOut(painter, c.x() - r + (r - metrics.horizontalAdvance(radius)) / 2, c.y() - metrics.height(), radius);

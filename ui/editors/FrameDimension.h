@@ -91,6 +91,10 @@ public:
     E_StationType StationType() const { return FStationType; }
     void SetStationType(E_StationType value);
 
+    // Where the drawing writes the GNSS antenna's caption: beside the antenna, moved left as far as
+    // it must to show whole in the drawing.
+    QRect AntennaLabelRect() const;
+
     QWidget* pbMain() const { return FPbMain; }
     TManualUpDownCounter* udDimA() const { return FUdDimA; }
     TManualUpDownCounter* udDimB() const { return FUdDimB; }
