@@ -221,10 +221,13 @@ TEST_F(FrameDimensionTest, CountersFollowTheSizeOfTheFrame)
     EXPECT_EQ(FFrame->udRadius()->geometry(), QRect(155, 276, 90, 24));
 }
 
-TEST_F(FrameDimensionTest, DrawsEveryShapeWithZeroDimensionsAndAtAnySize)
+// Every shape draws at any size; where the drawing is large enough, the GNSS antenna's caption
+// shows whole wherever the antenna stands ("GNSS-Ante" beside an antenna near the right edge).
+TEST_F(FrameDimensionTest, DrawsEveryShapeAtAnySizeWithTheAntennaCaptionWhole)
 {
     FFrame->show();
-    const int dims[][4] = {{0, 0, 0, 0}, {0, 0, 5, 5}, {10, 10, 0, 0}, {3, 12, 4, 2}, {511, 511, 63, 63}};
+    const int dims[][4] = {{0, 0, 0, 0}, {0, 0, 5, 5},  {10, 10, 0, 0},  {3, 12, 4, 2},
+                           {5, 5, 1, 1}, {5, 5, 1, 60}, {5, 5, 60, 1}, {511, 1, 63, 0}, {511, 511, 63, 63}};
     const QSize sizes[] = {{229, 161}, {600, 400}, {40, 30}, {0, 0}};
     for (E_StationType type : {ST_Rectangle, ST_Ship, ST_Circle}) {
         FFrame->SetStationType(type);
@@ -233,24 +236,8 @@ TEST_F(FrameDimensionTest, DrawsEveryShapeWithZeroDimensionsAndAtAnySize)
             for (QSize size : sizes) {
                 FFrame->resize(size);
                 Paint();
-            }
-        }
-    }
-    SUCCEED();
-}
-
-// "GNSS-Antenna" showed as "GNSS-Ante" beside an antenna near the drawing's right edge.
-TEST_F(FrameDimensionTest, TheAntennaCaptionShowsWholeWhereverTheAntennaStands)
-{
-    FFrame->show();
-    const int dims[][4] = {{5, 5, 1, 1}, {5, 5, 1, 60}, {5, 5, 60, 1}, {3, 12, 4, 2}, {511, 1, 63, 0}};
-    const QSize sizes[] = {{229, 161}, {600, 400}};
-    for (E_StationType type : {ST_Rectangle, ST_Ship, ST_Circle}) {
-        FFrame->SetStationType(type);
-        for (const auto& d : dims) {
-            SetDims(d[0], d[1], d[2], d[3]);
-            for (QSize size : sizes) {
-                FFrame->resize(size);
+                if (size.width() < TFrameDimension::kWidth)
+                    continue;
                 const QRect label = FFrame->AntennaLabelRect();
                 EXPECT_TRUE(FFrame->pbMain()->rect().contains(label))
                     << type << " " << d[0] << "," << d[1] << "," << d[2] << "," << d[3] << " in " << size.width()
