@@ -384,6 +384,7 @@ void TFrameDeviceData::BuildNominalPosition(QGridLayout* page)
     FrameDimension = Named(new TFrameDimension(grpDimension), "FrameDimension");
     FrameDimension->setMinimumSize(TFrameDimension::kWidth, TFrameDimension::kHeight);
     dimension->addWidget(FrameDimension, 1, 0, 1, 2);
+    dimension->setRowStretch(1, 1);
     page->addWidget(grpDimension, 0, 2, 4, 1);
 
     for (QComboBox* box : {boxAtoNEPFS, boxOffPosBehaviour})

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -194,6 +195,16 @@ TEST_F(FrameDeviceDataTest, TheDimensionDrawingFollowsEveryDeviceShown)
                                                  {FT_MARITIME, 19, 0, false}, {FT_RIS25, 0, 39, true},
                                                  {FT_RIS25, 0, 47, true}, {FT_RIS25, 0, 48, false}})
         EXPECT_EQ(TFrameDeviceData::IsRoundStation(function, type, uint8_t(status)), round) << type << " " << status;
+}
+
+// The drawing and its counters grow with the group instead of sitting at its foot.
+TEST_F(FrameDeviceDataTest, TheDimensionDrawingFillsItsGroup)
+{
+    page->resize(1400, 900);
+    ASSERT_TRUE(ShowActive(page.get()));
+    const auto* group = page->findChild<QGroupBox*>("grpDimension");
+    ASSERT_NE(group, nullptr);
+    EXPECT_GT(page->FrameDimension->height(), group->height() * 3 / 4);
 }
 
 TEST_F(FrameDeviceDataTest, VirtualFlagChoicesAreRightOnTheFirstDisplay)
