@@ -358,6 +358,7 @@ void TFrameDeviceData::BuildNominalPosition(QGridLayout* page)
     boxAtoNEPFS->addItems({QStringLiteral("GPS"), QStringLiteral("Surveyed")});
     lblOffPosBehaviour = NewLabel("lblOffPosBehaviour", "Off Position Behaviour", grpNominalPosition);
     boxOffPosBehaviour = Named(new QComboBox(grpNominalPosition), "boxOffPosBehaviour");
+    boxOffPosBehaviour->setSizeAdjustPolicy(QComboBox::AdjustToContents); // its items come with the firmware
     lblOffPosThreshold = NewLabel("lblOffPosThreshold", "Off Position Threshold (m):", grpNominalPosition);
     udOffPosThresh = Named(new TUpDownCounter(grpNominalPosition), "udOffPosThresh");
     lblLatitude = NewLabel("lblLatitude", "Latitude:", grpNominalPosition);
@@ -718,6 +719,8 @@ void TFrameDeviceData::UpdateOffPosBehaviours()
         boxOffPosBehaviour->addItem(
             QStringLiteral("%1 = ").arg(i) + FLanguage->GetValue(QStringLiteral("DeviceData"), key), i);
     }
+    // The behaviours differ only at their ends ("flag only", "flag and alarm"): shown whole.
+    boxOffPosBehaviour->setMinimumWidth(boxOffPosBehaviour->sizeHint().width());
     if (selected < 0 || value < offered) {
         boxOffPosBehaviour->setCurrentIndex(selected < 0 ? 0 : value);
         return;
