@@ -6,9 +6,24 @@
 #include <QStyle>
 #include <QUrl>
 
+namespace {
+QString& ChosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
 QString THelpTopic::Folder()
 {
+    if (!ChosenFolder().isEmpty())
+        return ChosenFolder();
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Help/");
+}
+
+void THelpTopic::SetFolder(const QString& LFolder)
+{
+    ChosenFolder() = LFolder.isEmpty() || LFolder.endsWith(QLatin1Char('/')) ? LFolder : LFolder + QLatin1Char('/');
 }
 
 void THelpTopic::Open(const QString& LTopic)

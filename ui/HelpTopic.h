@@ -9,7 +9,10 @@
 // beside the program in the desktop's browser; a missing page or browser is not reported.
 class THelpTopic {
 public:
+    // The folder of the pages, with its trailing separator: "Help" beside the program unless a
+    // test chose another with SetFolder (an empty text returns to the one beside the program).
     static QString Folder();
+    static void SetFolder(const QString& LFolder);
     static void Open(const QString& LTopic);
     // A help image: a small button with the help icon that opens the topic when clicked.
     static QToolButton* CreateButton(QWidget* parent, const QString& LName, const QString& LTopic);

@@ -1,39 +1,32 @@
 #pragma once
 
-// Help pages beside the program for one test; gone with the object, whatever the test did.
-// Header only: the window test programs include it.
+// Help pages of one test in a folder of their own, which the help topics open for as long as the
+// object lives; the pages beside the program are left alone. Header only: the window test
+// programs include it.
 
+#include "tests/support/TestFolder.h"
 #include "ui/HelpTopic.h"
 
-#include <QDir>
 #include <QFile>
 #include <QString>
-#include <QStringList>
 
 class THelpPages {
 public:
-    THelpPages() : FExisted(QDir(THelpTopic::Folder()).exists()) {}
-    ~THelpPages()
-    {
-        for (const QString& page : FPages)
-            QFile::remove(page);
-        if (!FExisted)
-            QDir().rmdir(THelpTopic::Folder()); // only once empty: other programs may use it too
-    }
+    THelpPages() { THelpTopic::SetFolder(FFolder.Root()); }
+    ~THelpPages() { THelpTopic::SetFolder(QString()); }
     THelpPages(const THelpPages&) = delete;
     THelpPages& operator=(const THelpPages&) = delete;
 
+    // An empty page of that name; its path.
     QString Add(const QString& name)
     {
-        QDir().mkpath(THelpTopic::Folder());
         const QString page = THelpTopic::Folder() + name;
         QFile file(page);
-        if (file.open(QIODevice::WriteOnly))
-            FPages.append(page);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
         return page;
     }
 
 private:
-    bool FExisted;
-    QStringList FPages;
+    TTestFolder FFolder;
 };
