@@ -51,14 +51,16 @@ TEST_F(MapTileTest, AFailingTileIsTriedThreeTimesThenNeverAgain)
     struct Case {
         const char* name;
         TTileServer::EFault fault;
-        int gets;
+        int minGets;
+        int maxGets;
     } cases[] = {
-        {"not a PNG", TTileServer::tfNotPng, 3},
-        {"answer later than the time-out", TTileServer::tfDelay, 3},
-        {"server error every time", TTileServer::tfFailFirst, 3},
-        // Qt's HTTP layer sends a GET again by itself (three more times) when the server closes the
-        // connection without a word; the tile still makes three tries.
-        {"closed without an answer", TTileServer::tfClose, 12},
+        {"not a PNG", TTileServer::tfNotPng, 3, 3},
+        {"answer later than the time-out", TTileServer::tfDelay, 3, 3},
+        {"server error every time", TTileServer::tfFailFirst, 3, 3},
+        // Qt's HTTP layer sends a GET again by itself (up to three more times, as many as fit in the
+        // try's time) when the server closes the connection without a word; the tile still makes
+        // three tries.
+        {"closed without an answer", TTileServer::tfClose, 3, 12},
     };
     FServer->SetFaultDelayMs(3000);
     for (const Case& c : cases) {
@@ -67,14 +69,16 @@ TEST_F(MapTileTest, AFailingTileIsTriedThreeTimesThenNeverAgain)
         FCallBacks = 0;
         auto tile = MakeTile(1, 1, 0, Source(300));
         ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; })) << c.name;
-        EXPECT_EQ(FServer->Count("/1/1/0.png"), c.gets) << c.name;
+        const int gets = FServer->Count("/1/1/0.png");
+        EXPECT_GE(gets, c.minGets) << c.name;
+        EXPECT_LE(gets, c.maxGets) << c.name;
         EXPECT_EQ(tile->State(), TS_NotLoaded) << c.name;
         EXPECT_TRUE(tile->Image().isNull()) << c.name;
         // In view again it is active, shows nothing and is not fetched again.
         tile->Activate();
         tile->SetState(TS_Inactive);
         ServeFor(100);
-        EXPECT_EQ(FServer->Count("/1/1/0.png"), c.gets) << c.name;
+        EXPECT_EQ(FServer->Count("/1/1/0.png"), gets) << c.name;
         EXPECT_EQ(FCallBacks, 1) << c.name;
     }
 }
