@@ -283,7 +283,7 @@ TEST_F(EndToEndUpdate, UnpluggingDuringTheUpdate)
 TEST_F(EndToEndUpdate, ARemovalStopsTheWorkerBeforeTheDeviceIsClosed)
 {
     // Slow replies keep the worker busy; the device itself stays usable until it is closed.
-    Sim.Configure(QStringLiteral("delay 3 5\n"));
+    Sim.Configure(QStringLiteral("delay 3 20\n"));
     TFormBoot& form = Update(HexFirmware(450));
     ASSERT_TRUE(WaitFor([&] { return ProgramFramesSeen() >= 30; }));
     Notifications.Remove(BootName());
@@ -297,7 +297,7 @@ TEST_F(EndToEndUpdate, ARemovalStopsTheWorkerBeforeTheDeviceIsClosed)
 
 TEST_F(EndToEndUpdate, ClosingTheWindowDuringTheUpdate)
 {
-    Sim.Configure(QStringLiteral("delay 3 5\n"));
+    Sim.Configure(QStringLiteral("delay 3 20\n"));
     TFormBoot& form = Update(HexFirmware(450));
     ASSERT_TRUE(WaitFor([&] { return ProgramFramesSeen() >= 20; }));
     form.close();
