@@ -23,15 +23,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QThread>
-#include <QRunnable>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <future>
+#include <thread>
 
 namespace {
 
@@ -147,43 +145,30 @@ QStringList SplitLines(const QString& text)
 
 } // namespace
 
-namespace {
-// Hands a task over to the pool thread: whatever was set up before the pool took the task is seen
-// by the task, however the pool passes it on. Static, so it exists before any thread does.
-std::mutex TaskStartLock;
-} // namespace
-
-// One task of the thread pool, which the caller can wait for.
-class TFormBoot::TFlashTask final : public QRunnable {
+// The programming loop's thread, which the caller can wait for. It is a thread of its own, not one
+// of the application's pool: Qt paints with the pool's threads, and on a one-core machine the
+// pool has only one, which the loop would hold for the whole update while the window waits to
+// paint. Waiting joins the thread. The loop never waits for the main thread.
+class TFormBoot::TFlashTask final {
 public:
     explicit TFlashTask(std::function<void()> body)
         : FBody(std::move(body))
     {
-        setAutoDelete(false);
-        FEnded = FDone.get_future();
     }
+    ~TFlashTask() { Wait(); }
+    TFlashTask(const TFlashTask&) = delete;
+    TFlashTask& operator=(const TFlashTask&) = delete;
 
-    void Start()
+    void Start() { FThread = std::thread(FBody); }
+    void Wait()
     {
-        std::lock_guard lock(TaskStartLock);
-        QThreadPool::globalInstance()->start(this);
-    }
-
-    void Wait() { FEnded.wait(); }
-
-    void run() override
-    {
-        {
-            std::lock_guard lock(TaskStartLock);
-        }
-        FBody();
-        FDone.set_value();
+        if (FThread.joinable())
+            FThread.join();
     }
 
 private:
     std::function<void()> FBody;
-    std::promise<void> FDone;
-    std::future<void> FEnded;
+    std::thread FThread;
 };
 
 TFormBoot::TFormBoot(QWidget* parent)

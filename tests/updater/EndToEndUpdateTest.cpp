@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QImage>
+#include <QPixmap>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -180,6 +183,27 @@ TEST_F(EndToEndUpdate, AnArrivalDuringAnUpdateChangesNothing)
     EXPECT_EQ(Sim.CountStarting(QStringLiteral("hid_enumerate")), 1);
     QFile::remove(hold);
     ASSERT_TRUE(WaitFor([&] { return LogHas(form, kSuccess); }));
+}
+
+// Qt paints with the threads of the application's pool, which has one thread on a one-core
+// machine: an update holding it froze the window until the update ended.
+TEST_F(EndToEndUpdate, TheWindowPaintsWhileAnUpdateRunsWithAOneThreadPool)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    const int frame = kFirstProgramFrame + 5;
+    const QString hold = HoldFile(frame);
+    Sim.Configure(QStringLiteral("hold %1 %2\n").arg(frame).arg(hold));
+    TFormBoot& form = Update(HexFirmware(12));
+    ASSERT_TRUE(WaitLog(QStringLiteral("hold %1").arg(frame)));
+    const QImage picture = form.grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_FALSE(Sim.Log().contains(QStringLiteral("release %1").arg(frame)))
+        << "the window painted only once the update went on";
+    QFile::remove(hold);
+    EXPECT_TRUE(WaitFor([&] { return LogHas(form, kSuccess); }));
+    pool->setMaxThreadCount(threads);
 }
 
 TEST_F(EndToEndUpdate, AFailingWriteEndsTheUpdate)
