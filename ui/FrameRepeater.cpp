@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -18,8 +17,7 @@ constexpr int kGroupWidth = 420;
 constexpr int kGroupHeight = 140;
 constexpr int kTableLeft = 3;
 constexpr int kTableTop = 18;
-constexpr int kColumnWidths[] = {85, 140, 85, 100}; // by TFrameRepeater's column indices
-constexpr int kTableWidth = 410;                    // their sum
+constexpr int kTableWidth = 410;
 constexpr int kTableHeight = 120;
 constexpr int kMaxGuardTime = 30;
 constexpr int kMaxRange = 50;
@@ -81,14 +79,13 @@ TFrameRepeater::TFrameRepeater(QWidget* owner)
     FGridRepeater->setAutoFillBackground(true);
     FGridRepeater->SetShowSelection(false);
     FGridRepeater->BeginUpdate();
-    FGridRepeater->AddColumn(QStringLiteral("Message Type"), kColumnWidths[kColMessage], CT_Label);
+    FGridRepeater->AddColumn(QStringLiteral("Message Type"), 85, CT_Label);
     auto indicator = std::make_unique<TCtrlParamComboBox>();
     indicator->Items =
         TFrameControlTable::CreateItemsArray(QStringLiteral("Off,Repeat RI = 0,Repeat RI up to RI = 1,Repeat up to RI = 2"));
-    FGridRepeater->AddColumn(QStringLiteral("Repeat Indicator"), kColumnWidths[kColRepeatIndicator], std::move(indicator));
-    FGridRepeater->AddColumn(QStringLiteral("Guard Time [s]"), kColumnWidths[kColGuardTime],
-                             CounterColumn(nbmInteger, 0, kMaxGuardTime));
-    FGridRepeater->AddColumn(QStringLiteral("Range [NM]"), kColumnWidths[kColRange], CounterColumn(nbmFloat, 1, kMaxRange));
+    FGridRepeater->AddColumn(QStringLiteral("Repeat Indicator"), 140, std::move(indicator));
+    FGridRepeater->AddColumn(QStringLiteral("Guard Time [s]"), 85, CounterColumn(nbmInteger, 0, kMaxGuardTime));
+    FGridRepeater->AddColumn(QStringLiteral("Range [NM]"), 100, CounterColumn(nbmFloat, 1, kMaxRange));
     for (const char* row : {"Message 6:,0,0,0", "Message 8:,0,0,0", "Message 21:,0,0,0", "Message SART:,0,0,0"})
         FGridRepeater->AddRow(TFrameControlTable::CreateItemsArray(QString::fromLatin1(row)));
     HideCells();
@@ -121,14 +118,6 @@ void TFrameRepeater::HideCells()
 // beyond their designed widths as the texts need.
 void TFrameRepeater::FitTable()
 {
-    const auto& columns = FGridRepeater->Columns();
-    bool reset = false;
-    for (size_t c = 0; c < columns.size() && c < std::size(kColumnWidths); ++c) {
-        reset = reset || columns[c]->Width != kColumnWidths[c];
-        columns[c]->Width = kColumnWidths[c];
-    }
-    if (reset)
-        FGridRepeater->Repaint();
     const int tableWidth = std::max(kTableWidth, FGridRepeater->FitColumnsToContents());
     const int groupWidth = kGroupWidth - kTableWidth + tableWidth;
     grpRepeater->resize(groupWidth, kGroupHeight);

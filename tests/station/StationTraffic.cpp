@@ -3,6 +3,7 @@
 #include "ais/AISMessage1_2_3.h"
 #include "ais/AISMessage21.h"
 #include "ais/AISMessage5.h"
+#include "core/CoordinateEdit.h"
 #include "tests/station/SimStation.h"
 
 #include <cmath>
@@ -12,20 +13,6 @@ namespace {
 
 constexpr double kCircleRadius = 0.01;   // degrees of latitude, about 0.6 NM
 constexpr double kDegreesPerSecond = 0.1; // once round in an hour, about 3.8 knots
-
-// "ddmm.mmmm" or "dddmm.mmmm" with its hemisphere letter as signed degrees.
-bool ReadNmeaAngle(const QString& value, const QString& hemisphere, double& degrees)
-{
-    bool ok = false;
-    const double raw = value.toDouble(&ok);
-    if (!ok || raw < 0)
-        return false;
-    const double whole = std::floor(raw / 100);
-    degrees = whole + (raw - whole * 100) / 60;
-    if (hemisphere == QLatin1String("S") || hemisphere == QLatin1String("W"))
-        degrees = -degrees;
-    return true;
-}
 
 uint32_t Dimension(int a, int b, int c, int d)
 {
@@ -39,8 +26,12 @@ bool TStationTraffic::AtoNPosition(const TStationConfig& config, int index, doub
     if (index < 0 || index >= config.AtoNs.size())
         return false;
     const QStringList& acf = config.AtoNs[index].ACF;
-    return acf.size() > 4 && ReadNmeaAngle(acf[1], acf[2], lat) && ReadNmeaAngle(acf[3], acf[4], lon) &&
-           std::abs(lat) <= 90 && std::abs(lon) <= 180;
+    if (acf.size() <= 4)
+        return false;
+    const QChar comma = QLatin1Char(',');
+    lat = TCoordinateEdit::StrToCoord(acf[1] + comma + acf[2], CT_Latitude);
+    lon = TCoordinateEdit::StrToCoord(acf[3] + comma + acf[4], CT_Longitude);
+    return std::abs(lat) <= 90 && std::abs(lon) <= 180;
 }
 
 QByteArray TStationTraffic::Next(const TStationConfig& config)

@@ -190,7 +190,7 @@ TColumn* TFrameControlTable::AddColumn(const QString& LTitle, int LWidth, std::u
         return nullptr;
     auto column = std::make_unique<TColumn>();
     column->Title = LTitle;
-    column->Width = LWidth;
+    column->Width = column->GivenWidth = LWidth;
     column->ColType = KindOf(LParameter.get());
     column->Parameter = LParameter ? std::move(LParameter) : NewParameter(CT_Label);
     column->Editable = column->ColType != CT_Label && column->ColType != CT_Button;
@@ -308,23 +308,23 @@ void TFrameControlTable::ClearControls()
 
 int TFrameControlTable::FitColumnsToContents()
 {
-    bool widened = false;
+    bool changed = false;
     int total = 0;
     const QFontMetrics titleFont = FGrdColumns->fontMetrics();
     for (size_t c = 0; c < FColumns.size(); ++c) {
         TColumn& column = *FColumns[c];
-        int need = titleFont.horizontalAdvance(column.Title) + 2 * kCellInset;
+        int need = std::max(column.GivenWidth, titleFont.horizontalAdvance(column.Title) + 2 * kCellInset);
         if (column.ColType != CT_Edit && column.ColType != CT_MaskEdit)
             for (size_t r = 0; r < FRows.size(); ++r)
                 if (const QWidget* control = GetControl(int(c), int(r)))
                     need = std::max(need, control->sizeHint().width() + kCellInset);
-        if (need > column.Width) {
+        if (need != column.Width) {
             column.Width = need;
-            widened = true;
+            changed = true;
         }
         total += column.Width;
     }
-    if (widened)
+    if (changed)
         RebuildTable();
     return total;
 }

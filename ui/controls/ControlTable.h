@@ -61,6 +61,7 @@ class TColumn {
 public:
     QString Title; // also the column's key for lookups by title
     int32_t Width = 0;
+    int32_t GivenWidth = 0; // the width AddColumn gave, below which fitting never narrows it
     TColType ColType = CT_Label;
     std::unique_ptr<TCtrlParam> Parameter;
     bool Editable = false; // only editable columns take pasted values
@@ -148,9 +149,10 @@ public:
     void BeginUpdate();
     void EndUpdate(); // without a matching BeginUpdate it does nothing
     void Repaint() { RebuildTable(); }
-    // Widens every column to what its title and its label, combo box, counter, check box and
-    // button cells need in this desktop's font; a column never gets narrower than it is (edit
-    // cells scroll their text). The sum of the column widths after it is the result.
+    // Sizes every column to what its title and its label, combo box, counter, check box and
+    // button cells need in this desktop's font, never narrower than AddColumn gave it (edit cells
+    // scroll their text), so shorter texts take a widened column back. The sum of the column
+    // widths after it is the result.
     int FitColumnsToContents();
 
     // Images of the button cells; the hosting page supplies its set.
