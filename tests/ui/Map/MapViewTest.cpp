@@ -331,6 +331,8 @@ TEST_F(MapViewTest, TheViewShowsEachTileWhereTheRequestLogPutsIt)
         for (const TTileServer::TRequest& request : FServer->Requests()) {
             int z = 0, x = 0, y = 0;
             ASSERT_EQ(std::sscanf(request.Path.toLatin1().constData(), "/%d/%d/%d.png", &z, &x, &y), 3);
+            if (z != c.zoom)
+                continue; // a late request of an earlier test's map
             const QRect square(L.OffX + 256 * (x - L.FirstX), L.OffY + 256 * (y - L.FirstY), 256, 256);
             const QRect shown = square & view;
             ASSERT_FALSE(shown.isEmpty()) << request.Path.toStdString();
