@@ -557,7 +557,9 @@ void TFrameDeviceData::UpdateDeviceData()
     if (FDeviceData) {
         TDeviceData& d = *FDeviceData;
         d.FunctionType = rbtnModeMaritime->isChecked() ? FT_MARITIME : FT_RIS25;
-        const uint64_t mmsi = fldAtoNMMSI->displayText().replace(QLatin1Char(' '), QLatin1Char('0')).toULongLong();
+        const uint64_t mmsi = TFrameControlTable::MaskedText(QString::fromLatin1(kMMSIMask), fldAtoNMMSI->displayText())
+                                  .replace(QLatin1Char(' '), QLatin1Char('0'))
+                                  .toULongLong();
         d.MMSI = mmsi;
         d.Name = fldAtoNName->Text();
         if (boxAtoNType->currentIndex() < 0)

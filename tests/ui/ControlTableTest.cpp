@@ -232,7 +232,8 @@ TEST_F(ControlTableTest, MaskedEditsReadBlanksAsTheBlankCharacter)
     } cases[] = {
         {"99:99", "00:00;_"},
         {"999999999;1;0", "000000000;0"},
-        {"!999999999;1;0", "000000000;0"},
+        {"!999999999;1;0", "000000000; "}, // entered digits stay apart from the blanks
+        {"\\!99;1;0", "\\!00;0"},
         {"000;1; ", "999; "},
         {"LlAaCc", "AaNnXx;_"},
         {"<>9\\9-x", "!0\\9-\\x;_"},
@@ -248,6 +249,73 @@ TEST_F(ControlTableTest, MaskedEditsReadBlanksAsTheBlankCharacter)
     FTable->EndUpdate();
     FTable->SetValue(0, 0, "123");
     EXPECT_EQ(FTable->GetValue(0, 0), "123000000");
+}
+
+TEST_F(ControlTableTest, MaskedTextWithLeadingBlanksPutsWhatWasEnteredToTheRightOfEachRun)
+{
+    struct Case {
+        const char* editMask;
+        const char* shown; // the edit's display text
+        const char* text;
+    } cases[] = {
+        {"!999999999;1;0", "2111111  ", "002111111"},
+        {"!999999999;1;0", "2111110  ", "002111110"},
+        {"!999999999;1;0", "211111111", "211111111"},
+        {"!999999999;1;0", "         ", "000000000"},
+        {"!999999999;1;0", "123 5678 ", "012305678"}, // a blank inside stays where it was
+        {"!999999999;1;0", "21", "21"},               // shorter than the mask: as shown
+        {"!99:99;1;_", "1 :3 ", "_1:_3"},
+        {"!99:99", "  :12", "__:12"},
+        {"999999999;1;0", "211111100", "211111100"}, // trailing blanks: as shown
+        {"\\!99;1;0", "!10", "!10"},
+        {"99:99", "1_:3_", "1_:3_"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFrameControlTable::MaskedText(c.editMask, c.shown), QString(c.text)) << c.editMask << " " << c.shown;
+}
+
+TEST_F(ControlTableTest, AMaskWithLeadingBlanksStoresAShortNumberRightAligned)
+{
+    FTable->BeginUpdate();
+    auto mask = std::make_unique<TCtrlParamMaskedEdit>();
+    mask->EditMask = "!999999999;1;0";
+    FTable->AddColumn("MMSI", 80, std::move(mask));
+    FTable->AddRow({""});
+    FTable->EndUpdate();
+    Show();
+    auto* edit = Cell<QLineEdit>(0, 0);
+    struct Case {
+        const char* what;
+        const char* typed; // into the emptied cell
+        const char* stored;
+    } cases[] = {
+        {"seven digits", "2111111", "002111111"},
+        {"seven digits ending in zero", "2111110", "002111110"},
+        {"nine digits", "211111111", "211111111"},
+        {"nine digits with leading zeros", "002111111", "002111111"},
+        {"emptied", "", "000000000"},
+    };
+    for (const Case& c : cases) {
+        Focus(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(FTable->GetValue(0, 0), QString(c.stored)) << c.what;
+    }
+
+    // A short number set or pasted as the cell's text is the same number.
+    FTable->SetValue(0, 0, "2111111");
+    EXPECT_EQ(FTable->GetValue(0, 0), "002111111");
+    FChanged.clear();
+    FTable->SetValue(0, 0, "002111111"); // what the cell holds: the edit keeps its text
+    EXPECT_EQ(FChanged.size(), 1u);
+    Focus(edit);
+    edit->selectAll();
+    QApplication::clipboard()->setText("2111112");
+    FTable->Paste()->trigger();
+    EXPECT_EQ(FTable->GetValue(0, 0), "002111112");
+    FTable->Repaint();
+    EXPECT_EQ(Cell<QLineEdit>(0, 0)->displayText(), "002111112");
 }
 
 TEST_F(ControlTableTest, CellAccessOutsideTheTableChangesNothing)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -285,6 +286,42 @@ TEST_F(FrameDeviceDataTest, AnMMSIErrorMarksAndFocusesTheField)
     EXPECT_NE(page->fldAtoNMMSI->palette().color(QPalette::Base), QColor(Qt::red));
     Show(0);
     EXPECT_NE(page->fldAtoNMMSI->palette().color(QPalette::Base), QColor(Qt::red)) << "another device's error";
+}
+
+TEST_F(FrameDeviceDataTest, AnMMSIOfFewerDigitsIsStoredAsTheNumberTyped)
+{
+    struct Case {
+        const char* what;
+        const char* entered; // into the emptied field
+        bool pasted;
+        uint64_t stored;
+        const char* shownAgain;
+    } cases[] = {
+        {"seven digits", "2111111", false, 2111111, "002111111"},
+        {"seven digits ending in zero", "2111110", false, 2111110, "002111110"},
+        {"nine digits", "211111111", false, 211111111, "211111111"},
+        {"nine digits with leading zeros", "002111111", false, 2111111, "002111111"},
+        {"emptied", "", false, 0, "000000000"},
+        {"seven digits pasted", "2111111", true, 2111111, "002111111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(1);
+        page->fldAtoNMMSI->selectAll();
+        QTest::keyClick(page->fldAtoNMMSI, Qt::Key_Backspace);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.entered));
+            page->fldAtoNMMSI->paste();
+        } else {
+            QTest::keyClicks(page->fldAtoNMMSI, c.entered);
+        }
+        EXPECT_EQ(Device(1)->MMSI, c.stored);
+        EXPECT_EQ(Device(1)->AddressedMMSI, c.stored);
+        Show(0);
+        Show(1);
+        EXPECT_EQ(page->fldAtoNMMSI->displayText(), QString(c.shownAgain));
+        EXPECT_EQ(Device(1)->MMSI, c.stored);
+    }
 }
 
 TEST_F(FrameDeviceDataTest, FocusingSkipsHiddenDisabledAndUnreadableTargets)

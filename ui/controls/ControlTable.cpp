@@ -19,6 +19,39 @@ namespace {
 
 constexpr int kCellInset = 2; // a cell control is this much narrower than its column
 constexpr QChar kDefaultMaskBlank = QLatin1Char('_');
+// The blank of a Qt mask whose blanks lead: apart from every digit, so that what was entered can be
+// told from the blanks and moved to the right when the text is read.
+constexpr QChar kLeadingBlankQt = QLatin1Char(' ');
+
+QChar MaskBlank(const QStringList& editMaskFields)
+{
+    const QString blankField = editMaskFields.value(2);
+    return blankField.isEmpty() ? kDefaultMaskBlank : blankField[0];
+}
+
+// The display positions of an edit mask: true where a character is entered, false for a literal.
+struct TMaskLayout {
+    QList<bool> input;
+    bool leadingBlanks = false; // "!"
+};
+
+TMaskLayout ReadMaskLayout(const QString& mask)
+{
+    static const QString inputs = QStringLiteral("LlAaCc09#");
+    TMaskLayout layout;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar ch = mask[i];
+        if (ch == QLatin1Char('\\')) {
+            if (++i < mask.size())
+                layout.input.append(false);
+        } else if (ch == QLatin1Char('!')) {
+            layout.leadingBlanks = true;
+        } else if (ch != QLatin1Char('<') && ch != QLatin1Char('>')) {
+            layout.input.append(inputs.contains(ch));
+        }
+    }
+    return layout;
+}
 
 void AddAbsolute(TColoredCellCollection& cells, int size)
 {
@@ -422,7 +455,7 @@ QWidget* TFrameControlTable::CreateControl(int c, int r, const QString& text)
     }
     }
     if (column.ColType != CT_ComboBox && column.ColType != CT_Button)
-        ShowText(control, column.ColType, text); // an unreadable check box text leaves it unchecked
+        ShowText(control, column, text); // an unreadable check box text leaves it unchecked
 
     // Never taller than its row.
     control->resize(std::max(0, column.Width - kCellInset), std::min(control->sizeHint().height(), row.Height));
@@ -510,8 +543,7 @@ QString TFrameControlTable::ToInputMask(const QString& editMask)
 {
     const QStringList fields = editMask.split(QLatin1Char(';'));
     const QString mask = fields.value(0);
-    const QString blankField = fields.value(2);
-    const QChar blank = blankField.isEmpty() ? kDefaultMaskBlank : blankField[0];
+    QChar blank = MaskBlank(fields);
     static const QString qtSpecial = QStringLiteral("AaNnXx90Dd#HhBb><!{}[];\\");
     QString result;
     for (qsizetype i = 0; i < mask.size(); ++i) {
@@ -521,7 +553,8 @@ QString TFrameControlTable::ToInputMask(const QString& editMask)
             if (i + 1 < mask.size())
                 result += QLatin1Char('\\') + mask[++i];
             continue;
-        case '!': // leading blanks: Qt keeps no such mode
+        case '!': // leading blanks: Qt keeps no such mode, MaskedText moves them to the front
+            blank = kLeadingBlankQt;
             continue;
         case '<':
             if (i + 1 < mask.size() && mask[i + 1] == QLatin1Char('>')) {
@@ -551,4 +584,37 @@ QString TFrameControlTable::ToInputMask(const QString& editMask)
         result += ch;
     }
     return result + QLatin1Char(';') + blank;
+}
+
+QString TFrameControlTable::MaskedText(const QString& editMask, const QString& displayText)
+{
+    const QStringList fields = editMask.split(QLatin1Char(';'));
+    const TMaskLayout layout = ReadMaskLayout(fields.value(0));
+    if (!layout.leadingBlanks)
+        return displayText; // Qt shows the blanks as the mask's blank character itself
+    const QChar blank = MaskBlank(fields);
+    QString text = displayText;
+    const qsizetype size = std::min(text.size(), layout.input.size());
+    for (qsizetype start = 0; start < size;) {
+        if (!layout.input[start]) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < size && layout.input[end])
+            ++end;
+        qsizetype entered = end;
+        while (entered > start && text[entered - 1] == kLeadingBlankQt)
+            --entered;
+        QString run = QString(end - entered, kLeadingBlankQt) + text.mid(start, entered - start);
+        text.replace(start, end - start, run.replace(kLeadingBlankQt, blank));
+        start = end;
+    }
+    return text;
+}
+
+QString TFrameControlTable::MaskedText(const TColumn& column, const QLineEdit* edit)
+{
+    const auto* parameter = dynamic_cast<const TCtrlParamMaskedEdit*>(column.Parameter.get());
+    return parameter ? MaskedText(parameter->EditMask, edit->displayText()) : edit->displayText();
 }

@@ -173,6 +173,10 @@ public:
     static int GetCellAtPoint(const std::vector<int>& sizes, int position);
     // The platform's edit mask ("mask;save literals;blank") as a Qt input mask.
     static QString ToInputMask(const QString& editMask);
+    // The text of a masked edit with that edit mask, from the edit's display text. A mask with "!"
+    // takes blanks as leading: what was entered stands right-aligned in each run of input positions.
+    // Blanks read as the mask's blank character.
+    static QString MaskedText(const QString& editMask, const QString& displayText);
     // A check box text: a number (not 0 is checked) or True/False in any case; false if unreadable.
     static bool ReadCheckText(const QString& text, bool& checked);
 
@@ -191,7 +195,8 @@ private:
     QWidget* CreateControl(int c, int r, const QString& text);
     void ConnectControl(QWidget* control, TColType kind);
     void ShowButtonFace(QToolButton* button, const TColumn& column, const QString& text);
-    bool ShowText(QWidget* control, TColType kind, const QString& text);
+    bool ShowText(QWidget* control, const TColumn& column, const QString& text);
+    static QString MaskedText(const TColumn& column, const QLineEdit* edit);
     void ApplyFlags(QWidget* control, const TRow& row, int c);
     bool GetControlCell(const QObject* control, int& column, int& row) const;
     bool ValidCell(int LCol, int LRow) const;

@@ -105,16 +105,16 @@ bool TFrameControlTable::GetControlCell(const QObject* control, int& column, int
     return ValidCell(column, row);
 }
 
-bool TFrameControlTable::ShowText(QWidget* control, TColType kind, const QString& text)
+bool TFrameControlTable::ShowText(QWidget* control, const TColumn& column, const QString& text)
 {
-    switch (kind) {
+    switch (column.ColType) {
     case CT_Label:
         static_cast<QLabel*>(control)->setText(text);
         break;
     case CT_Edit:
     case CT_MaskEdit: {
         auto* edit = static_cast<QLineEdit*>(control);
-        if ((kind == CT_Edit ? edit->text() : edit->displayText()) != text)
+        if ((column.ColType == CT_Edit ? edit->text() : MaskedText(column, edit)) != text)
             edit->setText(text);
         break;
     }
@@ -149,7 +149,7 @@ void TFrameControlTable::SetControlValue(int LCol, int LRow, const QString& text
 {
     try {
         QWidget* control = GetControl(LCol, LRow);
-        if (!control || !ShowText(control, FColumns[size_t(LCol)]->ColType, text))
+        if (!control || !ShowText(control, *FColumns[size_t(LCol)], text))
             return;
         OnValueChanged(control);
     } catch (...) {
@@ -170,7 +170,7 @@ void TFrameControlTable::OnValueChanged(QObject* Sender)
             value = static_cast<QLineEdit*>(Sender)->text();
             break;
         case CT_MaskEdit:
-            value = static_cast<QLineEdit*>(Sender)->displayText(); // blanks as the mask's blank character
+            value = MaskedText(*FColumns[size_t(column)], static_cast<QLineEdit*>(Sender));
             break;
         case CT_CheckBox:
             value = static_cast<QCheckBox*>(Sender)->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
