@@ -215,6 +215,11 @@ void TFrameSingleMessage::btnConvertClick()
 
 void TFrameSingleMessage::btnSendClick()
 {
+    // Nothing to send runs no queue: it would end "Ok" with nothing sent.
+    if (MEBRecords().isEmpty()) {
+        ShowMEBText(kInvalidMessage);
+        return;
+    }
     if (FSendCallback)
         FSendCallback();
 }
@@ -250,7 +255,12 @@ void TFrameSingleMessage::UpdateMEB()
     FSingleMsg.FillBits = payload.FillBits;
     FSingleMsg.DACFI = payload.BinaryDataFlag;
     FSingleMsg.Addressed = FBoxEnDestMMSI->isChecked();
-    FMEBText = FSingleMsg.Valid ? BuildMEBSentences(BuildMEBRecords(FSingleMsg)) : kInvalidMessage;
+    ShowMEBText(FSingleMsg.Valid ? BuildMEBSentences(BuildMEBRecords(FSingleMsg)) : kInvalidMessage);
+}
+
+void TFrameSingleMessage::ShowMEBText(const QString& LText)
+{
+    FMEBText = LText;
     QString shown = FMEBText;
     shown.remove(QLatin1Char('\r'));
     if (shown.endsWith(QLatin1Char('\n')))

@@ -52,7 +52,8 @@ public:
     void saveSettings() override;
     void loadFinished() override;
 
-    // The message of the ABM or BBM sentences, one per line; the source is the first hosted AtoN.
+    // The message of the ABM or BBM sentences, one per line (empty and blank lines are none); the
+    // source is the first hosted AtoN.
     static TSingleMessage ConvertABMBBM(const QStringList& LLines, uint32_t LSourceMMSI);
     // One record per MEB sentence of the message; none for an invalid message or an empty payload.
     static QList<TMEBMessageRecord> BuildMEBRecords(const TSingleMessage& LMsg);
@@ -89,6 +90,7 @@ private:
     void btnConvertClick();
     void btnSendClick();
     void UpdateMEB();
+    void ShowMEBText(const QString& LText);
     void UpdateMsgIDControls();
     void UpdateMaxBinaryLen();
     void ShowPayload(bool LDACFI, const QString& LPayload, uint8_t LFillBits);

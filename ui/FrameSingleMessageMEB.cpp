@@ -78,10 +78,15 @@ TSingleMessage TFrameSingleMessage::ConvertABMBBM(const QStringList& LLines, uin
     TSingleMessage result;
     result.Valid = true;
     result.SourceMMSI = LSourceMMSI;
-    QList<TMsgPart> parts(LLines.size());
+    // Empty and blank lines are no sentences: a pasted text's last line end would be one more slot.
+    QStringList lines;
+    for (const QString& line : LLines)
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    QList<TMsgPart> parts(lines.size());
     bool any = false;
-    for (const QString& line : LLines) {
-        const QStringList f = TNMEA::Decode(line.trimmed()).Data;
+    for (const QString& line : lines) {
+        const QStringList f = TNMEA::Decode(line).Data;
         if (f.isEmpty())
             continue;
         if ((f[0] == QLatin1String("AIABM") && f.size() >= kABMFields) ||

@@ -57,15 +57,19 @@ TEST_F(EndToEndWindowSingleMessage, AComposedMessage8ReachesTheStationAsItsMEBSe
     EXPECT_EQ(station.Received(), expected);
 }
 
-TEST_F(EndToEndWindowSingleMessage, AnEmptyPayloadSendsNothingAndTheQueueEndsOk)
+TEST_F(EndToEndWindowSingleMessage, AnEmptyPayloadRunsNoQueueAndThePageSaysWhy)
 {
     TFrameSingleMessage* page = Page();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->MEBText(), "Invalid Data");
+    const QString lastQueue = Text("lblLastCommandQueue");
+    const QString result = Result();
     station.ClearReceived();
     QTest::mouseClick(page->btnSend(), Qt::LeftButton);
-    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueSingleMessage));
-    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(Text("lblLastCommandQueue"), lastQueue);
+    EXPECT_NE(lastQueue, TFormMain::kQueueSingleMessage);
+    EXPECT_EQ(Result(), result);
+    EXPECT_EQ(page->reMEBSentence()->toPlainText(), TFrameSingleMessage::kInvalidMessage);
     EXPECT_TRUE(station.Received().isEmpty()) << station.Received().join(' ').toStdString();
 }
 

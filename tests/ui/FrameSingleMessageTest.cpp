@@ -133,7 +133,10 @@ TEST(SingleMessageConversion, ABMAndBBMSentencesJoinIntoOneMessage)
         {"two ABM in order", {abm1, abm2}, true, 6, 1, 211378120, true, "ABCDEF", 4},
         {"two ABM reversed", {abm2, abm1}, true, 6, 1, 211378120, true, "ABCDEF", 4},
         {"two BBM", {bbm2, bbm1}, true, 8, 3, 0, false, "H0w", 2},
-        {"an empty third line", {abm1, abm2, ""}, false, 6, 1, 211378120, true, "ABCDEF", 0},
+        // Empty and blank lines are no sentences: a pasted text's last line end leaves the message whole.
+        {"an empty third line", {abm1, abm2, ""}, true, 6, 1, 211378120, true, "ABCDEF", 4},
+        {"blank lines around and between", {"", abm2, " \t", abm1, "", "  "}, true, 6, 1, 211378120, true, "ABCDEF", 4},
+        {"blank lines only", {"", "  "}, false, 0, 0, 0, false, "", 0},
         {"ABM and BBM mixed", {abm1, "!AIBBM,2,2,1,1,6,EF,4*68"}, false, 6, 1, 211378120, true, "ABCDEF", 4},
         {"a wrong checksum", {abm1, "!AIABM,2,2,1,211378120,1,6,EF,4*00"}, false, 6, 1, 211378120, true, "ABCD", 0},
         {"a sentence number beyond the lines", {abm2}, false, 0, 0, 0, false, "", 0},
@@ -302,13 +305,78 @@ TEST_F(FrameSingleMessageTest, ConvertingAnABMTakesItsKindChannelDestinationAndP
     EXPECT_EQ(page->MEBRecords()[0].MsgID, 25);
 
     // Sentences that do not belong together leave an invalid message and the controls as they were.
-    page->reABM()->setPlainText("!AIABM,2,1,1,211378120,1,6,ABCD,0*7A\n\n");
+    page->reABM()->setPlainText("!AIABM,2,1,1,211378120,1,6,ABCD,0*7A\n!AIBBM,2,2,1,1,6,EF,4*68");
     page->btnConvert()->click();
     EXPECT_FALSE(page->SingleMsg().Valid);
     EXPECT_EQ(page->boxMsgID()->currentText(), "25");
     page->flDestMMSI()->setText("000000042"); // the next change reads the controls again
     EXPECT_TRUE(page->SingleMsg().Valid);
     EXPECT_EQ(page->MEBRecords()[0].DestMMSI, 42u);
+}
+
+TEST_F(FrameSingleMessageTest, ASentenceConvertsAlikeWithLineEndsAndBlankLinesAfterIt)
+{
+    AddDevice(992351000);
+    NewPage();
+    const QString sample = page->reABM()->toPlainText();
+    ASSERT_FALSE(sample.contains('\n'));
+    page->btnConvert()->click();
+    ASSERT_TRUE(page->SingleMsg().Valid);
+    const TSingleMessage converted = page->SingleMsg();
+    const QString sentences = page->MEBText();
+    ASSERT_EQ(page->MEBRecords().size(), 1);
+
+    const struct {
+        const char* name;
+        const char* ending;
+    } cases[] = {
+        {"LF", "\n"},
+        {"CR LF", "\r\n"},
+        {"two empty lines", "\n\n\n"},
+        {"two blank lines", "\r\n \r\n\t\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Another message first, so that a conversion that changes nothing shows.
+        Choose(page->boxMsgID(), "8");
+        TypePayload("HELLO");
+        ASSERT_NE(page->MEBText(), sentences);
+        page->reABM()->setPlainText(sample + QString::fromLatin1(c.ending));
+        page->btnConvert()->click();
+        EXPECT_EQ(page->SingleMsg(), converted);
+        EXPECT_EQ(page->MEBText(), sentences);
+        EXPECT_EQ(page->boxMsgID()->currentText(), "6");
+    }
+}
+
+TEST_F(FrameSingleMessageTest, SendWithoutARecordCallsNothingAndShowsTheInvalidMessageText)
+{
+    AddDevice(992351000);
+    const struct {
+        const char* name;
+        const char* payload;
+        const char* abm; // converted before Send when set
+    } cases[] = {
+        {"an empty payload", "", nullptr},
+        {"sentences that do not belong together", "HELLO",
+         "!AIABM,2,1,1,211378120,1,6,ABCD,0*7A\n!AIBBM,2,2,1,1,6,EF,4*68"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewPage();
+        int sent = 0;
+        page->SetSendCallBack([&] { ++sent; });
+        TypePayload(QString::fromLatin1(c.payload));
+        if (c.abm) {
+            page->reABM()->setPlainText(QString::fromLatin1(c.abm));
+            page->btnConvert()->click();
+        }
+        ASSERT_TRUE(page->MEBRecords().isEmpty());
+        page->btnSend()->click();
+        EXPECT_EQ(sent, 0);
+        EXPECT_EQ(page->MEBText(), TPage::kInvalidMessage);
+        EXPECT_EQ(page->reMEBSentence()->toPlainText(), TPage::kInvalidMessage);
+    }
 }
 
 TEST_F(FrameSingleMessageTest, TheInputsSurviveASaveAndALoad)
@@ -401,6 +469,7 @@ TEST_F(FrameSingleMessageTest, SendCallsTheCallbackOnlyWhenItIsSet)
 {
     AddDevice(992351000);
     NewPage();
+    TypePayload("AIS");
     page->btnSend()->click();
     int sent = 0;
     page->SetSendCallBack([&] { ++sent; });
