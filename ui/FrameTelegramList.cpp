@@ -68,7 +68,9 @@ TFrameTelegramList::TFrameTelegramList(QWidget* owner)
                           std::max(kColumnWidths[TTelegramListModel::colTime],
                                    FList->fontMetrics().horizontalAdvance(widestTime) + kTimeMargin));
     connect(FList->header(), &QHeaderView::sectionClicked, this, [this](int column) { listColumnClick(column); });
-    connect(FList->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CheckIsAtBottom(); });
+    // Only the user's scrolling decides whether the list follows: the bar also moves when rows are
+    // trimmed or the view resizes, and that must not carry a user reading older rows to the newest.
+    connect(FList->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CheckIsAtBottom(); });
     FList->viewport()->installEventFilter(this);
     FRepaintTimer.setSingleShot(true);
     FRepaintTimer.setInterval(kRepaintIntervalMs);
@@ -229,7 +231,8 @@ void TFrameTelegramList::listResize()
 
 void TFrameTelegramList::CheckIsAtBottom()
 {
-    // Qt's maximum already leaves out the page the view shows.
+    // Qt's maximum already leaves out the page the view shows. Called while the bar acts: its slider
+    // position is already where the action leaves it.
     const QScrollBar* bar = FList->verticalScrollBar();
     FIsAtBottom = bar->maximum() <= bar->sliderPosition();
 }

@@ -10,6 +10,7 @@
 #include "ui/UnitMain.h"
 #include "ui/controls/Terminal.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -19,7 +20,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -428,6 +432,68 @@ TEST_F(FrameTelegramListPage, TheListFollowsTheNewestRowUntilTheUserScrollsAway)
     QTRY_VERIFY(FPage->list()->updatesEnabled());
     EXPECT_GT(bar->maximum(), before);
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(FrameTelegramListPage, TrimmingTheListLeavesAUserReadingOlderRowsWhereTheyAre)
+{
+    const QString sentence = Sentence("AIVDM,1,1,,A," + PositionPayload(5, 0, 1, 1));
+    QTreeView* list = FPage->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    // Settles the page's interval: the list repainted, and scrolled when it follows.
+    auto receive = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            Receive(sentence);
+        QTRY_VERIFY(list->updatesEnabled());
+    };
+    for (int i = 1; i < TTelegramListModel::kMaxRows; ++i)
+        Model()->AddRow(TTelegramRow{});
+    receive(1);
+    ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kMaxRows);
+    ASSERT_EQ(bar->value(), bar->maximum());
+
+    // A page above the newest rows lies below the end of the list once it is trimmed.
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    ASSERT_FALSE(FPage->IsAtBottom());
+    const int full = bar->maximum();
+    receive(1);
+    ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kKeepRows);
+    QTRY_VERIFY(bar->maximum() < full);
+    EXPECT_FALSE(FPage->IsAtBottom());
+    const int trimmed = bar->maximum();
+    receive(10);
+    QTRY_VERIFY(bar->maximum() > trimmed);
+    EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_FALSE(FPage->IsAtBottom());
+
+    // Scrolling back to the end, by the scroll bar or the wheel, follows the new rows again.
+    const struct {
+        const char* name;
+        std::function<void()> scrollToEnd;
+    } ways[] = {
+        {"the scroll bar", [&] { bar->triggerAction(QAbstractSlider::SliderToMaximum); }},
+        {"the wheel",
+         [&] {
+             for (int i = 0; i < 10 && bar->value() < bar->maximum(); ++i) {
+                 const QPointF at(list->viewport()->rect().center());
+                 QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                   Qt::NoModifier, Qt::NoScrollPhase, false);
+                 QApplication::sendEvent(list->viewport(), &wheel);
+             }
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        receive(1);
+        ASSERT_FALSE(FPage->IsAtBottom());
+        ASSERT_LT(bar->value(), bar->maximum());
+        way.scrollToEnd();
+        EXPECT_TRUE(FPage->IsAtBottom());
+        const int before = bar->maximum();
+        receive(1);
+        EXPECT_GT(bar->maximum(), before);
+        EXPECT_EQ(bar->value(), bar->maximum());
+    }
 }
 
 TEST_F(FrameTelegramListPage, PublicTrafficKeepsTheListAtItsBound)
