@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
-#include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QThread>
@@ -39,9 +38,12 @@ public:
     {
     }
 
-    // Connections still open go first, so none reports to a server half gone.
+    // Connections still open go first, so none reports to a server half gone; their requests
+    // end unanswered.
     ~TServerCore() override
     {
+        for (QSslSocket* socket : QSet<QSslSocket*>(FOpen))
+            Done(socket);
         for (QSslSocket* socket : findChildren<QSslSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
             socket->disconnect();
             delete socket;
@@ -82,6 +84,7 @@ private:
         TTileServer::TRequest request;
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         request.Path = QString::fromLatin1(first.value(1));
+        request.At = std::chrono::steady_clock::now();
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon < 0)
@@ -180,9 +183,10 @@ public:
         wait();
     }
 
-    // Starts serving; the port, or 0 when the server could not listen.
-    quint16 Listen()
+    // Starts serving on the port (0: any free one); the port, or 0 when the server could not listen.
+    quint16 Listen(quint16 port)
     {
+        FPort = port;
         start();
         std::unique_lock lock(FLock);
         FReady.wait(lock, [this] { return FStarted; });
@@ -193,7 +197,7 @@ protected:
     void run() override
     {
         TServerCore server(FState, FCert, FKey);
-        const bool listening = server.listen(QHostAddress::LocalHost, 0);
+        const bool listening = server.listen(QHostAddress::LocalHost, FPort);
         {
             std::lock_guard lock(FLock);
             FPort = listening ? server.serverPort() : 0;
@@ -229,16 +233,32 @@ TTileServer::TTileServer()
         FError = QStringLiteral("certificate files missing");
         return;
     }
-    const QSslCertificate cert(certFile.readAll(), QSsl::Pem);
-    const QSslKey key(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
-    if (cert.isNull() || key.isNull()) {
+    FCert = QSslCertificate(certFile.readAll(), QSsl::Pem);
+    FKey = QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
+    if (FCert.isNull() || FKey.isNull()) {
         FError = QStringLiteral("certificate or key unreadable");
         return;
     }
-    FThread = std::make_unique<TTileServerThread>(FState, cert, key);
-    FPort = FThread->Listen();
-    if (FPort == 0)
+    if (!Start())
         FError = QStringLiteral("cannot listen on 127.0.0.1");
+}
+
+void TTileServer::Stop()
+{
+    FThread.reset();
+}
+
+bool TTileServer::Start()
+{
+    if (FThread)
+        return true;
+    auto thread = std::make_unique<TTileServerThread>(FState, FCert, FKey);
+    const quint16 port = thread->Listen(FPort);
+    if (port == 0)
+        return false;
+    FPort = port;
+    FThread = std::move(thread);
+    return true;
 }
 
 TTileServer::~TTileServer() = default;

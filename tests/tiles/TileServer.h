@@ -6,9 +6,11 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslKey>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -17,7 +19,8 @@ class TTileServerThread;
 // A map tile server over HTTPS on the loopback address, for tests. Its certificate names 127.0.0.1
 // and localhost and is signed by a CA made for this server (with openssl); clients trust that CA
 // through ClientConfiguration. Every tile is a 256 x 256 PNG of one colour derived from (z, x, y).
-// It answers on a thread of its own, logs every request and can be told to misbehave per path.
+// It answers on a thread of its own, logs every request and can be told to misbehave per path or
+// be stopped (as an unreachable server) and started again on the same port.
 class TTileServer {
 public:
     enum EFault {
@@ -32,6 +35,7 @@ public:
         QString Path;
         QByteArray UserAgent;
         QList<QByteArray> HeaderNames; // lower case
+        std::chrono::steady_clock::time_point At; // when it was read
     };
 
     TTileServer();
@@ -47,6 +51,11 @@ public:
     QString BaseAddress() const;
     // A client configuration that trusts this server's CA and nothing else.
     QSslConfiguration ClientConfiguration() const;
+
+    // Stopped, the port refuses connections and the requests under way lose theirs; started, it
+    // listens on the same port again. Start on a running server does nothing. False when it cannot.
+    void Stop();
+    bool Start();
 
     void SetFault(const QString& path, EFault fault, int count = 0);
     void ClearFaults();
@@ -83,6 +92,8 @@ private:
     QTemporaryDir FFolder;
     QString FError;
     QSslCertificate FCa;
+    QSslCertificate FCert;
+    QSslKey FKey;
     quint16 FPort = 0;
     std::shared_ptr<TState> FState;
     std::unique_ptr<TTileServerThread> FThread;
