@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -66,15 +67,18 @@ using TCallBack = std::function<void()>;
 struct TTileSource {
     static constexpr int kDefaultTimeoutMs = 5000; // one try: TLS handshake and a tile
     static constexpr int kDefaultAgeingMs = 30000;  // how long a tile out of view is kept
+    static constexpr int kDefaultRetryMs = 30000;   // from a failed tile's last try to its next round
 
     QString BaseAddress;
     QSslConfiguration SslConfiguration = QSslConfiguration::defaultConfiguration();
     int TimeoutMs = kDefaultTimeoutMs;
     int AgeingMs = kDefaultAgeingMs;
+    int RetryMs = kDefaultRetryMs;
 };
 
-// One map tile. Its thread downloads the image once (up to three tries) and, after the tile has
-// left the view, ages it out. State and image are shared with the main thread under FLock.
+// One map tile. Its thread downloads the image once (up to three tries; a tile whose tries all
+// failed gets another round when the pool asks) and, after the tile has left the view, ages it out.
+// State and image are shared with the main thread under FLock.
 class TTile {
 public:
     static constexpr int kSize = 256;
@@ -97,6 +101,11 @@ public:
     int32_t PosY() const { return FPosY; }
     // The whole picture once a try has succeeded, else a null image.
     QImage Image() const;
+    // The last round of tries all failed and no other has begun.
+    bool Failed() const;
+    // A failed tile whose last try is at least RetryMs ago begins another round of tries; true when
+    // it did. Waiting that long keeps a tile to kTries requests per RetryMs.
+    bool TryAgain();
 
     // Main thread only, written by the pool update.
     int32_t Left() const { return FLeft; }
@@ -141,7 +150,9 @@ private:
     bool FSignalled = true;    // the first cycle runs at once
     ETileState FState = TS_Loading;
     bool FStateChanged = false;
-    bool FNeedsDownload = true; // taken by the first cycle whatever the state is by then
+    bool FNeedsDownload = true; // taken by the next cycle whatever the state is by then
+    bool FFailed = false;
+    std::chrono::steady_clock::time_point FLastTry; // when the last try ended
     int FCycleTime = -1;        // ms; -1 waits without time-out
     QImage FImage;
     QEventLoop* FLoop = nullptr; // the download's loop while one runs

@@ -272,6 +272,8 @@ void TMapThread::UpdateTiles()
             if (auto found = FTilePool.find(key); found != FTilePool.end()) {
                 tile = found->second.get();
                 tile->Activate();
+                // After an outage the view would stay empty for as long as it shows these tiles.
+                tile->TryAgain();
                 removal.erase(std::remove(removal.begin(), removal.end(), key), removal.end());
             } else {
                 auto created = std::make_unique<TTile>(z, x, y, [this] { RequestRepaint(); }, FTileSource);

@@ -80,6 +80,26 @@ QImage TTile::Image() const
     return FImage;
 }
 
+bool TTile::Failed() const
+{
+    std::lock_guard lock(FLock);
+    return FFailed;
+}
+
+bool TTile::TryAgain()
+{
+    {
+        std::lock_guard lock(FLock);
+        if (!FFailed || std::chrono::steady_clock::now() - FLastTry < std::chrono::milliseconds(FSource.RetryMs))
+            return false;
+        FFailed = false;
+        FNeedsDownload = true;
+        FSignalled = true;
+    }
+    FEvent.notify_all();
+    return true;
+}
+
 void TTile::Terminate()
 {
     {
@@ -159,6 +179,7 @@ void TTile::Download()
         pool.Freed.notify_all();
 
         std::lock_guard lock(FLock);
+        FLastTry = std::chrono::steady_clock::now();
         if (!image.isNull()) {
             FImage = image;
             if (FState == TS_Loading || FState == TS_NotLoaded)
@@ -167,6 +188,8 @@ void TTile::Download()
         }
         FState = TS_NotLoaded;
     }
+    std::lock_guard lock(FLock);
+    FFailed = !FTerminated;
 }
 
 QImage TTile::Fetch(const QUrl& url)

@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FServer->IsValid()) << FServer->Error().toStdString();
+        ASSERT_TRUE(FServer->Start()); // should a test have left it stopped
         FServer->ClearFaults();
         FServer->SetAnswerDelayMs(0);
         // Connections of the previous test have closed before its figures are cleared.
@@ -33,13 +34,15 @@ protected:
         FServer->ClearLog();
     }
 
-    static TTileSource Source(int timeoutMs = TTileSource::kDefaultTimeoutMs, int ageingMs = TTileSource::kDefaultAgeingMs)
+    static TTileSource Source(int timeoutMs = TTileSource::kDefaultTimeoutMs, int ageingMs = TTileSource::kDefaultAgeingMs,
+                              int retryMs = TTileSource::kDefaultRetryMs)
     {
         TTileSource source;
         source.BaseAddress = FServer->BaseAddress();
         source.SslConfiguration = FServer->ClientConfiguration();
         source.TimeoutMs = timeoutMs;
         source.AgeingMs = ageingMs;
+        source.RetryMs = retryMs;
         return source;
     }
 

@@ -6,6 +6,8 @@
 #include <QImage>
 
 #include <atomic>
+#include <chrono>
+#include <map>
 
 namespace {
 
@@ -202,6 +204,84 @@ TEST_F(MapTileTest, NoMoreThanTwoDownloadsRunAtOnce)
     ASSERT_TRUE(WaitLoaded(*other, 20000));
     EXPECT_EQ(FServer->Requests().size(), 18);
     EXPECT_EQ(FServer->MaxInFlight(), TTile::kMaxDownloads);
+}
+
+TEST_F(MapTileTest, AfterAnOutageTheViewsFailedTilesAreFetchedAgainAtAPanOnceTheRetryTimeHasPassed)
+{
+    constexpr int kRetryMs = 1500;
+    const TLatLon centre{54.3, 10.1};
+    struct Case {
+        const char* name;
+        bool unreachable; // else the server answers errors
+        int failures;     // errors per tile before its picture
+    } cases[] = {
+        {"server unreachable", true, 0},
+        {"server answering errors", false, TTile::kTries},
+        {"server answering errors for two rounds", false, 2 * TTile::kTries},
+    };
+    for (const Case& c : cases) {
+        FServer->ClearLog();
+        const TTileLayout L = TMapThread::LayoutTiles(centre, 10, 611, 438);
+        QList<TTileKey> keys;
+        for (int32_t y = L.FirstY; y <= L.LastY; ++y)
+            for (int32_t x = L.FirstX; x <= L.LastX; ++x) {
+                keys.append({10, x, y});
+                FServer->SetFault(TTileServer::TilePath(10, x, y), TTileServer::tfFailFirst, c.failures);
+            }
+        if (c.unreachable)
+            FServer->Stop();
+        const auto created = std::chrono::steady_clock::now();
+        auto map = MakeMap(10, centre, QSize(611, 438), Source(1000, TTileSource::kDefaultAgeingMs, kRetryMs));
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const TTileKey& key : keys) {
+                const TTile* tile = map->MapThread()->Tile(key);
+                if (!tile || !tile->Failed())
+                    return false;
+            }
+            return true;
+        })) << c.name;
+        ASSERT_TRUE(FServer->Start()) << c.name;
+        ASSERT_EQ(InViewKeys(*map), keys) << c.name;
+
+        // The view moves a few pixels back and forth from now on, each move a pool update.
+        int pans = 0;
+        const bool loaded = WaitUntil(
+            [&] {
+                map->SetCenter(centre.Lat, centre.Lon + (++pans % 2 ? 0.004 : 0.0));
+                return Loaded(*map);
+            },
+            3 * kRetryMs + 10000);
+        ASSERT_TRUE(loaded) << c.name;
+        ASSERT_EQ(InViewKeys(*map), keys) << c.name;
+
+        const QImage shot = map->grab().toImage();
+        for (const TTileKey& key : keys) {
+            const TTile* tile = map->MapThread()->Tile(key);
+            const QRect shown = QRect(tile->Left(), tile->Top(), TTile::kSize, TTile::kSize) & QRect(0, 0, 611, 438);
+            EXPECT_EQ(QColor(shot.pixel(shown.center())), TTileServer::TileColor(10, key.PosX, key.PosY))
+                << c.name << " " << key.PosX << " " << key.PosY;
+        }
+
+        // The server's log: each tile asked for until it came, never more than kTries times in
+        // kRetryMs, no earlier than kRetryMs after a try the server never saw, two at a time at most.
+        std::map<QString, QList<std::chrono::steady_clock::time_point>> times;
+        for (const TTileServer::TRequest& request : FServer->Requests())
+            times[request.Path].append(request.At);
+        ASSERT_EQ(qsizetype(times.size()), keys.size()) << c.name;
+        for (const auto& [path, at] : times) {
+            EXPECT_EQ(at.size(), c.failures + 1) << c.name << " " << path.toStdString();
+            for (qsizetype i = 0; i + TTile::kTries < at.size(); ++i)
+                EXPECT_GE(at[i + TTile::kTries] - at[i], std::chrono::milliseconds(kRetryMs))
+                    << c.name << " " << path.toStdString();
+            if (c.unreachable) {
+                EXPECT_GE(at.first() - created, std::chrono::milliseconds(kRetryMs))
+                    << c.name << " " << path.toStdString();
+            }
+        }
+        EXPECT_LE(FServer->MaxInFlight(), TTile::kMaxDownloads) << c.name;
+        map.reset();
+        FServer->ClearFaults();
+    }
 }
 
 TEST_F(MapTileTest, ATileBackInViewWithinTheAgeingTimeIsNotFetchedAgainOneFreedIs)
