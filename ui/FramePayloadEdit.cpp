@@ -25,7 +25,9 @@ Q_LOGGING_CATEGORY(lcPayloadEdit, "brelwick.payloadedit", QtWarningMsg)
 
 constexpr int kCounterWidth = 80;
 constexpr int kEncodedHeight = 64;
-constexpr int kControlCharLimit = 32;
+// The 6-bit text code carries the characters of these codes; lower-case letters go as capitals.
+constexpr char16_t kFirstTextCode = u' ';
+constexpr char16_t kLastTextCode = u'_';
 
 const QString kTopicDACFI = QStringLiteral("Vantorix_EditPayload.htm#DACAndFI");
 const QString kTopicTextView = QStringLiteral("Vantorix_EditPayload.htm#TextView");
@@ -68,8 +70,10 @@ TPayloadTextEdit::TPayloadTextEdit(QWidget* parent)
 
 bool TPayloadTextEdit::Encodable(QChar c)
 {
-    // The armouring reads the low 8 bits of a character.
-    return (c.unicode() & 0xFF) >= kControlCharLimit && c != QChar::LineSeparator && c != QChar::ParagraphSeparator;
+    // The armouring reads only the low 8 bits of a character and folds codes above "_" onto the
+    // capitals: any other character would be sent as a different one.
+    const char16_t u = c.unicode();
+    return (u >= kFirstTextCode && u <= kLastTextCode) || (u >= u'a' && u <= u'z');
 }
 
 QString TPayloadTextEdit::EncodableText(const QString& text)

@@ -21,13 +21,15 @@ class THexGrid;
 class TUpDownCounter;
 
 // The text view of a payload: one line of characters the 6-bit text code can carry. Enter is
-// swallowed, and characters the armouring refuses (controls, line breaks) are dropped from whatever
-// is pasted or dropped in, since a single one would leave the encoded payload empty.
+// swallowed, and any other character is refused, typed or taken from whatever is pasted or dropped
+// in: a control or a line break would leave the encoded payload empty, any other character would be
+// sent as a different one.
 class TPayloadTextEdit : public QPlainTextEdit {
 public:
     explicit TPayloadTextEdit(QWidget* parent = nullptr);
 
-    // A character the armouring can take: its low 8 bits are at least 32, and it breaks no line.
+    // A character the payload gives back as it was typed: codes 32 to 95 ("A" to "Z", digits, the
+    // blank and punctuation), and the lower-case letters, which are sent as capitals.
     static bool Encodable(QChar c);
     static QString EncodableText(const QString& text);
 

@@ -14,18 +14,24 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -63,7 +69,7 @@ TEST(FramePayloadEditLimits, OnlyCharactersTheArmouringTakesAreEncodable)
         QChar c;
         bool encodable;
     } cases[] = {
-        {u'A', true},  {u' ', true},   {u'z', true},   {u'~', true},   {QChar(0xE9), true},
+        {u'A', true},  {u' ', true},   {u'z', true},   {u'_', true},   {u'~', false},  {QChar(0xE9), false},
         {u'\t', false}, {u'\n', false}, {u'\r', false}, {QChar(0x1F), false}, {QChar(0x100), false},
         {QChar(0x2028), false}, {QChar(0x2029), false},
     };
@@ -218,6 +224,71 @@ TEST_F(FramePayloadEditTest, EnterAndCharactersTheArmouringRefusesAreNotTyped)
     EXPECT_EQ(Text(), "ABCEFD");
     EXPECT_EQ(FFrame->reDataText()->textCursor().position(), 5);
     EXPECT_EQ(FFrame->MessageData().Payload, TEncapsulatedData::Encode(QStringLiteral("ABCEFD")).Data);
+}
+
+// Typed, pasted or dropped, the text view keeps a character exactly when the armouring gives it back
+// (lower-case letters come back as capitals): the text shown is the text sent.
+TEST_F(FramePayloadEditTest, TheTextKeepsOnlyCharactersThePayloadGivesBack)
+{
+    const struct {
+        const char* name;
+        QChar c;
+    } chars[] = {
+        {"A", u'A'},
+        {"7", u'7'},
+        {"blank", u' '},
+        {"?", u'?'},
+        {"_", u'_'},
+        {"a", u'a'},
+        {"`", u'`'},
+        {"{", u'{'},
+        {"~", u'~'},
+        {"e acute", QChar(0xE9)},
+        {"euro", QChar(0x20AC)},
+        {"L stroke", QChar(0x141)},
+        {"CJK middle", QChar(0x4E2D)},
+        {"Cyrillic A", QChar(0x410)},
+        {"C dot, low byte a line feed", QChar(0x10A)},
+        {"line separator", QChar(0x2028)},
+    };
+    auto typeIt = [this](const QString& text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(FFrame->reDataText(), &key);
+    };
+    auto pasteIt = [this](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(FFrame->reDataText(), Qt::Key_V, Qt::ControlModifier);
+    };
+    auto dropIt = [this](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        QWidget* viewport = FFrame->reDataText()->viewport();
+        QTextCursor end = FFrame->reDataText()->textCursor();
+        end.movePosition(QTextCursor::End);
+        const QPoint at = FFrame->reDataText()->cursorRect(end).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+    };
+    const std::pair<const char*, std::function<void(const QString&)>> ways[] = {
+        {"typed", typeIt}, {"pasted", pasteIt}, {"dropped", dropIt}};
+
+    for (const auto& ch : chars) {
+        const QString one(ch.c);
+        const TED_Encoded armoured = TEncapsulatedData::Encode(one);
+        const bool givenBack =
+            armoured.Valid && TEncapsulatedData::Decode(armoured.Data, false, armoured.FillBits).Text == one.toUpper();
+        for (const auto& [way, bringIn] : ways) {
+            SCOPED_TRACE(std::string(ch.name) + " " + way);
+            Open(294, Message6());
+            Type("AB");
+            bringIn(one);
+            EXPECT_EQ(Text(), givenBack ? "AB" + one : QStringLiteral("AB"));
+            const TMessage& m = FFrame->MessageData();
+            EXPECT_EQ(TEncapsulatedData::Decode(m.Payload, m.BinaryDataFlag, m.FillBits).Text, Text().toUpper());
+        }
+    }
 }
 
 TEST_F(FramePayloadEditTest, DACAndFIChangeTheLimit)
