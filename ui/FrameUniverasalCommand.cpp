@@ -220,6 +220,11 @@ QString TFrameUniversalCommand::CorrectedCommand(const QString& LCommand)
     QString body = LCommand;
     while (body.startsWith(QLatin1Char('$')))
         body.remove(0, 1);
+    // A sentence that ends in the checksum of what goes before it is corrected already; cutting at
+    // its first "*" would take the correction of "" or "*abc" for a body and add a checksum again.
+    const qsizetype checked = body.size() - 3;
+    if (checked >= 0 && TNMEA::Encode(body.left(checked)) == body)
+        return QLatin1Char('$') + body;
     const qsizetype star = body.indexOf(QLatin1Char('*'));
     if (star > 0)
         body.truncate(star);

@@ -56,7 +56,8 @@ public:
     void NMEATelReceived(const QString&, bool) override {}
 
     // The sentence as the correction leaves it: "$", the text less its leading "$" and anything
-    // from a "*" that is not its first character, "*" and the checksum.
+    // from a "*" that is not its first character, "*" and the checksum. A sentence that already
+    // ends in its checksum only loses surplus leading "$", so correcting twice changes nothing.
     static QString CorrectedCommand(const QString& LCommand);
 
     // Attached to the queue handler and the hub, from a send to the end of a queue.

@@ -1,6 +1,6 @@
 // The universal command page's section of a settings file, as a person may have edited it: the
-// input is the section's body. The page lists what it can read, and what it saves reads back as
-// the same list.
+// input is the section's body. The page lists what it can read, what it saves reads back as the
+// same list, and the correction of each sentence settles after one round.
 
 #include "core/Settings.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -35,8 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TPage page;
         settings->Load(loaded);
         const QList<QStringList> first = Listed(page);
-        for (const QStringList& row : first)
+        for (const QStringList& row : first) {
             FUZZ_CHECK(!row[0].contains(QLatin1Char('|'))); // a stored value splits at its first bar
+            // Every edit corrects every sentence again: a corrected one must stay as it is.
+            const QString corrected = TPage::CorrectedCommand(row[1]);
+            FUZZ_CHECK(TPage::CorrectedCommand(corrected) == corrected);
+        }
         FUZZ_CHECK(settings->Save(saved));
         settings->Load(saved);
         FUZZ_CHECK(Listed(page) == first);

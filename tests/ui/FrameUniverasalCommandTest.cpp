@@ -137,6 +137,31 @@ TEST_F(FrameUniverasalCommandTest, TheCorrectionPutsDollarAndChecksumRight)
     EXPECT_FALSE(page->CommandCorrectTimer()->isActive());
 }
 
+TEST_F(FrameUniverasalCommandTest, ACorrectedSentenceStaysAsItIs)
+{
+    const char* const sentences[] = {
+        "", "*", "*abc", "PKXR,GET,VER", "$PKXR,GET,VER*00", "$PKXR,GET,VER*3C",
+    };
+    for (const char* typed : sentences) {
+        const QString once = TPage::CorrectedCommand(typed);
+        EXPECT_EQ(TPage::CorrectedCommand(once), once) << typed;
+    }
+
+    // Through the table: every edit corrects every row again, and the rows corrected before stay.
+    AddRow();
+    AddRow();
+    Table()->SetValue(TPage::kColCommand, 1, "*abc");
+    ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 1) == "$*abc*4A"; }));
+    EXPECT_EQ(Table()->Value(TPage::kColCommand, 0), "$*00");
+    Table()->SetValue(TPage::kColCommand, 1, "PKXR,GET,VER");
+    ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 1) == "$PKXR,GET,VER*06"; }));
+    EXPECT_EQ(Table()->Value(TPage::kColCommand, 0), "$*00");
+    Table()->SetValue(TPage::kColCommand, 0, "$*00");
+    ASSERT_TRUE(WaitUntil([&] { return !page->CommandCorrectTimer()->isActive(); }));
+    EXPECT_EQ(Table()->Value(TPage::kColCommand, 0), "$*00");
+    EXPECT_EQ(Table()->Value(TPage::kColCommand, 1), "$PKXR,GET,VER*06");
+}
+
 TEST_F(FrameUniverasalCommandTest, TypingKeepsTheCaretWhereItWasAndATitleRefusesTheBar)
 {
     ASSERT_TRUE(ShowActive(page.get()));
