@@ -6,11 +6,18 @@ TAISMessage24::TAISMessage24()
     FSpare.Bits = 2;
 }
 
+void TAISMessage24::SetPartNumber(uint8_t v)
+{
+    // The part number chooses the layout and is sent in 2 bits: a larger one would be sent as another part.
+    if (v <= kMaxPartNumber)
+        FPartNumber = v;
+}
+
 std::span<const TAISField<TAISMessage24>> TAISMessage24::Layout()
 {
     using M = TAISMessage24;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FPartNumber>("PartNumber", 38, 2).InColumn(2, CF_I),
+        AISField<&M::FPartNumber>("PartNumber", 38, 2).InColumn(2, CF_I).OnlyFittingCells(),
     };
     static_assert(AISLayoutIsContiguous(kFields, 38, 40));
     return kFields;

@@ -8,7 +8,8 @@ public:
     TAISMessage24();
 
     uint8_t PartNumber() const { return FPartNumber; }
-    void SetPartNumber(uint8_t v) { FPartNumber = v; }
+    // A part number above 3 is refused.
+    void SetPartNumber(uint8_t v);
     QString Name() const { return FName; }
     void SetName(const QString& v) { FName = v; }
     uint8_t TypeOfShip() const { return FTypeOfShip; }
@@ -33,6 +34,8 @@ public:
 
     // The columns of the text form.
     static const TAISTextForm<TAISMessage24>& TextForm();
+
+    static constexpr uint8_t kMaxPartNumber = 3;
 
 protected:
     void EncodeFields() override;

@@ -15,6 +15,9 @@ TAISMessage60::TAISMessage60()
 
 void TAISMessage60::SetPartNumber(uint8_t v)
 {
+    // The part number chooses the layout and is sent in 2 bits: a larger one would be sent as another part.
+    if (v > kMaxPartNumber)
+        return;
     FPartNumber = v;
     FixProprieteryDataSize();
 }
@@ -35,7 +38,7 @@ std::span<const TAISField<TAISMessage60>> TAISMessage60::Layout()
 {
     using M = TAISMessage60;
     static constexpr TAISField<M> kFields[] = {
-        AISField<&M::FPartNumber>("PartNumber", 38, 2).InColumn(2, CF_U),
+        AISField<&M::FPartNumber>("PartNumber", 38, 2).InColumn(2, CF_U).OnlyFittingCells(),
         // Parts 0 and 1 go on with these, in this order, each where its part has it.
         AISField<&M::FDestinationIndicator>("DestinationIndicator", kAISNoPlace, 1, FK_Boolean).InColumn(3, CF_B),
         AISField<&M::FDestinationID>("DestinationID", kAISNoPlace, 30).InColumn(4, CF_U),

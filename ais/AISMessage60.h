@@ -10,6 +10,7 @@ public:
     TAISMessage60();
 
     uint8_t PartNumber() const { return FPartNumber; }
+    // A part number above 3 is refused.
     void SetPartNumber(uint8_t v);
     bool DestinationIndicator() const { return FDestinationIndicator; }
     void SetDestinationIndicator(bool v) { FDestinationIndicator = v; }
@@ -51,6 +52,8 @@ public:
 
     // The columns of the text form.
     static const TAISTextForm<TAISMessage60>& TextForm();
+
+    static constexpr uint8_t kMaxPartNumber = 3;
 
 protected:
     void EncodeFields() override;

@@ -78,6 +78,7 @@ struct TAISField {
     QByteArray TMsg::*Bytes = nullptr; // the bytes of an FK_Bytes field
     int8_t Column = -1;                // column of the text form, from 2 on; -1 when not part of it
     TAISCellFormat Cell = CF_None;
+    bool FittingOnly = false;          // a cell of a number that does not fit in Bits is a conversion error
 
     // The same field, written in the given column of the text form.
     constexpr TAISField InColumn(int8_t LColumn, TAISCellFormat LCell) const
@@ -85,6 +86,14 @@ struct TAISField {
         TAISField f = *this;
         f.Column = LColumn;
         f.Cell = LCell;
+        return f;
+    }
+    // The same field, its cell refused unless its number fits in the field's bits: for a field that
+    // chooses what follows it, where the low bits of a larger number would choose something else.
+    constexpr TAISField OnlyFittingCells() const
+    {
+        TAISField f = *this;
+        f.FittingOnly = true;
         return f;
     }
     constexpr bool Placed() const { return Start != kAISNoPlace; }

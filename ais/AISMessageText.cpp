@@ -43,6 +43,13 @@ bool AISParseCell(TAISCellFormat LCell, const QString& LText, uint32_t& LRaw)
     return true;
 }
 
+bool AISCellFits(const QString& LText, uint8_t LBits)
+{
+    bool ok = false;
+    const qlonglong value = LText.toLongLong(&ok);
+    return ok && value >= 0 && (LBits >= 63 || value >> LBits == 0);
+}
+
 QString AISTextCell(const QString& LText)
 {
     QString cell = LText;

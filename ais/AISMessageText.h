@@ -14,6 +14,8 @@ QString AISFormatCell(TAISCellFormat LCell, uint32_t LRaw);
 // Reads a numeric cell into a raw value (the low 32 bits of the number); false when the cell is no value of
 // its format. CF_B never fails: any text but "TRUE" in any letter case is False.
 bool AISParseCell(TAISCellFormat LCell, const QString& LText, uint32_t& LRaw);
+// The cell holds a number from 0 to the largest that LBits bits carry.
+bool AISCellFits(const QString& LText, uint8_t LBits);
 // A text as one cell: the characters that would break the row (TAB, CR, LF) become blanks.
 QString AISTextCell(const QString& LText);
 // Bytes as two upper-case hexadecimal digits each, one blank between bytes, and back.
@@ -95,7 +97,8 @@ public:
             return AISHexCell(LMsg.*(LField.Bytes));
         return AISFormatCell(LField.Cell, LField.Get(LMsg));
     }
-    // Texts and bytes are stored as they are, numbers through the field's setter (spares without their mask).
+    // Texts and bytes are stored as they are, numbers through the field's setter (spares without their mask);
+    // a field that takes only fitting cells refuses a number beyond its bits.
     static bool ReadCell(const TAISField<TMsg>& LField, TMsg& LMsg, const QString& LText)
     {
         if (LField.Cell == CF_T) {
@@ -106,6 +109,8 @@ public:
             LMsg.*(LField.Bytes) = AISHexCellBytes(LText);
             return true;
         }
+        if (LField.FittingOnly && !AISCellFits(LText, LField.Bits))
+            return false;
         uint32_t raw = 0;
         if (!AISParseCell(LField.Cell, LText, raw))
             return false;

@@ -2,6 +2,7 @@
 
 #include "tests/support/AISCorpus.h"
 #include "tests/support/AISLayoutAccess.h"
+#include "tests/support/AISPartNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +72,12 @@ TEST(AISMessage24, AgreesWithGpsd)
         ++compared;
     }
     EXPECT_EQ(compared, 2);
+}
+
+// The part number chooses the layout and goes out in 2 bits: one above 3 would be sent as another part.
+TEST(AISMessage24, APartNumberAboveThreeIsRefused)
+{
+    ExpectPartNumbersAboveThreeRefused<M>(
+        {160, 168, 40, 40}, [](M& m) { m.SetName(QStringLiteral("SHIP")); },
+        [](const M& m) { return m.Name() == QStringLiteral("SHIP"); });
 }

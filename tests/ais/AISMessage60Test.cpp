@@ -1,6 +1,7 @@
 #include "ais/AISMessage60.h"
 
 #include "tests/support/AISLayoutAccess.h"
+#include "tests/support/AISPartNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +110,12 @@ TEST(AISMessage60, CutMessagesDecodeWithoutHarm)
         M r;
         DecodeEveryPrefix(r, m.DataNMEA());
     }
+}
+
+// The part number chooses the layout and goes out in 2 bits: one above 3 would be sent as another part.
+TEST(AISMessage60, APartNumberAboveThreeIsRefused)
+{
+    ExpectPartNumbersAboveThreeRefused<M>(
+        {168, 168, 40, 40}, [](M& m) { m.SetDestinationIndicator(true); },
+        [](const M& m) { return m.DestinationIndicator(); });
 }
