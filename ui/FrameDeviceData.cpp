@@ -186,10 +186,8 @@ TFrameDeviceData::TFrameDeviceData(QWidget* owner)
         qDebug().noquote() << QString::number(Lat) + QLatin1Char(',') + QString::number(Lon);
     };
 
-    FBlockLatFld = false;
-    FBlockLonFld = false;
-    FShownLatFld = false;
-    FShownLonFld = false;
+    FBlockLatFld = {};
+    FBlockLonFld = {};
     for (TUpDownCounter* counter : {udPageID, udOffPosThresh, udDirOfImpact})
         counter->OnChanged = [this](QObject* Sender) { OnControlChanged(Sender); };
     udPageID->SetMinValue(1);
@@ -524,16 +522,14 @@ void TFrameDeviceData::UpdateControls()
     FrameDimension->SetDimD(d.Dimension[3]);
     // 9. - 10.
     UpdateEPFSControls();
-    // A pending swallow belonged to the position shown before. The edits' echo of this display is
-    // swallowed in turn: it would write the whole page back into a device the user has not touched
+    // An echo still owed belonged to the position shown before. The edits' echo of this display
+    // writes nothing: it would write the whole page back into a device the user has not touched
     // (the addressed MMSI, the inland page ID and status, types beyond the list). The marker goes
     // to the position at once instead.
-    FBlockLatFld = false;
-    FBlockLonFld = false;
-    FShownLatFld = false;
-    FShownLonFld = false;
-    SetCoordQuietly(fldAtoNLatitude, d.Latitude, FShownLatFld);
-    SetCoordQuietly(fldAtoNLongitude, d.Longitude, FShownLonFld);
+    FBlockLatFld = {};
+    FBlockLonFld = {};
+    SetCoordEdit(fldAtoNLatitude, d.Latitude, ceShown);
+    SetCoordEdit(fldAtoNLongitude, d.Longitude, ceShown);
     SetNominalPosition(2, d.Longitude, d.Latitude);
     // 11. - 13.
     UpdateOffPosBehaviours();
@@ -606,14 +602,11 @@ void TFrameDeviceData::UpdateDeviceData()
 
 void TFrameDeviceData::OnControlChanged(QObject* Sender)
 {
-    // The edits' read-back of the position a display set: nothing to write back.
-    if (Sender == fldAtoNLatitude || Sender == fldAtoNLongitude) {
-        bool& shown = Sender == fldAtoNLatitude ? FShownLatFld : FShownLonFld;
-        if (shown) {
-            shown = false;
-            return;
-        }
-    }
+    const bool coordEdit = Sender == fldAtoNLatitude || Sender == fldAtoNLongitude;
+    const ECoordEcho echo = coordEdit ? TakeCoordEcho(Sender) : ceNone;
+    // The edit's read-back of the position a display set: nothing to write back.
+    if (echo == ceShown)
+        return;
     if (Sender == udDirOfImpact)
         UpdateDirOfImpact();
     if (!FUpdatingControls)
@@ -633,13 +626,8 @@ void TFrameDeviceData::OnControlChanged(QObject* Sender)
         UpdateStationType();
         UpdateDirOfImpact();
     }
-    if (Sender == fldAtoNLatitude || Sender == fldAtoNLongitude) {
-        bool& block = Sender == fldAtoNLatitude ? FBlockLatFld : FBlockLonFld;
-        if (block)
-            block = false;
-        else
-            SetNominalPosition(2, fldAtoNLongitude->Coord(), fldAtoNLatitude->Coord());
-    }
+    if (coordEdit && echo != cePlaced)
+        SetNominalPosition(2, fldAtoNLongitude->Coord(), fldAtoNLatitude->Coord());
     MarkErrorControls();
 }
 
@@ -735,25 +723,38 @@ void TFrameDeviceData::UpdateOffPosBehaviours()
 // ---------------------------------------------------------------------------------------------
 // Position
 
-void TFrameDeviceData::SetCoordQuietly(TCoordinateEditControl* edit, double value, bool& block)
+void TFrameDeviceData::SetCoordEdit(TCoordinateEditControl* edit, double value, ECoordEcho LEcho)
 {
-    // The edit reports a changed text one read delay later; that report is swallowed. Only a
-    // changed text is reported, and only a readable one: otherwise nothing is armed, so the next
-    // genuine edit is not lost.
+    // An unchanged text brings no new report; a changed one replaces whatever the edit owed, and
+    // is owed as LEcho when it is readable (unreadable text is not reported at all).
+    TCoordEcho& owed = edit == fldAtoNLatitude ? FBlockLatFld : FBlockLonFld;
     const QString before = edit->fldCoord()->text();
     edit->SetCoord(value);
     const QString after = edit->fldCoord()->text();
+    if (after == before)
+        return;
+    owed = {};
     double read = 0;
     E_CoordFormat format = edit->CoordFormat();
-    if (after != before && TCoordinateEditControl::ReadCoord(after, edit->CoordType(), read, format))
-        block = true;
+    if (LEcho != ceNone && TCoordinateEditControl::ReadCoord(after, edit->CoordType(), read, format))
+        owed = {LEcho, read};
+}
+
+TFrameDeviceData::ECoordEcho TFrameDeviceData::TakeCoordEcho(QObject* Sender)
+{
+    TCoordinateEditControl* edit = Sender == fldAtoNLatitude ? fldAtoNLatitude : fldAtoNLongitude;
+    TCoordEcho& owed = edit == fldAtoNLatitude ? FBlockLatFld : FBlockLonFld;
+    // The edit reports its latest text only, so this report settles what it owed either way.
+    const ECoordEcho echo = owed.Kind != ceNone && edit->Coord() == owed.Value ? owed.Kind : ceNone;
+    owed = {};
+    return echo;
 }
 
 void TFrameDeviceData::SetNominalPosition(int LMode, double LLon, double LLat)
 {
     if (LMode == 0 || LMode == 1 || LMode == 3) {
-        SetCoordQuietly(fldAtoNLatitude, LLat, FBlockLatFld);
-        SetCoordQuietly(fldAtoNLongitude, LLon, FBlockLonFld);
+        SetCoordEdit(fldAtoNLatitude, LLat, cePlaced);
+        SetCoordEdit(fldAtoNLongitude, LLon, cePlaced);
     }
     if (LMode >= 1) {
         const QList<TMarker*> markers = FMap->Markers();
@@ -793,8 +794,9 @@ void TFrameDeviceData::lblPosDblClick()
     const TAnalyseGNSS* gnss = FGlobalObjects->AnalyseGNSS();
     if (!OwnPositionValid(gnss))
         return;
-    fldAtoNLatitude->SetCoord(gnss->Latitude());
-    fldAtoNLongitude->SetCoord(gnss->Longitude());
+    // Reported as the user's own edit: stored, and the marker and the map follow.
+    SetCoordEdit(fldAtoNLatitude, gnss->Latitude(), ceNone);
+    SetCoordEdit(fldAtoNLongitude, gnss->Longitude(), ceNone);
 }
 
 // ---------------------------------------------------------------------------------------------

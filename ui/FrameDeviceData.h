@@ -135,6 +135,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A coordinate edit reads a changed text back one read delay later and reports it. When the
+    // page set that text, only a report of exactly its read-back is the page's own echo: a
+    // display's writes nothing, that of a position placed on the map does not move the map again.
+    // Any other value is the user's, entered within the delay, and is taken like any edit.
+    enum ECoordEcho : int { ceNone, ceShown, cePlaced };
+    struct TCoordEcho {
+        ECoordEcho Kind = ceNone;
+        double Value = 0;
+    };
+
     // FrameDeviceData.cpp
     void BuildMode(QGridLayout* page);
     void BuildDescriptor(QGridLayout* page);
@@ -153,7 +163,8 @@ private:
     void ShowChannel(QComboBox* box, int32_t LChannel);
     int32_t ChannelOf(const QComboBox* box, int32_t LStored) const;
     void SetNominalPosition(int LMode, double LLon, double LLat);
-    void SetCoordQuietly(TCoordinateEditControl* edit, double value, bool& block);
+    void SetCoordEdit(TCoordinateEditControl* edit, double value, ECoordEcho LEcho);
+    ECoordEcho TakeCoordEcho(QObject* Sender);
     void btnCurrentPosClick();
     void lblPosDblClick();
     void MarkErrorControls();
@@ -184,11 +195,9 @@ private:
     bool FFirstDev = false;
     TGlobalObjects* FGlobalObjects = nullptr;
     TErrorList* FErrorList = nullptr;
-    bool FBlockLatFld = false;
-    bool FBlockLonFld = false;
-    // The edits' next report reads back the position a display set: it writes nothing.
-    bool FShownLatFld = false;
-    bool FShownLonFld = false;
+    // The report each coordinate edit owes for a value the page set into it.
+    TCoordEcho FBlockLatFld;
+    TCoordEcho FBlockLonFld;
     TLanguage* FLanguage = nullptr;
     bool FShowDirOfImpact = false;
     int32_t FPayloadEditTab = 0;

@@ -10,6 +10,7 @@
 #include "ui/map/Map.h"
 
 #include <QLineEdit>
+#include <QTreeWidget>
 
 namespace {
 
@@ -89,6 +90,31 @@ TEST_F(EndToEndWindowDevicePage, EditsOnThePageAreWrittenExactlyAndReadBack)
     EXPECT_EQ(Page()->fldAtoNLatitude->fldCoord()->text(), "5331.0000,N") << "in the form it was typed in";
     EXPECT_EQ(Page()->MessageTable->GetValue(TFrameDeviceData::mcIntervalA, 2), "4500");
     EXPECT_EQ(handler->Device(0)->Name, "EDITED BUOY");
+}
+
+// Selecting a device changes the coordinate texts, which the edits read back a moment later; a
+// latitude typed before then is the user's and goes out with the next Write.
+TEST_F(EndToEndWindowDevicePage, ALatitudeTypedRightAfterSelectingADeviceIsWritten)
+{
+    StartWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    const TStationConfig given = station.Config();
+
+    auto* devices = Find<QTreeWidget>("lstDevices");
+    QTest::keyClick(devices, Qt::Key_End);
+    ASSERT_EQ(Page()->DeviceData(), handler->Device(2));
+    TypeInto(Page()->fldAtoNLatitude->fldCoord(), "53°35.5000N");
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(handler->Device(2)->Latitude - (53 + 35.5 / 60)) < 1e-9; }));
+    ASSERT_EQ(ErrorCount(), 0);
+
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    TStationConfig written = given;
+    written.AtoNs[2].ACF[1] = "5335.5000";
+    EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
 }
 
 } // namespace

@@ -24,6 +24,8 @@ namespace {
 
 using FrameDeviceDataTest = TDevicePageFixture;
 
+constexpr int kHeldReadDelayMs = 60000; // a read that does not come while a test acts
+
 void TypeInto(QLineEdit* edit, const QString& text)
 {
     edit->selectAll();
@@ -253,6 +255,76 @@ TEST_F(FrameDeviceDataTest, AMarkerDragMovesTheEditsAndOnceTheStoredPositionWith
     EXPECT_NEAR(Device(0)->Latitude, 53 + 40.0 / 60, 1e-9);
     EXPECT_NEAR(marker->Position.Lat, 53 + 40.0 / 60, 1e-9) << "the typed position moves the marker";
     EXPECT_NEAR(page->FMap->Center().Lat, 53 + 40.0 / 60, 1e-4) << "and centres the map";
+}
+
+// Showing a device changes the edits' texts, which they read back one read delay later. A position
+// the user enters before then is what they report: it is stored and moves the marker like any
+// other, and leaves nothing armed that would hold back the next one.
+TEST_F(FrameDeviceDataTest, APositionEnteredWhileTheDisplayIsBeingReadBackIsStored)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TFrameDeviceData&)> act;
+        TLatLon stored;
+        bool centred; // else the map stays centred on the position shown
+    };
+    const Case cases[] = {
+        {"typed latitude", [](TFrameDeviceData& p) { TypeInto(p.fldAtoNLatitude->fldCoord(), "10.5"); },
+         {10.5, -8.25}, true},
+        {"pasted longitude",
+         [](TFrameDeviceData& p) {
+             QApplication::clipboard()->setText(QStringLiteral("-9.5"));
+             p.fldAtoNLongitude->fldCoord()->selectAll();
+             p.fldAtoNLongitude->fldCoord()->paste();
+         },
+         {53.5, -9.5}, true},
+        {"marker drag",
+         [](TFrameDeviceData& p) {
+             TMarker* marker = p.FMap->Markers().first();
+             marker->Position = {53.6, -8.3};
+             p.FMap->OnMarkerCoordChanged(p.FMap, marker);
+         },
+         {53.6, -8.3}, false},
+        {"map double click", [](TFrameDeviceData& p) { p.FMap->OnDblClicked(p.FMap, 53.7, -8.4); }, {53.7, -8.4}, false},
+        {"Use Current Position", [](TFrameDeviceData& p) { p.btnCurrentPos->click(); }, {54.0, 10.0}, true},
+        {"double click on the latitude label",
+         [](TFrameDeviceData& p) { QTest::mouseDClick(p.lblLatitude, Qt::LeftButton); }, {54.0, 10.0}, true},
+    };
+    TGlobalObjects* global = TGlobalObjects::GetInstance();
+    global->AnalyseGNSS()->AnalyseNMEA(QStringLiteral("$GPRMC,120000,A,5400.0000,N,01000.0000,E,0.0,0.0,010124,,,A*75"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Show(1);
+        // The read-back of the display is surely still due when the user acts.
+        page->fldAtoNLatitude->SetReadDelay(kHeldReadDelayMs);
+        page->fldAtoNLongitude->SetReadDelay(kHeldReadDelayMs);
+        page->SetFirstDev(true);
+        page->SetDeviceData(Device(0));
+        ServeFor(100);
+        c.act(*page);
+        page->fldAtoNLatitude->SetReadDelay(kReadDelayMs); // restarts the pending read
+        page->fldAtoNLongitude->SetReadDelay(kReadDelayMs);
+        Settle();
+        EXPECT_NEAR(Device(0)->Latitude, c.stored.Lat, 1e-9);
+        EXPECT_NEAR(Device(0)->Longitude, c.stored.Lon, 1e-9);
+        const TMarker* marker = page->FMap->Markers().first();
+        EXPECT_NEAR(marker->Position.Lat, c.stored.Lat, 1e-9);
+        EXPECT_NEAR(marker->Position.Lon, c.stored.Lon, 1e-9);
+        const TLatLon centre = c.centred ? c.stored : TLatLon{53.5, -8.25};
+        EXPECT_NEAR(page->FMap->Center().Lat, centre.Lat, 1e-4);
+        EXPECT_NEAR(page->FMap->Center().Lon, centre.Lon, 1e-4);
+
+        // The next typed latitude is stored and moves marker and map.
+        TypeInto(page->fldAtoNLatitude->fldCoord(), "20.25");
+        Settle();
+        EXPECT_DOUBLE_EQ(Device(0)->Latitude, 20.25);
+        EXPECT_DOUBLE_EQ(marker->Position.Lat, 20.25);
+        EXPECT_NEAR(page->FMap->Center().Lat, 20.25, 1e-4);
+        EXPECT_EQ(Device(1)->Latitude, 53.52) << "the device shown before keeps its position";
+    }
+    TGlobalObjects::ReleaseInstance();
 }
 
 TEST_F(FrameDeviceDataTest, UseCurrentPositionNeedsAnOwnPosition)
