@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +41,7 @@ constexpr int kPositionRowHeight = 27;
 constexpr int kMapZoom = 10;
 constexpr int kMaxDirection = 359;
 constexpr int kDropDownPadding = 30;
+constexpr int kShownMessageRows = 4;
 constexpr int kAtoNTypes = 32;
 constexpr int kTypeMask = 31;
 constexpr int kPageShift = 5;
@@ -218,6 +220,11 @@ TFrameDeviceData::~TFrameDeviceData()
     TGlobalObjects::ReleaseInstance();
     FLanguage->Detach(this);
     TLanguage::ReleaseInstance();
+}
+
+QSize TFrameDeviceData::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(FMinWidth, FMinHeight));
 }
 
 QGroupBox* TFrameDeviceData::NewGroup(const char* name, const QString& title, const char* helpName, const char* anchor)
@@ -405,7 +412,10 @@ void TFrameDeviceData::BuildMessages(QGridLayout* page)
     btnMessageAdd = Named(new QPushButton(QStringLiteral("Add"), grpMessages), "btnMessageAdd");
     connect(btnMessageAdd, &QPushButton::clicked, this, [this] { btnMessageAddClick(); });
     MessageTable = Named(new TFrameControlTable(grpMessages), "MessageTable");
-    MessageTable->setMinimumHeight(120);
+    // Four rows of messages below the column titles, also when the columns scroll sideways.
+    MessageTable->setMinimumHeight(TFrameControlTable::kTitleHeight + 1 + kShownMessageRows * TFrameControlTable::kDefaultRowHeight
+                                   + 2 * MessageTable->vertScroll()->frameWidth()
+                                   + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     grid->addWidget(boxAtoNMessages, 0, 0);
     grid->addWidget(btnMessageAdd, 0, 1, Qt::AlignLeft);
     grid->addWidget(MessageTable, 1, 0, 1, 3);

@@ -59,6 +59,9 @@ public:
     void SetFirstDev(bool value);
     int32_t MinHeight() const { return FMinHeight; }
     int32_t MinWidth() const { return FMinWidth; }
+    // What the controls need in this desktop's font with four rows of the message table, never
+    // less than MinWidth x MinHeight.
+    QSize minimumSizeHint() const override;
     int32_t PayloadEditTab() const { return FPayloadEditTab; }
     void SetPayloadEditTab(int32_t value) { FPayloadEditTab = value; }
 

@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
@@ -64,6 +65,7 @@ constexpr int kProgressTextRowHeight = 25;
 constexpr int kCaptionColumnPadding = 5;
 constexpr int kDefaultWidth = 1200; // the nine tabs of expert mode side by side, without scrolling
 constexpr int kDefaultHeight = 760;
+constexpr int kVersionValueChars = 16; // version values of up to this many characters show whole
 
 const char* const kCaption = "Merivex Configuration Tool";
 const char* const kVersion = "2.17 [beta]";
@@ -329,14 +331,19 @@ void TFormMain::BuildRight()
     auto* versionLayout = new QGridLayout(grpDeviceVer);
     versionLayout->setContentsMargins(4, 2, 4, 2);
     versionLayout->setVerticalSpacing(0);
+    // Room for the values in this desktop's font: digits and capitals of average width.
+    const QString sample = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const int sampleWidth = grpDeviceVer->fontMetrics().horizontalAdvance(sample);
+    const int valueWidth = (sampleWidth * kVersionValueChars + int(sample.size()) - 1) / int(sample.size());
     auto makePair = [&](int row, QLabel*& title, const char* titleName, const QString& caption, QLabel*& value,
                         const char* valueName) {
         title = new QLabel(caption, grpDeviceVer);
         title->setObjectName(QString::fromLatin1(titleName));
         value = new QLabel(QStringLiteral("-"), grpDeviceVer);
         value->setObjectName(QString::fromLatin1(valueName));
-        // A long value is cut at the box's edge rather than squeezing its caption.
+        // A longer value is cut at the box's edge rather than squeezing its caption.
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        value->setMinimumWidth(valueWidth);
         versionLayout->addWidget(title, row, 0);
         versionLayout->addWidget(value, row, 1);
     };
@@ -352,6 +359,45 @@ void TFormMain::BuildRight()
              lblDeviceVerHardware, "lblDeviceVerHardware");
     versionLayout->setColumnStretch(1, 1);
     grdButtons->addWidget(grpDeviceVer, 7, 0);
+    FitRightPanel();
+}
+
+void TFormMain::FitRightPanel()
+{
+    // As wide as the version box needs for its captions and values, never narrower than designed.
+    const QMargins margins = pnlRight->layout()->contentsMargins();
+    pnlRight->setFixedWidth(
+        std::max(kRightPanelWidth, grpDeviceVer->minimumSizeHint().width() + margins.left() + margins.right()));
+}
+
+QSize TFormMain::DefaultSize()
+{
+    // For a moment the scroll box asks for the whole device page: the window's smallest size is
+    // then the one that shows it. Sizes measured while the window was hidden may be stale (texts
+    // came after them), so every widget and layout measures anew.
+    const auto remeasure = [this] {
+        for (QWidget* widget : findChildren<QWidget*>())
+            widget->updateGeometry();
+        for (QLayout* inner : findChildren<QLayout*>())
+            inner->invalidate();
+        layout()->invalidate();
+    };
+    ensurePolished();
+    remeasure();
+    const QSize before = sbDeviceData->minimumSize();
+    // With its frame, and room for its scroll bars: a pixel that the shown page or frame takes
+    // more must not bring them in.
+    const int room = 2 * sbDeviceData->frameWidth() + sbDeviceData->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    sbDeviceData->setMinimumSize(FFrameDeviceData->minimumSizeHint() + QSize(room, room));
+    remeasure();
+    QSize size = minimumSizeHint().expandedTo(QSize(kDefaultWidth, kDefaultHeight));
+    sbDeviceData->setMinimumSize(before);
+    remeasure();
+    if (const QScreen* display = screen()) {
+        const QSize decoration = frameGeometry().size() - geometry().size();
+        size = size.boundedTo(display->availableGeometry().size() - decoration);
+    }
+    return size;
 }
 
 namespace {
@@ -419,13 +465,9 @@ void TFormMain::BuildTabs()
     sbDeviceData = new QScrollArea(tabDeviceSettings);
     sbDeviceData->setObjectName(QStringLiteral("sbDeviceData"));
     sbDeviceData->setWidgetResizable(true);
-    // Below its smallest size the page keeps it and the scroll box scrolls.
+    // Below its smallest size (what its controls need in this desktop's font, whatever texts they
+    // show) the page keeps it and the scroll box scrolls instead of cutting the page off.
     FFrameDeviceData = new TFrameDeviceData;
-    // Never narrower than its controls need in this desktop's font: the scroll area scrolls instead
-    // of cutting the page off.
-    const QSize needed = FFrameDeviceData->minimumSizeHint();
-    FFrameDeviceData->setMinimumSize(std::max(FFrameDeviceData->MinWidth(), needed.width()),
-                                     std::max(FFrameDeviceData->MinHeight(), needed.height()));
     sbDeviceData->setWidget(FFrameDeviceData);
     deviceLayout->addWidget(sbDeviceData, 1);
 
@@ -533,6 +575,8 @@ void TFormMain::FormCreate()
     ArrangeTabs();
     FContCmd = std::make_unique<TContinousCommands>();
     EnableControls(false);
+    if (!FBoundsLoaded)
+        resize(DefaultSize());
 
     auto* origin = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_0), this);
     origin->setContext(Qt::WindowShortcut);
@@ -997,6 +1041,7 @@ void TFormMain::LanguageChanged()
     lblDeviceVerModelTitle->setText(WithColon(text("Main", "Model")));
     lblDeviceVerFirmwareTitle->setText(WithColon(text("Main", "FWVersion")));
     lblDeviceVerHardwareTitle->setText(WithColon(text("Main", "HWVersion")));
+    FitRightPanel();
     grpErrors->setTitle(text("Errors", "Errors"));
     FFrameErrorList->SetErrorText(text("Errors", "Error"));
     FFrameErrorList->SetPositionText(text("Errors", "Position"));

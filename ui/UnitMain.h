@@ -158,6 +158,9 @@ private:
     void BuildTabs();
     void BuildErrors();
     void FormCreate();
+    void FitRightPanel();
+    // With no stored bounds: large enough for the whole device page, within the screen.
+    QSize DefaultSize();
 
     void SerialDataReceived(const QByteArray& LData);
     void SerialPortOpened();
@@ -300,5 +303,6 @@ private:
     TErrorList* FErrorList = nullptr;
 
     bool FClosed = false;
+    bool FBoundsLoaded = false; // the settings held window bounds
     bool FArrangingTabs = false; // tabs moved or chosen by the window itself, not by the user
 };

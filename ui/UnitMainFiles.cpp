@@ -128,6 +128,7 @@ void TFormMain::SettingsLoaded()
     if (!FIgnoreLoadValues) {
         const QStringList bounds = value(QStringLiteral("WindowBounds")).split(kComma);
         if (bounds.size() == 4) {
+            FBoundsLoaded = true;
             bool ok = false;
             int n = bounds[0].toInt(&ok);
             if (ok) {

@@ -31,6 +31,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -43,6 +45,12 @@
 #include <memory>
 
 namespace {
+
+std::string RectText(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+"
+           + std::to_string(r.y());
+}
 
 QStringList TabTitles(QTabWidget* tabs)
 {
@@ -184,6 +192,52 @@ TEST_F(UnitMainTest, InExpertModeEveryTabCaptionFitsTheDefaultWindow)
     EXPECT_LE(bar->sizeHint().width(), Tabs()->width());
     for (QToolButton* scroll : bar->findChildren<QToolButton*>())
         EXPECT_FALSE(scroll->isVisible()) << "the tab bar scrolls";
+}
+
+// Without stored bounds the window opens as large as the device page needs in this desktop's font
+// (all groups, four rows of the message table), within the screen: the test screen is 1600 x 1000.
+TEST_F(UnitMainTest, WithoutStoredBoundsTheWindowShowsTheWholeDevicePage)
+{
+    Start();
+    TNextDialog warning(TNextDialog::Accept);
+    FWindow->show();
+    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000)); // the window settles meanwhile
+    const QRect available = FWindow->screen()->availableGeometry();
+    ASSERT_EQ(available.size(), QSize(1600, 1000)) << "the window tests' desktop screen";
+    EXPECT_TRUE(available.contains(FWindow->frameGeometry())) << RectText(FWindow->frameGeometry());
+
+    auto* box = Find<QScrollArea>("sbDeviceData");
+    const QRect visible = box->viewport()->rect();
+    QWidget* page = FWindow->FrameDeviceData();
+
+    const QList<QGroupBox*> groups = page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(groups.size(), 7);
+    for (QGroupBox* group : groups) {
+        const QRect shown(group->mapTo(box->viewport(), QPoint(0, 0)), group->size());
+        EXPECT_TRUE(visible.contains(shown)) << group->objectName().toStdString() << " " << RectText(shown) << " in " << RectText(visible);
+    }
+    auto* table = page->findChild<TFrameControlTable*>("MessageTable");
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->vertScroll()->viewport()->height(), 4 * TFrameControlTable::kDefaultRowHeight);
+}
+
+// Version values of up to 16 characters show whole ("SN004711" read "SN00471").
+TEST_F(UnitMainTest, VersionValuesOfSixteenCharactersShowWhole)
+{
+    Start();
+    FWindow->show();
+    auto* group = Find<QGroupBox>("grpDeviceVer");
+    for (const char* text : {"SN004711", "3.0.6", "0123456789ABCDEF", "MX-AT3-2024-REVB", "AT-2700-B-V03.12"}) {
+        for (const char* name : {"lblDeviceVerVendor", "lblDeviceVerSerial", "lblDeviceVerModel", "lblDeviceVerFirmware",
+                                 "lblDeviceVerHardware"}) {
+            QLabel* value = Find<QLabel>(name);
+            value->setText(QString::fromLatin1(text));
+            group->layout()->activate();
+            EXPECT_GE(value->contentsRect().width(), value->fontMetrics().horizontalAdvance(value->text()))
+                << name << " cuts " << text;
+            EXPECT_TRUE(group->contentsRect().contains(value->geometry())) << name << " with " << text;
+        }
+    }
 }
 
 TEST_F(UnitMainTest, LongVersionValuesLeaveTheirCaptionsWhole)
