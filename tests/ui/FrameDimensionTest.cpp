@@ -4,12 +4,19 @@
 
 #include "tests/support/WindowHelpers.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +105,101 @@ TEST(DimensionGeometry, PolarAnglesCountCounterClockwiseOnTheScreen)
     EXPECT_EQ(TDimensionGeometry::ArrowHead(QPoint(10, 0), QPoint(0, 0)), QPolygon({{0, 0}, {5, 3}, {5, -3}}));
     EXPECT_EQ(TDimensionGeometry::ArrowHead(QPoint(0, 0), QPoint(0, -10)), QPolygon({{0, -10}, {-3, -5}, {3, -5}}));
     EXPECT_EQ(TDimensionGeometry::ArrowHead(QPoint(4, 4), QPoint(4, 4)).size(), 3); // no length: no crash
+}
+
+// Every pixel of the lines joining the corners in turn.
+QList<QPoint> LinePoints(const QPolygon& corners)
+{
+    QList<QPoint> points;
+    for (int i = 0; i + 1 < corners.size(); ++i) {
+        const QPoint from = corners[i];
+        const QPoint to = corners[i + 1];
+        const int steps = std::max({std::abs(to.x() - from.x()), std::abs(to.y() - from.y()), 1});
+        for (int k = 0; k <= steps; ++k)
+            points.append(from + (to - from) * k / steps);
+    }
+    return points;
+}
+
+QList<QPoint> CirclePoints(QPoint centre, int radius)
+{
+    QList<QPoint> points;
+    for (int k = 0; k < 1440; ++k) {
+        const double angle = k * std::numbers::pi / 720;
+        points.append(centre + QPoint(int(std::lround(radius * std::cos(angle))), int(std::lround(radius * std::sin(angle)))));
+    }
+    return points;
+}
+
+std::string RectText(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+"
+           + std::to_string(r.y());
+}
+
+// The captions stand in the paint box, apart from each other, off the outline and off the antenna mark.
+void ExpectCaptionsApart(const std::vector<std::pair<std::string, QRect>>& captions, const QList<QPoint>& outline,
+                         const QRect& mark, const QSize& box, const std::string& what)
+{
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const auto& [name, rect] = captions[i];
+        if (rect.isNull())
+            continue;
+        EXPECT_TRUE(QRect(QPoint(0, 0), box).contains(rect)) << what << ": " << name << " " << RectText(rect);
+        EXPECT_FALSE(rect.intersects(mark)) << what << ": " << name << " on the antenna";
+        const auto on = std::find_if(outline.begin(), outline.end(), [&](QPoint p) { return rect.contains(p); });
+        EXPECT_EQ(on, outline.end()) << what << ": " << name << " " << RectText(rect) << " on the outline";
+        for (size_t k = i + 1; k < captions.size(); ++k)
+            EXPECT_FALSE(rect.intersects(captions[k].second)) << what << ": " << name << " on " << captions[k].first;
+    }
+}
+
+// "C" and "D" crowded the antenna and "GNSS-Antenna" stood on the outline.
+TEST(DimensionGeometry, CaptionsOverlapNeitherEachOtherNorTheOutline)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QSize frames[] = {{229, 161}, {229, 360}, {300, 220}, {400, 300}, {600, 400}};
+    const int dims[][4] = {{5, 5, 5, 5},   {10, 10, 5, 5},   {3, 12, 4, 2},  {12, 3, 2, 4},   {50, 50, 2, 2},
+                           {100, 20, 10, 10}, {1, 1, 63, 63}, {20, 5, 1, 60}, {20, 5, 60, 1},  {511, 1, 63, 0},
+                           {1, 511, 0, 63}, {0, 0, 5, 5},    {10, 10, 0, 0}, {0, 0, 0, 0},    {511, 511, 63, 63},
+                           {1, 0, 0, 1}};
+    const QSize counter(TFrameDimension::kCounterWidth, TFrameDimension::kCounterHeight);
+    const QSize radiusCounter(TFrameDimension::kRadiusCounterWidth, TFrameDimension::kCounterHeight);
+    for (E_StationType type : {ST_Rectangle, ST_Ship, ST_Circle}) {
+        for (QSize frame : frames) {
+            const QSize box = TDimensionArrangement::Compute(frame.width(), frame.height(), type == ST_Circle, counter,
+                                                             radiusCounter)
+                                  .PaintBox.size();
+            for (const auto& d : dims) {
+                const std::string what = std::to_string(type) + " " + std::to_string(d[0]) + "," + std::to_string(d[1])
+                                         + "," + std::to_string(d[2]) + "," + std::to_string(d[3]) + " in "
+                                         + std::to_string(box.width()) + "x" + std::to_string(box.height());
+                const TDimensionTexts texts = TDimensionTexts::Measure(metrics, d[0], d[1], d[2], d[3]);
+                if (type == ST_Circle) {
+                    const TCircleCaptions g =
+                        TCircleCaptions::Compute(box.width(), box.height(), TFrameDimension::kCounterHeight, texts);
+                    ExpectCaptionsApart({{"GNSS-Antenna", g.Antenna}, {"radius", g.Radius}},
+                                        CirclePoints(g.Drawing.Centre, g.Drawing.Radius), g.AntennaMark, box, what);
+                    continue;
+                }
+                const TRectangleCaptions g =
+                    TRectangleCaptions::Compute(type, box.width(), box.height(), d[0], d[1], d[2], d[3], texts);
+                EXPECT_FALSE(g.Antenna.isNull()) << what;
+                EXPECT_EQ(g.A.isNull(), d[0] == 0) << what;
+                EXPECT_EQ(g.B.isNull(), d[1] == 0) << what;
+                EXPECT_EQ(g.C.isNull(), d[2] == 0) << what;
+                EXPECT_EQ(g.D.isNull(), d[3] == 0) << what;
+                ExpectCaptionsApart({{"GNSS-Antenna", g.Antenna},
+                                     {"A", g.A},
+                                     {"B", g.B},
+                                     {"C", g.C},
+                                     {"D", g.D},
+                                     {"A+B", g.TotalAB},
+                                     {"C+D", g.TotalCD}},
+                                    LinePoints(g.Outline), g.AntennaMark, box, what);
+            }
+        }
+    }
 }
 
 class FrameDimensionTest : public testing::Test {

@@ -10,23 +10,20 @@
 
 namespace {
 
-const QString kAntennaLabel = QStringLiteral("GNSS-Antenna");
-constexpr int kAntennaMarkRadius = 5;
-constexpr int kAntennaLabelGap = 10;
+constexpr int kAntennaMarkRadius = TRectangleCaptions::kMarkRadius;
 constexpr int kArrowGap = 5;     // arrows end this far from the antenna point
 constexpr int kTotalGap = 7;     // the total arrows stand this far outside the outline
-constexpr int kLetterRise = 15;  // C and D stand this far above their arrows
 constexpr int kVerticalTextOrientation = 900; // tenths of a degree
-
-QString Metres(int32_t value)
-{
-    return QString::number(value) + QStringLiteral(" m");
-}
 
 // Writes text with its top left corner at (x, y), as the drawing measures its texts.
 void TextOut(QPainter& painter, int x, int y, const QString& text)
 {
     painter.drawText(x, y + painter.fontMetrics().ascent(), text);
+}
+
+void TextOut(QPainter& painter, const QRect& at, const QString& text)
+{
+    TextOut(painter, at.left(), at.top(), text);
 }
 
 } // namespace
@@ -173,20 +170,12 @@ bool TFrameDimension::eventFilter(QObject* watched, QEvent* event)
 
 QRect TFrameDimension::AntennaLabelRect() const
 {
-    const QFontMetrics metrics = FPbMain->fontMetrics();
-    const int th = metrics.height();
-    QPoint at;
-    if (FStationType == ST_Circle) {
-        const QPoint c = TCircleDrawing::Compute(FPbMain->width(), FPbMain->height(), FUdDimA->height()).Centre;
-        at = QPoint(c.x() + kAntennaLabelGap, c.y() - th / 2);
-    } else {
-        const QPoint P =
-            TRectangleDrawing::Compute(FPbMain->width(), FPbMain->height(), FDimA, FDimB, FDimC, FDimD).P;
-        at = QPoint(P.x() + kAntennaLabelGap, FDimA >= FDimB ? P.y() - 2 * th : P.y() + 2 * th);
-    }
-    const int width = metrics.horizontalAdvance(kAntennaLabel);
-    at.setX(std::max(0, std::min(at.x(), FPbMain->width() - width - 1)));
-    return QRect(at, QSize(width, th));
+    const TDimensionTexts texts = TDimensionTexts::Measure(FPbMain->fontMetrics(), FDimA, FDimB, FDimC, FDimD);
+    if (FStationType == ST_Circle)
+        return TCircleCaptions::Compute(FPbMain->width(), FPbMain->height(), FUdDimA->height(), texts).Antenna;
+    return TRectangleCaptions::Compute(FStationType, FPbMain->width(), FPbMain->height(), FDimA, FDimB, FDimC, FDimD,
+                                       texts)
+        .Antenna;
 }
 
 void TFrameDimension::DrawArrow(QPainter& painter, QPoint from, QPoint to)
@@ -202,86 +191,77 @@ void TFrameDimension::DrawArrow(QPainter& painter, QPoint from, QPoint to)
 
 void TFrameDimension::DrawRectangle(QPainter& painter)
 {
-    const int32_t w = FPbMain->width() - TRectangleDrawing::kBorder;
-    const int32_t h = FPbMain->height() - TRectangleDrawing::kBorder;
-    const TRectangleDrawing g = TRectangleDrawing::Compute(FPbMain->width(), FPbMain->height(), FDimA, FDimB, FDimC, FDimD);
-    const TDimensionRect& R = g.R;
-    const QPoint P = g.P;
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int th = metrics.height();
+    const TDimensionTexts texts = TDimensionTexts::Measure(painter.fontMetrics(), FDimA, FDimB, FDimC, FDimD);
+    const TRectangleCaptions g = TRectangleCaptions::Compute(FStationType, FPbMain->width(), FPbMain->height(), FDimA,
+                                                             FDimB, FDimC, FDimD, texts);
+    const TDimensionRect& R = g.Drawing.R;
+    const QPoint P = g.Drawing.P;
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
 
-    // The antenna with its label, above the point when the bow part is the longer one.
-    const QRect label = AntennaLabelRect();
-    TextOut(painter, label.left(), label.top(), kAntennaLabel);
+    // The antenna with its caption above the outline; the dotted line leaves the caption's nearer
+    // lower corner.
+    TextOut(painter, g.Antenna, TDimensionTexts::AntennaCaption());
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.drawLine(QPoint(label.left(), label.top() + th), P);
+    const QPoint leader = g.Antenna.right() < P.x() ? g.Antenna.bottomRight() : g.Antenna.bottomLeft();
+    painter.drawLine(leader + QPoint(0, 1), P);
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     painter.setBrush(Qt::black);
     painter.drawEllipse(P, kAntennaMarkRadius, kAntennaMarkRadius);
     painter.setBrush(Qt::NoBrush);
 
-    const auto letterWidth = [&](const QString& letter) { return metrics.horizontalAdvance(letter); };
     if (FDimA > 0) {
         DrawArrow(painter, QPoint(P.x(), R.Top), QPoint(P.x(), P.y() - kArrowGap));
-        TextOut(painter, P.x() + 2, R.Top + (P.y() - R.Top) / 2 - th / 2, QStringLiteral("A"));
+        TextOut(painter, g.A, QStringLiteral("A"));
     }
     if (FDimB > 0) {
         DrawArrow(painter, QPoint(P.x(), R.Bottom - 1), QPoint(P.x(), P.y() + kArrowGap));
-        TextOut(painter, P.x() + 2, R.Bottom - ((R.Bottom - P.y()) / 2 + th / 2), QStringLiteral("B"));
+        TextOut(painter, g.B, QStringLiteral("B"));
     }
     if (FDimC > 0) {
         DrawArrow(painter, QPoint(R.Left, P.y()), QPoint(P.x() - kArrowGap, P.y()));
-        TextOut(painter, R.Left + (P.x() - R.Left) / 2 - letterWidth("C") / 2, P.y() - kLetterRise, QStringLiteral("C"));
+        TextOut(painter, g.C, QStringLiteral("C"));
     }
     if (FDimD > 0) {
         DrawArrow(painter, QPoint(R.Right - 1, P.y()), QPoint(P.x() + kArrowGap, P.y()));
-        TextOut(painter, R.Right - ((R.Right - P.x()) / 2 + letterWidth("D") / 2), P.y() - kLetterRise, QStringLiteral("D"));
+        TextOut(painter, g.D, QStringLiteral("D"));
     }
 
     if (FDimC + FDimD > 0) {
-        const QString total = Metres(FDimC + FDimD);
         DrawArrow(painter, QPoint(R.Left, R.Bottom + kTotalGap), QPoint(R.Right, R.Bottom + kTotalGap));
-        TextOut(painter, w / 2 + metrics.horizontalAdvance(total) / 2, R.Bottom + 10, total);
+        TextOut(painter, g.TotalCD, TDimensionTexts::Metres(FDimC + FDimD));
     }
     if (FDimA + FDimB > 0) {
-        const QString total = Metres(FDimA + FDimB);
         DrawArrow(painter, QPoint(R.Left - kTotalGap, R.Top), QPoint(R.Left - kTotalGap, R.Bottom - 1));
         painter.save();
-        painter.translate(R.Left - 27, h / 2 + metrics.horizontalAdvance(total) / 2);
+        painter.translate(g.TotalAB.left(), g.TotalAB.top() + g.TotalAB.height());
         painter.rotate(-kVerticalTextOrientation / 10.0); // runs upwards
-        TextOut(painter, 0, 0, total);
+        TextOut(painter, 0, 0, TDimensionTexts::Metres(FDimA + FDimB));
         painter.restore();
     }
 
-    const QPoint bottomRight(R.Right - 1, R.Bottom - 1);
     if (FStationType == ST_Rectangle) {
-        painter.drawRect(QRect(QPoint(R.Left, R.Top), bottomRight));
+        painter.drawRect(QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)));
         return;
     }
     const int m = R.Left + (R.Right - R.Left) / 2;
-    const int y4 = R.Top + (R.Bottom - R.Top) / 4;
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
     painter.drawLine(QPoint(std::max(m, P.x()), R.Top), QPoint(R.Left, R.Top)); // the bow line A is measured from
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    painter.drawPolyline(QPolygon({QPoint(m, R.Top), QPoint(R.Right, y4), bottomRight, QPoint(R.Left, R.Bottom - 1),
-                                   QPoint(R.Left, y4), QPoint(m, R.Top)}));
+    painter.drawPolyline(g.Outline);
 }
 
 void TFrameDimension::DrawCircle(QPainter& painter)
 {
-    const TCircleDrawing g = TCircleDrawing::Compute(FPbMain->width(), FPbMain->height(), FUdDimA->height());
-    const QPoint c = g.Centre;
-    const int r = g.Radius;
-    const QFontMetrics metrics = painter.fontMetrics();
+    const TDimensionTexts texts = TDimensionTexts::Measure(painter.fontMetrics(), FDimA, FDimB, FDimC, FDimD);
+    const TCircleCaptions g = TCircleCaptions::Compute(FPbMain->width(), FPbMain->height(), FUdDimA->height(), texts);
+    const QPoint c = g.Drawing.Centre;
+    const int r = g.Drawing.Radius;
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     painter.drawEllipse(QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r, c.y() + r)));
     painter.setBrush(Qt::black);
     painter.drawEllipse(c, kAntennaMarkRadius, kAntennaMarkRadius);
     painter.setBrush(Qt::NoBrush);
-    const QRect label = AntennaLabelRect();
-    TextOut(painter, label.left(), label.top(), kAntennaLabel);
+    TextOut(painter, g.Antenna, TDimensionTexts::AntennaCaption());
     DrawArrow(painter, QPoint(c.x() - r + 1, c.y()), QPoint(c.x() - kArrowGap, c.y()));
-    const QString radius = Metres(FDimA);
-    TextOut(painter, c.x() - r + (r - metrics.horizontalAdvance(radius)) / 2, c.y() - metrics.height(), radius);
+    TextOut(painter, g.Radius, TDimensionTexts::Metres(FDimA));
 }

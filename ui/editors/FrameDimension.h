@@ -4,11 +4,13 @@
 #include <QPolygon>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 
+class QFontMetrics;
 class QPainter;
 class TManualUpDownCounter;
 
@@ -54,6 +56,41 @@ struct TDimensionArrangement {
     static TDimensionArrangement Compute(int32_t width, int32_t height, bool circle, QSize counter, QSize radiusCounter);
 };
 
+// The sizes of the drawing's texts in the font it is drawn with.
+struct TDimensionTexts {
+    QSize Antenna;          // "GNSS-Antenna"
+    QSize Letter;           // the widest of the letters "A" to "D"
+    QSize TotalAB, TotalCD; // "A + B m" (before it is turned upright) and "C + D m"
+    QSize Radius;           // "A m" of the circle
+
+    static TDimensionTexts Measure(const QFontMetrics& metrics, int32_t A, int32_t B, int32_t C, int32_t D);
+    static QString AntennaCaption();
+    static QString Metres(int32_t value);
+};
+
+// Where the drawing of a rectangle or a ship writes its captions: apart from each other, off the
+// outline and off the antenna mark, beside their arrows where there is room and outside the outline
+// where there is not. The antenna's caption stands in a band above the outline. A caption that is
+// not drawn is a null rectangle; the A + B total is the box its upright text covers.
+struct TRectangleCaptions {
+    TRectangleDrawing Drawing; // the outline and the antenna point, below the band
+    QPolygon Outline;          // the solid outline's corners, ending where it began
+    QRect AntennaMark;
+    QRect Antenna, A, B, C, D, TotalAB, TotalCD;
+
+    static TRectangleCaptions Compute(E_StationType type, int32_t width, int32_t height, int32_t A, int32_t B,
+                                      int32_t C, int32_t D, const TDimensionTexts& texts);
+    static constexpr int32_t kMarkRadius = 5;
+};
+
+// The same for the circle of a round station: the antenna's caption and the radius.
+struct TCircleCaptions {
+    TCircleDrawing Drawing;
+    QRect AntennaMark, Antenna, Radius;
+
+    static TCircleCaptions Compute(int32_t width, int32_t height, int32_t counterHeight, const TDimensionTexts& texts);
+};
+
 class TDimensionGeometry {
 public:
     TDimensionGeometry() = delete;
@@ -91,8 +128,7 @@ public:
     E_StationType StationType() const { return FStationType; }
     void SetStationType(E_StationType value);
 
-    // Where the drawing writes the GNSS antenna's caption: beside the antenna, moved left as far as
-    // it must to show whole in the drawing.
+    // Where the drawing writes the GNSS antenna's caption: whole in the drawing and off the outline.
     QRect AntennaLabelRect() const;
 
     QWidget* pbMain() const { return FPbMain; }
