@@ -434,6 +434,7 @@ void TFrameDeviceData::BuildMessages(QGridLayout* page)
 
 void TFrameDeviceData::SetDeviceData(TDeviceData* value)
 {
+    ReportPendingPosition();
     FDeviceData = value;
     if (!FDeviceData)
         return;
@@ -452,6 +453,8 @@ void TFrameDeviceData::DeviceReleasing(const TDeviceData* LDev)
 
 void TFrameDeviceData::SetFirstDev(bool value)
 {
+    // The virtual flag choices belong to the device shown until another is.
+    ReportPendingPosition();
     FFirstDev = value;
     const int selected = boxVirtualFlag->currentIndex();
     const int flag = selected < 0 ? 0 : boxVirtualFlag->itemData(selected).toInt();
@@ -494,6 +497,7 @@ void TFrameDeviceData::UpdateControls()
 {
     if (!FDeviceData)
         return;
+    ReportPendingPosition();
     FUpdatingControls = true;
     TDeviceData& d = *FDeviceData;
     // 1. Mode and type
@@ -558,7 +562,13 @@ void TFrameDeviceData::UpdateControls()
     FUpdatingControls = false;
 }
 
-void TFrameDeviceData::UpdateDeviceData()
+void TFrameDeviceData::ReportPendingPosition()
+{
+    fldAtoNLatitude->ReportPending();
+    fldAtoNLongitude->ReportPending();
+}
+
+void TFrameDeviceData::UpdateDeviceData(QObject* Sender)
 {
     if (FDeviceData) {
         TDeviceData& d = *FDeviceData;
@@ -568,9 +578,16 @@ void TFrameDeviceData::UpdateDeviceData()
                                   .toULongLong();
         d.MMSI = mmsi;
         d.Name = fldAtoNName->Text();
-        if (boxAtoNType->currentIndex() < 0)
-            boxAtoNType->setCurrentIndex(0);
-        d.TypeOfAtoN = boxAtoNType->currentIndex();
+        // The type of AtoN and the AtoN status (inland: page ID and type) change with the mode, the
+        // type or the page only: the controls need not show them as stored (an inland station with
+        // a type of AtoN, a page the counter cannot show), and another edit must not rewrite them.
+        const bool typeChanged =
+            Sender == rbtnModeMaritime || Sender == rbtnModeInland || Sender == boxAtoNType || Sender == udPageID;
+        if (typeChanged) {
+            if (boxAtoNType->currentIndex() < 0)
+                boxAtoNType->setCurrentIndex(0);
+            d.TypeOfAtoN = boxAtoNType->currentIndex();
+        }
         if (boxSyncLost->currentIndex() < 0)
             boxSyncLost->setCurrentIndex(0);
         d.SyncLostBehaviour = boxSyncLost->currentIndex() != 0;
@@ -585,13 +602,19 @@ void TFrameDeviceData::UpdateDeviceData()
         const bool surveyed = boxAtoNEPFS->currentIndex() > 0;
         if (surveyed != (d.TypeOfEPFS > 0))
             d.TypeOfEPFS = surveyed ? kEPFSSurveyed : 0;
-        d.AtoNStatus = 0;
-        if (!rbtnModeMaritime->isChecked()) {
-            d.AtoNStatus = uint8_t((udPageID->ValueInt() << kPageShift) | boxAtoNType->currentIndex());
-            d.TypeOfAtoN = 0;
+        if (typeChanged) {
+            d.AtoNStatus = 0;
+            if (!rbtnModeMaritime->isChecked()) {
+                d.AtoNStatus = uint8_t((udPageID->ValueInt() << kPageShift) | boxAtoNType->currentIndex());
+                d.TypeOfAtoN = 0;
+            }
         }
-        d.Latitude = fldAtoNLatitude->Coord();
-        d.Longitude = fldAtoNLongitude->Coord();
+        // Only the edit that reported a position writes it: after a display the edits hold the
+        // position as its text shows it, rounded.
+        if (Sender == fldAtoNLatitude)
+            d.Latitude = fldAtoNLatitude->Coord();
+        if (Sender == fldAtoNLongitude)
+            d.Longitude = fldAtoNLongitude->Coord();
         const int offPos = boxOffPosBehaviour->currentIndex();
         if (offPos >= 0)
             d.OffPositionBehaviour = uint8_t(boxOffPosBehaviour->itemData(offPos).toInt());
@@ -620,7 +643,7 @@ void TFrameDeviceData::OnControlChanged(QObject* Sender)
     if (Sender == udDirOfImpact)
         UpdateDirOfImpact();
     if (!FUpdatingControls)
-        UpdateDeviceData();
+        UpdateDeviceData(Sender);
     if (Sender == udPageID || Sender == rbtnModeMaritime || Sender == rbtnModeInland) {
         UpdateAtoNTypes();
         UpdateStationType();

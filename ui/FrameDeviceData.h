@@ -66,6 +66,9 @@ public:
     void SetPayloadEditTab(int32_t value) { FPayloadEditTab = value; }
 
     void UpdateControls();
+    // Stores a position still waiting in a coordinate edit's read delay into the device shown; the
+    // page does so itself before it shows a device, the main window before it reads the device list.
+    void ReportPendingPosition();
     // The items of an error's meta data after "DeviceData;": device index, field, and for schedule
     // errors row, message, index and channel.
     void FocusErrorControl(const QStringList& LItems);
@@ -155,7 +158,7 @@ private:
     void BuildNominalPosition(QGridLayout* page);
     void BuildMessages(QGridLayout* page);
     QGroupBox* NewGroup(const char* name, const QString& title, const char* helpName, const char* anchor);
-    void UpdateDeviceData();
+    void UpdateDeviceData(QObject* Sender);
     void OnControlChanged(QObject* Sender);
     void OnModeChanged(QObject* Sender);
     void UpdateAtoNTypes();

@@ -233,6 +233,8 @@ void TFormMain::SettingsLoaded()
 
 void TFormMain::saveSettings()
 {
+    // Every save writes the device list: a position still being typed is stored first.
+    FFrameDeviceData->ReportPendingPosition();
     auto put = [this](const QString& key, const QString& value) {
         FSettings->SetSetting(QString::fromLatin1(kSettingsSection), key, value);
     };

@@ -22,6 +22,7 @@
 #include "core/CommandToggleGPS.h"
 #include "core/CommandUniversal.h"
 #include "core/SerialCom.h"
+#include "ui/FrameDeviceData.h"
 #include "ui/SerialComControl.h"
 
 #include <QAction>
@@ -241,6 +242,8 @@ void TFormMain::ReadClicked()
 
 void TFormMain::WriteClicked()
 {
+    // The queue takes the device list as it is now: a position still being typed goes with it.
+    FFrameDeviceData->ReportPendingPosition();
     ExecuteQueue(CreateWriteQueue(*FDeviceHandler), [this] {
         if (FDiagOn)
             FKeepGPSOutStates = FDeviceHandler->GPSOutStates;

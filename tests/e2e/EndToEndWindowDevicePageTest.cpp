@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kReadDelayMs = 20;
+constexpr int kHeldReadDelayMs = 60000; // a read that does not come while the test acts
 
 class EndToEndWindowDevicePage : public TWindowStationTest {
 protected:
@@ -115,6 +116,27 @@ TEST_F(EndToEndWindowDevicePage, ALatitudeTypedRightAfterSelectingADeviceIsWritt
     TStationConfig written = given;
     written.AtoNs[2].ACF[1] = "5335.5000";
     EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
+}
+
+// Write builds its queue from the device list at once: a latitude still waiting for the edit's
+// read delay goes out all the same.
+TEST_F(EndToEndWindowDevicePage, ALatitudeTypedRightBeforeWriteIsWritten)
+{
+    StartWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    const TStationConfig given = station.Config();
+
+    Page()->fldAtoNLatitude->SetReadDelay(kHeldReadDelayMs);
+    TypeInto(Page()->fldAtoNLatitude->fldCoord(), "53°35.5000N");
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    TStationConfig written = given;
+    written.AtoNs[0].ACF[1] = "5335.5000";
+    EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
+    EXPECT_NEAR(handler->Device(0)->Latitude, 53 + 35.5 / 60, 1e-9);
 }
 
 } // namespace

@@ -131,6 +131,127 @@ TEST_F(FrameDeviceDataTest, AnEditRewritesTheStationOnlyWhereTheUserChangedSomet
     EXPECT_EQ(handler->AtoNStation(), 2111111u) << "the first device's edit names the station";
 }
 
+// The type of AtoN and the AtoN status (with the page ID in it) change only with the mode, the
+// type or the page; the position only with an edit of the position. A display's read-back leaves
+// the edits with the position as shown, rounded to the text: that is not the user's.
+TEST_F(FrameDeviceDataTest, AnEditOfAnotherFieldLeavesTypeStatusAndPositionAsStored)
+{
+    using TFields = QMap<QString, QString>;
+    struct Case {
+        const char* what;
+        std::function<void(TFrameDeviceData&)> act;
+        TFields changed;
+        bool positionKept;
+    };
+    const Case cases[] = {
+        {"name", [](TFrameDeviceData& p) { TypeInto(p.fldAtoNName->fldName(), "NEW MARK"); }, {{"Name", "NEW MARK"}}, true},
+        {"MMSI", [](TFrameDeviceData& p) { TypeInto(p.fldAtoNMMSI, "992111119"); },
+         {{"MMSI", "992111119"}, {"AddressedMMSI", "992111119"}}, true},
+        {"channel A", [](TFrameDeviceData& p) { Choose(p.boxChannelA, 0); }, {{"RXChannel1", "1001"}, {"TXChannel1", "1001"}},
+         true},
+        {"acknowledge", [](TFrameDeviceData& p) { p.boxAtoNAck->click(); }, {{"AcknowledgeMsg7", "1"}}, true},
+        {"dimension", [](TFrameDeviceData& p) { p.FrameDimension->udDimA()->SetValue(20); }, {{"DimensionA", "20"}}, true},
+        {"sync lost", [](TFrameDeviceData& p) { Choose(p.boxSyncLost, 0); }, {{"SyncLostBehaviour", "0"}}, true},
+        // What the type box writes when the user does change it: the page counter and the type.
+        {"type of AtoN", [](TFrameDeviceData& p) { Choose(p.boxAtoNType, 5); }, {{"AtoNStatus", "37"}, {"TypeOfAtoN", "0"}},
+         true},
+        {"latitude", [](TFrameDeviceData& p) { TypeInto(p.fldAtoNLatitude->fldCoord(), "10.5"); },
+         {{"Latitude", "10.5000000"}}, false},
+    };
+    // The simulated station's example inland AtoN: a type of AtoN that inland mode does not use.
+    constexpr double kLat = 53.123456789;
+    constexpr double kLon = -8.987654321;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        TDeviceData* d = Device(1);
+        d->FunctionType = FT_RIS25;
+        d->TypeOfAtoN = 19;
+        d->AtoNStatus = 0x1A;
+        d->SyncLostBehaviour = true;
+        d->Latitude = kLat;
+        d->Longitude = kLon;
+        Show(0);
+        Show(1); // the edits read back the position as shown
+        ASSERT_NE(page->fldAtoNLatitude->Coord(), kLat) << "the text shows the position rounded";
+        TFields expected = Fields(*d);
+        c.act(*page);
+        Settle();
+        for (auto it = c.changed.begin(); it != c.changed.end(); ++it)
+            expected[it.key()] = it.value();
+        EXPECT_EQ(Fields(*d), expected);
+        if (c.positionKept) {
+            EXPECT_EQ(d->Latitude, kLat);
+        }
+        EXPECT_EQ(d->Longitude, kLon);
+    }
+}
+
+TEST_F(FrameDeviceDataTest, AMaritimeStationKeepsItsStatusThroughAnEditOfAnotherField)
+{
+    TDeviceData* d = Device(0);
+    d->AtoNStatus = 0x1A;
+    Show(0);
+    TypeInto(page->fldAtoNName->fldName(), "EDITED");
+    EXPECT_EQ(d->AtoNStatus, 0x1A);
+    EXPECT_EQ(d->TypeOfAtoN, 5);
+    Choose(page->boxAtoNType, 9);
+    EXPECT_EQ(d->TypeOfAtoN, 9);
+    EXPECT_EQ(d->AtoNStatus, 0) << "the type written in maritime mode";
+}
+
+// A position typed, or placed on the map, that the edit has not read yet when the page shows
+// another device or shows its device again is stored into the device it was entered for.
+TEST_F(FrameDeviceDataTest, APositionEnteredJustBeforeADisplayIsStoredFirst)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TFrameDeviceData&)> act;
+        bool refresh; // else the other device is shown
+        TLatLon stored;
+    };
+    const Case cases[] = {
+        {"latitude, another device", [](TFrameDeviceData& p) { TypeInto(p.fldAtoNLatitude->fldCoord(), "10.5"); }, false,
+         {10.5, -8.25}},
+        {"longitude, another device", [](TFrameDeviceData& p) { TypeInto(p.fldAtoNLongitude->fldCoord(), "-9.5"); },
+         false, {53.5, -9.5}},
+        {"latitude, refresh", [](TFrameDeviceData& p) { TypeInto(p.fldAtoNLatitude->fldCoord(), "10.5"); }, true,
+         {10.5, -8.25}},
+        {"marker drag, another device",
+         [](TFrameDeviceData& p) {
+             TMarker* marker = p.FMap->Markers().first();
+             marker->Position = {53.6, -8.3};
+             p.FMap->OnMarkerCoordChanged(p.FMap, marker);
+         },
+         false, {53.6, -8.3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Show(0);
+        QMap<QString, QString> expected = Fields(*Device(0));
+        const QMap<QString, QString> other = Fields(*Device(1));
+        page->fldAtoNLatitude->SetReadDelay(kHeldReadDelayMs);
+        page->fldAtoNLongitude->SetReadDelay(kHeldReadDelayMs);
+        c.act(*page);
+        if (c.refresh)
+            page->UpdateControls();
+        else
+            Show(1);
+        EXPECT_NEAR(Device(0)->Latitude, c.stored.Lat, 1e-9);
+        EXPECT_NEAR(Device(0)->Longitude, c.stored.Lon, 1e-9);
+        expected[QStringLiteral("Latitude")] = Fields(*Device(0))[QStringLiteral("Latitude")];
+        expected[QStringLiteral("Longitude")] = Fields(*Device(0))[QStringLiteral("Longitude")];
+        EXPECT_EQ(Fields(*Device(0)), expected) << "nothing else of the device changes";
+        EXPECT_EQ(Fields(*Device(1)), other);
+        if (c.refresh) {
+            EXPECT_DOUBLE_EQ(page->fldAtoNLatitude->Coord(), 10.5) << "the page shows what it stored";
+        }
+    }
+}
+
 TEST_F(FrameDeviceDataTest, ValuesOutsideTheListsSurviveADisplayAndTheCoordinateEcho)
 {
     TDeviceData* d = Device(0);

@@ -8,11 +8,14 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
+#include "ui/FrameDeviceData.h"
 #include "ui/SerialComControl.h"
+#include "ui/editors/CoordinateEdit.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
@@ -269,6 +272,21 @@ TEST_F(UnitMainFilesTest, SaveAsAppendsIniToANameWithoutExtensionAndAlwaysSavesT
         EXPECT_TRUE(cancel.Answered());
     }
     EXPECT_TRUE(QFileInfo::exists(Path("Settings.ini")));
+}
+
+// The configuration is saved from the device list: a latitude the coordinate edit has not read
+// yet is stored first.
+TEST_F(UnitMainFilesTest, SavingStoresALatitudeStillBeingTyped)
+{
+    Start();
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("shown.ini")));
+    const QString shown = SavedValue("AtoN0");
+    TCoordinateEditControl* latitude = FWindow->FrameDeviceData()->fldAtoNLatitude;
+    latitude->SetReadDelay(60000); // the read does not come while the test acts
+    latitude->fldCoord()->setText(QStringLiteral("10.5"));
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("typed.ini")));
+    EXPECT_DOUBLE_EQ(FHandler->Device(0)->Latitude, 10.5);
+    EXPECT_NE(SavedValue("AtoN0"), shown);
 }
 
 TEST_F(UnitMainFilesTest, TheSaveDialogAddsNoSuffixOfItsOwn)

@@ -135,6 +135,12 @@ void TCoordinateEditControl::fldCoordChange()
     FFieldChanged.start();
 }
 
+void TCoordinateEditControl::ReportPending()
+{
+    if (FFieldChanged.isActive())
+        FieldChangedTimer();
+}
+
 void TCoordinateEditControl::FieldChangedTimer()
 {
     FFieldChanged.stop();

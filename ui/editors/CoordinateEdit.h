@@ -37,6 +37,9 @@ public:
     void SetReadDelay(int ms) { FFieldChanged.setInterval(ms); }
     // The field holds text that was not taken.
     bool Invalid() const { return FInvalid; }
+    // A changed text still waiting for the pause is read and reported now, so that a host about
+    // to show another value or to use this one loses nothing typed.
+    void ReportPending();
 
     QLineEdit* fldCoord() const { return FFldCoord; }
     QLabel* lblFormat() const { return FLblFormat; }
