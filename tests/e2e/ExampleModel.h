@@ -29,8 +29,8 @@ inline const QString kExampleModel = QStringLiteral(
     "racon avail 1 config 2 state 0 lines 1 1\n"
     "repeater avail 1\n"
     "  msg6 ri 0 guard 30 range 0\n"
-    "  msg8 ri 3 guard 40 range 0\n"
-    "  msg21 ri 1 guard 50 range 12.2\n"
+    "  msg8 ri 3 guard 20 range 0\n"
+    "  msg21 ri 1 guard 25 range 12.2\n"
     "  sart ri 2 guard 30 range 0\n"
     "version [AtoN Type 3] [KXRSIM@@] [0001] [SN-4711] [MX-AT3] [2.1.0] [1.2]\n"
     "power 2 avail 1 functiontype avail 1"
@@ -48,7 +48,7 @@ inline const QStringList kExampleWrite = {
     "$PKXR,SET,ATON-LIGHT,SEQ*5F",
     "$PKXR,SET,ATON-RACON,BUS*53",
     "$PKXR,SET,PWRCONF,2*1C",
-    "$PKXR,SET,REPEAT_CTRL,OFF,30,2,40,0,50,122*40",
+    "$PKXR,SET,REPEAT_CTRL,OFF,30,2,20,0,25,122*44",
     "$PKXR,SET,REPEAT_SART,1*12",
     "$AIAID,002111111,1,002111111,R,C*48",
     "$AIAID,002111111,1,992111112,V,C*4F",

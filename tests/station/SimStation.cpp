@@ -148,8 +148,9 @@ TStationConfig TStationConfig::Example()
     c.Light = {true, QStringLiteral("SEQ"), QStringLiteral("ERR"), true, false};
     c.Racon = {true, QStringLiteral("BUS"), QStringLiteral("ON"), true, true};
     c.RepeaterAvailable = true;
-    c.Repeater = {QStringLiteral("OFF"), QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("40"),
-                  QStringLiteral("0"), QStringLiteral("50"), QStringLiteral("122")};
+    // Guard times and range within what the repeater page offers (up to 30 s and 50 NM).
+    c.Repeater = {QStringLiteral("OFF"), QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("20"),
+                  QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("122")};
     c.RepeaterSART = QStringLiteral("1");
     c.PowerAvailable = true;
     c.PowerLevel = 2;
