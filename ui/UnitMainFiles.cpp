@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 const char* const kSettingsSection = "Main";
@@ -24,8 +25,6 @@ const char* const kShippedLanguage = "English";
 const char* const kFileFilter = "AtoN Settings File (*.ini);;All (*)";
 const QLatin1String kIniExtension(".ini");
 constexpr uint kMaxRepeatIndicator = 3; // off, and repeat with indicator 0, up to 1, up to 2
-constexpr uint kMaxGuardTime = 30;
-constexpr double kMaxRange = 50;
 constexpr int kBaudRate = 38400;
 
 const QChar kQuote(QLatin1Char('"'));
@@ -206,7 +205,8 @@ void TFormMain::SettingsLoaded()
                                  {&repeater.Message8, "RepeaterMsg8", 2},
                                  {&repeater.Message21, "RepeaterMsg21", 3},
                                  {&repeater.MessageSART, "RepeaterMsgSART", 1}};
-    // A value outside what the repeater page offers is ignored like one that is no number.
+    // Each part that is a number fitting its field is taken, also beyond what the repeater page's
+    // counters offer; a part that is not leaves its field's default and the other parts are read.
     for (const TRepeaterKey& entry : keys) {
         *entry.message = TDeviceHandler::RepeaterDefaultMsg();
         const QStringList parts = value(QString::fromLatin1(entry.key)).split(kComma);
@@ -214,20 +214,18 @@ void TFormMain::SettingsLoaded()
             continue;
         bool good = false;
         const uint ri = parts[0].toUInt(&good);
-        if (!good || ri > kMaxRepeatIndicator)
-            continue;
-        entry.message->RepeatIndicator = uint8_t(ri);
-        if (parts.size() < 2)
-            continue;
-        const uint guard = parts[1].toUInt(&good);
-        if (!good || guard > kMaxGuardTime)
-            continue;
-        entry.message->GuardTime = uint8_t(guard);
-        if (parts.size() < 3)
-            continue;
-        const double range = parts[2].toDouble(&good); // "." whatever the locale
-        if (good && std::isfinite(range) && range >= 0 && range <= kMaxRange)
-            entry.message->Range = range;
+        if (good && ri <= kMaxRepeatIndicator)
+            entry.message->RepeatIndicator = uint8_t(ri);
+        if (parts.size() >= 2) {
+            const uint guard = parts[1].toUInt(&good);
+            if (good && guard <= std::numeric_limits<uint8_t>::max())
+                entry.message->GuardTime = uint8_t(guard);
+        }
+        if (parts.size() >= 3) {
+            const double range = parts[2].toDouble(&good); // "." whatever the locale
+            if (good && std::isfinite(range) && range >= 0)
+                entry.message->Range = range;
+        }
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -161,19 +162,21 @@ TEST_F(UnitMainFilesTest, WindowBoundsTakeTheNumbersBeforeTheFirstThatIsNone)
     EXPECT_EQ(FWindow->pos(), QPoint(50, 60)) << "three parts change nothing";
 }
 
-// The repeater keys and the light and racon configurations: numbers outside what the pages offer
-// are ignored like text that is no number, never cut into an 8-bit field.
-TEST_F(UnitMainFilesTest, RepeaterAndLightKeysTakeOnlyNumbersInRange)
+// The repeater keys and the light and racon configurations. Each part of a repeater key that is a
+// number fitting its field is taken, also beyond what the repeater page's counters offer; a part
+// that is not (no number, or cut into an 8-bit field) leaves its default and the others are read.
+TEST_F(UnitMainFilesTest, RepeaterKeysTakeEachPartThatFitsItsFieldAndLightKeysOnlyNumbersInRange)
 {
     struct TCase {
         const char* value;
         int ri, guard;
         double range;
     } const cases[] = {
-        {"2,15,2.5", 2, 15, 2.5}, {"2,15", 0, 30, 0},      {"2,15,2.5,1", 0, 30, 0}, {"", 0, 30, 0},
-        {"2,x,2.5", 2, 30, 0},    {"258,15,2.5", 0, 30, 0}, {"4,15,2.5", 0, 30, 0},   {"2,286,2.5", 2, 30, 0},
-        {"2,31,2.5", 2, 30, 0},   {"2,15,nan", 2, 15, 0},   {"2,15,inf", 2, 15, 0},   {"2,15,-1", 2, 15, 0},
-        {"2,15,50.5", 2, 15, 0},  {"2,15,50", 2, 15, 50},   {"-1,15,2", 0, 30, 0},    {"3,0,0.1", 3, 0, 0.1},
+        {"2,15,2.5", 2, 15, 2.5},   {"2,15", 0, 30, 0},        {"2,15,2.5,1", 0, 30, 0},  {"", 0, 30, 0},
+        {"2,x,2.5", 2, 30, 2.5},    {"258,15,2.5", 0, 15, 2.5}, {"4,15,2.5", 0, 15, 2.5}, {"2,286,2.5", 2, 30, 2.5},
+        {"2,31,2.5", 2, 31, 2.5},   {"2,15,nan", 2, 15, 0},    {"2,15,inf", 2, 15, 0},    {"2,15,-1", 2, 15, 0},
+        {"2,15,50.5", 2, 15, 50.5}, {"2,15,50", 2, 15, 50},    {"-1,15,2", 0, 15, 2},     {"3,0,0.1", 3, 0, 0.1},
+        {"1,50,12.2", 1, 50, 12.2}, {"2,255,60", 2, 255, 60},  {"2,256,x", 2, 30, 0},     {"x,x,7", 0, 30, 7},
     };
     for (const TCase& c : cases) {
         FWindow.reset();
@@ -193,6 +196,33 @@ TEST_F(UnitMainFilesTest, RepeaterAndLightKeysTakeOnlyNumbersInRange)
     EXPECT_EQ(FHandler->Repeater.Message8.RepeatIndicator, 0) << "one part of two";
     EXPECT_EQ(FHandler->Repeater.MessageSART.RepeatIndicator, 2);
     EXPECT_EQ(FHandler->Repeater.MessageSART.GuardTime, 30);
+}
+
+// Values beyond what the pages' counters offer, as a station may report them, come back from a
+// saved file as they went in; the pages showing them after the load write nothing back.
+TEST_F(UnitMainFilesTest, ValuesBeyondThePagesCountersComeBackFromASavedFile)
+{
+    Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));
+    FHandler->Repeater.FunctionAvailable = true;
+    FHandler->Repeater.Message6 = {1, 45, 0};
+    FHandler->Repeater.Message8 = {3, 40, 0};
+    FHandler->Repeater.Message21 = {1, 50, 60.5};
+    FHandler->Device(0)->OffPositionThreshold = 500;
+    FHandler->Device(0)->Dimension = {600, 5, 80, 70};
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("station.ini")));
+    FHandler->Repeater.Message6 = TDeviceHandler::RepeaterDefaultMsg();
+    FHandler->Repeater.Message8 = TDeviceHandler::RepeaterDefaultMsg();
+    FHandler->Repeater.Message21 = TDeviceHandler::RepeaterDefaultMsg();
+
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("station.ini")));
+    const TRepeater& r = FHandler->Repeater;
+    EXPECT_EQ(QList<int>({r.Message6.RepeatIndicator, r.Message6.GuardTime, r.Message8.RepeatIndicator,
+                          r.Message8.GuardTime, r.Message21.RepeatIndicator, r.Message21.GuardTime}),
+              QList<int>({1, 45, 3, 40, 1, 50}));
+    EXPECT_EQ(r.Message21.Range, 60.5);
+    ASSERT_EQ(FHandler->DeviceCount(), 1);
+    EXPECT_EQ(FHandler->Device(0)->OffPositionThreshold, 500);
+    EXPECT_EQ(FHandler->Device(0)->Dimension, (std::array<int32_t, 4>{600, 5, 80, 70}));
 }
 
 TEST_F(UnitMainFilesTest, TheRangeIsWrittenWithAPointWhateverTheLocale)
