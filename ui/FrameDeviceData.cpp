@@ -605,7 +605,7 @@ void TFrameDeviceData::UpdateDeviceData(QObject* Sender)
         if (typeChanged) {
             d.AtoNStatus = 0;
             if (!rbtnModeMaritime->isChecked()) {
-                d.AtoNStatus = uint8_t((udPageID->ValueInt() << kPageShift) | boxAtoNType->currentIndex());
+                d.AtoNStatus = uint8_t((udPageID->GivenValueInt() << kPageShift) | boxAtoNType->currentIndex());
                 d.TypeOfAtoN = 0;
             }
         }
@@ -618,7 +618,7 @@ void TFrameDeviceData::UpdateDeviceData(QObject* Sender)
         const int offPos = boxOffPosBehaviour->currentIndex();
         if (offPos >= 0)
             d.OffPositionBehaviour = uint8_t(boxOffPosBehaviour->itemData(offPos).toInt());
-        d.OffPositionThreshold = int32_t(udOffPosThresh->ValueInt());
+        d.OffPositionThreshold = int32_t(udOffPosThresh->GivenValueInt());
         d.SetRealAtoN(false);
         if (FFirstDev) {
             d.SetRealAtoN(true);

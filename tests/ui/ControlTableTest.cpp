@@ -160,7 +160,7 @@ TEST_F(ControlTableTest, SetValueStoresShowsAndReportsByTheKindOfCell)
         {cKind, "x", 0, "x"},       // not an index: the control keeps its entry
         {cCount, "42", 2, "42"},    // the counter's position moves
         {cCount, "42", 1, "42"},
-        {cCount, "abc", 2, "0"},    // no number: -1, held at the minimum
+        {cCount, "abc", 2, "-1"},   // no number: -1, shown at the minimum and kept as given
         {cOn, "True", 2, "-1"},
         {cOn, "1", 1, "-1"},
         {cOn, "0", 2, "0"},
@@ -206,6 +206,29 @@ TEST_F(ControlTableTest, UserEditsAreStoredAsTextsOfTheirKind)
     QTest::keyClicks(Cell<QLineEdit>(cName, 0), "xy");
     EXPECT_EQ(FTable->GetValue(cName, 0), "n0xy");
     EXPECT_EQ(FChanged.back(), (Event{cName, 0}));
+}
+
+// A number beyond a counter cell's range shows at the limit but stays the cell's text through
+// rebuilds and edits of other cells, until the counter itself is changed.
+TEST_F(ControlTableTest, ACounterCellKeepsANumberItCannotShowUntilItIsChanged)
+{
+    BuildAllKinds(2);
+    Show();
+    auto counter = [&] { return dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, 0)); };
+    FTable->SetValue(cCount, 0, "150");
+    EXPECT_EQ(counter()->Value(), 100);
+    EXPECT_EQ(FTable->GetValue(cCount, 0), "150");
+    FTable->Repaint();
+    EXPECT_EQ(counter()->Value(), 100);
+    FTable->SetValue(cName, 0, "other");
+    Cell<QComboBox>(cKind, 0)->setCurrentIndex(2);
+    emit Cell<QComboBox>(cKind, 0)->activated(2);
+    QTest::mouseClick(dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, 1))->UpDown()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(FTable->GetValue(cCount, 0), "150");
+    EXPECT_EQ(FTable->GetValue(cCount, 1), "8");
+
+    QTest::mouseClick(counter()->UpDown()->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(FTable->GetValue(cCount, 0), "99");
 }
 
 TEST_F(ControlTableTest, FloatCountersStoreShortestTextWithAPoint)

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -275,6 +276,63 @@ TEST_F(FrameDeviceDataTest, ValuesOutsideTheListsSurviveADisplayAndTheCoordinate
     // A device inside the table loses the extra entry.
     Show(1);
     EXPECT_EQ(page->boxChannelA->count(), GetITUChannels().size());
+}
+
+// Numbers beyond a counter's range, as a station or a file gives them, show at the counter's limit
+// but stay in the device through edits of other fields, until the user changes that very counter.
+TEST_F(FrameDeviceDataTest, ValuesBeyondTheCountersSurviveOtherEditsUntilTheirOwnChange)
+{
+    using TFields = QMap<QString, QString>;
+    const auto down = [](TCustomUpDownCounter* counter) { counter->UpDown()->DownButton()->click(); };
+    struct Case {
+        const char* what;
+        int device;
+        std::function<void(TDeviceData&)> given;
+        std::function<void(TFrameDeviceData&)> other;
+        TFields otherChanged;
+        std::function<void(TFrameDeviceData&)> own;
+        TFields ownChanged;
+    };
+    const Case cases[] = {
+        {"off position threshold", 0, [](TDeviceData& d) { d.OffPositionThreshold = 500; },
+         [](TFrameDeviceData& p) { TypeInto(p.fldAtoNName->fldName(), "EDITED"); }, {{"Name", "EDITED"}},
+         [&](TFrameDeviceData& p) { down(p.udOffPosThresh); }, {{"OffPositionThreshold", "99"}}},
+        {"inland page", 0,
+         [](TDeviceData& d) {
+             d.FunctionType = FT_RIS25;
+             d.TypeOfAtoN = 0;
+             d.AtoNStatus = (3 << 5) | 9;
+         },
+         [](TFrameDeviceData& p) { Choose(p.boxAtoNType, 12); }, {{"AtoNStatus", QString::number((3 << 5) | 12)}},
+         [](TFrameDeviceData& p) { p.udPageID->UpDown()->UpButton()->click(); },
+         {{"AtoNStatus", QString::number((1 << 5) | 12)}}},
+        {"dimensions A and C", 0, [](TDeviceData& d) { d.Dimension = {600, 5, 80, 1}; },
+         [](TFrameDeviceData& p) { p.FrameDimension->udDimD()->SetValue(3); }, {{"DimensionD", "3"}},
+         [&](TFrameDeviceData& p) { down(p.FrameDimension->udDimC()); }, {{"DimensionC", "62"}}},
+        {"radius", 1, [](TDeviceData& d) { d.Dimension = {700, 0, 0, 0}; },
+         [](TFrameDeviceData& p) { TypeInto(p.fldAtoNName->fldName(), "EDITED"); }, {{"Name", "EDITED"}},
+         [&](TFrameDeviceData& p) { down(p.FrameDimension->udRadius()); }, {{"DimensionA", "510"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        TDeviceData& d = *Device(c.device);
+        c.given(d);
+        TFields expected = Fields(d);
+        Show(c.device);
+        EXPECT_EQ(Fields(d), expected) << "shown";
+        c.other(*page);
+        Settle();
+        for (auto it = c.otherChanged.begin(); it != c.otherChanged.end(); ++it)
+            expected[it.key()] = it.value();
+        EXPECT_EQ(Fields(d), expected) << "another field edited";
+        c.own(*page);
+        Settle();
+        for (auto it = c.ownChanged.begin(); it != c.ownChanged.end(); ++it)
+            expected[it.key()] = it.value();
+        EXPECT_EQ(Fields(d), expected) << "the counter itself changed";
+    }
 }
 
 TEST_F(FrameDeviceDataTest, OffPositionBehavioursFollowTheFirmware)

@@ -305,8 +305,36 @@ TEST_F(FrameDimensionTest, CounterChangesReachTheHost)
     QTest::mouseClick(FFrame->udDimC()->UpDown()->UpButton(), Qt::LeftButton);
     EXPECT_EQ(FFrame->DimC(), 6);
     EXPECT_GT(FChanges, 0);
-    FFrame->SetDimC(100); // held to the counter's range, and the value read back says so
-    EXPECT_EQ(FFrame->DimC(), 63);
+    FFrame->SetDimC(100); // shown at the counter's limit, and kept as given
+    EXPECT_EQ(FFrame->udDimC()->ValueInt(), 63);
+    EXPECT_EQ(FFrame->DimC(), 100);
+}
+
+// Dimensions beyond their counters' ranges (a station's C of 80, a file's A of 600) stay as given
+// through changes of the other counters, resizes and the circle, until their own counter changes.
+TEST_F(FrameDimensionTest, ADimensionBeyondItsCounterStaysUntilThatCounterChanges)
+{
+    FFrame->show();
+    SetDims(600, 20, 80, 70);
+    const auto dims = [&] {
+        return std::vector<int32_t>{FFrame->DimA(), FFrame->DimB(), FFrame->DimC(), FFrame->DimD()};
+    };
+    EXPECT_EQ(dims(), (std::vector<int32_t>{600, 20, 80, 70}));
+    EXPECT_EQ(FFrame->udDimA()->ValueInt(), 511);
+    EXPECT_EQ(FFrame->udDimC()->ValueInt(), 63);
+    QTest::mouseClick(FFrame->udDimB()->UpDown()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(dims(), (std::vector<int32_t>{600, 21, 80, 70}));
+    FFrame->resize(300, 200);
+    FFrame->SetStationType(ST_Circle);
+    EXPECT_EQ(FFrame->udRadius()->ValueInt(), 511);
+    EXPECT_EQ(dims(), (std::vector<int32_t>{600, 21, 80, 70}));
+    FFrame->SetStationType(ST_Rectangle);
+    EXPECT_EQ(dims(), (std::vector<int32_t>{600, 21, 80, 70}));
+
+    QTest::mouseClick(FFrame->udDimC()->UpDown()->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(dims(), (std::vector<int32_t>{600, 21, 62, 70}));
+    QTest::mouseClick(FFrame->udDimA()->UpDown()->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(dims(), (std::vector<int32_t>{510, 21, 62, 70}));
 }
 
 TEST_F(FrameDimensionTest, CountersFollowTheSizeOfTheFrame)

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,15 @@ protected:
         EXPECT_NE(box, nullptr) << row;
         return box;
     }
+    static void Choose(QComboBox* box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    static void Click(TUpDownCounter* counter, bool up)
+    {
+        QTest::mouseClick(up ? counter->UpDown()->UpButton() : counter->UpDown()->DownButton(), Qt::LeftButton);
+    }
     // The repeater record as text.
     QString Record() const
     {
@@ -92,6 +102,43 @@ TEST_F(FrameRepeaterTest, AnEditWritesExactlyItsValueAndTheOthersAsShown)
     ri8->setCurrentIndex(3);
     emit ri8->activated(3);
     EXPECT_EQ(Record(), "1/20/0 3/30/0 2/15/2.5 3/30/0");
+}
+
+// Guard times and a range beyond what the counters offer (from the station or a file) show at the
+// counters' limits but stay in the record through edits of other cells, also of their own row and
+// after the cells are rebuilt, until the user changes that very cell.
+TEST_F(FrameRepeaterTest, ValuesBeyondTheCountersStayUntilTheirOwnCellIsChanged)
+{
+    FHandler->Repeater.Message6 = {1, 45, 0};
+    FHandler->Repeater.Message21 = {2, 40, 60.5};
+    FPage->UpdateControls();
+    EXPECT_EQ(Record(), "1/45/0 0/30/0 2/40/60.5 3/30/0");
+    EXPECT_EQ(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6)->Value(), 30);
+    EXPECT_EQ(Counter(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21)->Value(), 50);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* record;
+    } const cases[] = {
+        {"the indicator of the same row", [&] { Choose(Indicator(TFrameRepeater::kRowMsg21), 1); },
+         "1/45/0 0/30/0 1/40/60.5 3/30/0"},
+        {"another row's guard time", [&] { Click(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg8), false); },
+         "1/45/0 0/29/0 1/40/60.5 3/30/0"},
+        {"the cells rebuilt by the texts", [&] { FPage->LanguageChanged(); }, "1/45/0 0/29/0 1/40/60.5 3/30/0"},
+        {"the indicator of message 6", [&] { Choose(Indicator(TFrameRepeater::kRowMsg6), 3); },
+         "3/45/0 0/29/0 1/40/60.5 3/30/0"},
+        {"the guard time of message 6 itself", [&] { Click(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6), false); },
+         "3/29/0 0/29/0 1/40/60.5 3/30/0"},
+        {"the range itself", [&] { Click(Counter(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21), false); },
+         "3/29/0 0/29/0 1/40/49.9 3/30/0"},
+        {"the guard time of message 21 itself", [&] { Click(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg21), true); },
+         "3/29/0 0/29/0 1/30/49.9 3/30/0"},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(Record(), c.record) << c.what;
+    }
 }
 
 TEST_F(FrameRepeaterTest, TheRangeIsShownAndReadWithAPointWhateverTheLocale)

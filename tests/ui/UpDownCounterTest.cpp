@@ -4,11 +4,13 @@
 #include "tests/support/WindowHelpers.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -123,6 +125,55 @@ TEST_F(UpDownCounterTest, ValuesAreHeldWithinTheLimits)
     ClickUp();
     EXPECT_EQ(FCounter->Value(), 3);
     EXPECT_EQ(FCounter->UpDown()->Position(), 3);
+}
+
+// A value the box cannot show as it was given (beyond the limits, finer than the decimals) is kept
+// as given until the counter's value changes otherwise: pages write it back unchanged.
+TEST_F(UpDownCounterTest, AValueTheBoxCannotShowIsKeptAsGivenUntilTheCounterIsChanged)
+{
+    struct Case {
+        const char* what;
+        double given;
+        std::function<void()> act;
+        double shown, kept;
+    } const cases[] = {
+        {"nothing done", 45, [] {}, 30, 45},
+        {"below the minimum", -3, [] {}, 0, -3},
+        {"within the limits", 17, [] {}, 17, 17},
+        {"a focus loss", 45, [&] {
+             QFocusEvent out(QEvent::FocusOut);
+             QApplication::sendEvent(FCounter->NumberBox(), &out);
+         }, 30, 45},
+        {"Enter", 45, [&] { QTest::keyClick(FCounter->NumberBox(), Qt::Key_Return); }, 30, 45},
+        {"the arrow up at the limit", 45, [&] { ClickUp(); }, 30, 30},
+        {"the arrow down", 45, [&] { ClickDown(); }, 29, 29},
+        {"a wheel notch down", 45, [&] { Wheel(-120); }, 29, 29},
+        {"typed", 45, [&] {
+             QTest::keyClick(FCounter->NumberBox(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(FCounter->NumberBox(), "12");
+         }, 12, 12},
+        {"set anew within", 45, [&] { FCounter->SetValue(20); }, 20, 20},
+        {"set anew to what it shows", 45, [&] { FCounter->SetValue(30); }, 30, 30},
+        {"set anew beyond", 45, [&] { FCounter->SetValue(31); }, 30, 31},
+    };
+    FCounter->SetMaxValue(30);
+    for (const Case& c : cases) {
+        FCounter->SetValue(5);
+        FCounter->SetValue(c.given);
+        c.act();
+        EXPECT_EQ(FCounter->Value(), c.shown) << c.what;
+        EXPECT_EQ(FCounter->GivenValue(), c.kept) << c.what;
+        EXPECT_EQ(FCounter->GivenValueInt(), int64_t(c.kept)) << c.what;
+    }
+
+    // Finer than the decimals shown: kept as given too.
+    FCounter->SetMode(nbmFloat);
+    FCounter->SetDecimal(1);
+    FCounter->SetValue(12.24);
+    EXPECT_DOUBLE_EQ(FCounter->Value(), 12.2);
+    EXPECT_DOUBLE_EQ(FCounter->GivenValue(), 12.24);
+    FCounter->SetValue(2.5);
+    EXPECT_DOUBLE_EQ(FCounter->GivenValue(), 2.5);
 }
 
 TEST_F(UpDownCounterTest, LimitsOfZeroAndZeroHoldNothingAndTheArrowsStepFromTheValue)

@@ -178,8 +178,8 @@ void TFrameControlTable::OnValueChanged(QObject* Sender)
         case CT_ComboBox:
             value = QString::number(static_cast<QComboBox*>(Sender)->currentIndex());
             break;
-        case CT_UpDownCounter:
-            value = QString::number(static_cast<TUpDownCounter*>(Sender)->Value(), 'g', kSignificantDigits);
+        case CT_UpDownCounter: // a number the counter cannot show is kept as it was given
+            value = QString::number(static_cast<TUpDownCounter*>(Sender)->GivenValue(), 'g', kSignificantDigits);
             break;
         case CT_Label:
         case CT_Button:

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -191,7 +192,12 @@ TCustomUpDownCounter::TCustomUpDownCounter(QWidget* owner, bool reportEqual)
     layout->addWidget(FNumberBox);
     FNumberBox->setObjectName(QStringLiteral("FNumberBox"));
     FNumberBox->setFrame(false);
-    FNumberBox->OnChange = [this] { SyncPosition(); };
+    FNumberBox->OnChange = [this] {
+        // Enter reports the value unchanged: the given one stays.
+        if (!FSettingValue && Value() != FGivenShown)
+            FGivenValue.reset();
+        SyncPosition();
+    };
     FNumberBox->OnExit = [this] { SyncPosition(); };
     FNumberBox->OnKeyPress = [this](int key) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -268,8 +274,24 @@ void TCustomUpDownCounter::SetMaxValue(double value)
 
 void TCustomUpDownCounter::SetValue(double value)
 {
+    if (std::isnan(value)) {
+        SyncPosition(); // the box keeps its value
+        return;
+    }
+    // Given before the box changes: its change report already reads it.
+    FGivenValue = value;
+    const bool setting = std::exchange(FSettingValue, true);
     FNumberBox->SetValue(value);
+    FSettingValue = setting;
+    FGivenShown = Value();
+    if (FGivenShown == value)
+        FGivenValue.reset();
     SyncPosition();
+}
+
+int64_t TCustomUpDownCounter::GivenValueInt() const
+{
+    return THelperFunctions::RoundHalfEven(GivenValue());
 }
 
 double TCustomUpDownCounter::Step() const
@@ -313,6 +335,7 @@ void TCustomUpDownCounter::SyncPosition()
 
 void TCustomUpDownCounter::FUpDownClick()
 {
+    FGivenValue.reset();
     const double position = FUpDown->Position();
     switch (Mode()) {
     case nbmInteger:
@@ -343,8 +366,10 @@ void TCustomUpDownCounter::wheelEvent(QWheelEvent* event)
 void TCustomUpDownCounter::WheelStep(int distance)
 {
     const int notches = distance / kWheelNotch; // truncates toward zero
-    if (notches != 0)
+    if (notches != 0) {
+        FGivenValue.reset();
         FNumberBox->SetValue(Value() + notches);
+    }
     SyncPosition();
 }
 

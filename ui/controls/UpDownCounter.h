@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QToolButton;
@@ -110,6 +111,12 @@ public:
     void SetMaxValue(double value);
     double Value() const { return FNumberBox->Value(); }
     void SetValue(double value);
+    // The value last set through SetValue that the box cannot show as it was given (outside the
+    // limits, or finer than its decimals), until the value is typed, stepped, wheeled or set
+    // anew; otherwise the value shown. Pages write this back, so that a value the counter cannot
+    // show stays as it came until the user changes it.
+    double GivenValue() const { return FGivenValue.value_or(Value()); }
+    int64_t GivenValueInt() const;
     double ValueFloat() const { return FNumberBox->ValueFloat(); }
     void SetValueFloat(double value) { SetValue(value); }
     double ValueCurrency() const { return FNumberBox->ValueCurrency(); }
@@ -165,6 +172,9 @@ private:
     void Changed();
 
     bool FReportEqual;
+    std::optional<double> FGivenValue;
+    double FGivenShown = 0;     // what the box shows for the given value
+    bool FSettingValue = false; // the box's change comes from SetValue
     int32_t FIntStep = 1;
     double FFloatStep = 0.1;
     int64_t FCurrencyStep = 1000;

@@ -7,8 +7,14 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
+
+int32_t Given(const TManualUpDownCounter* counter)
+{
+    return int32_t(std::clamp<int64_t>(counter->GivenValueInt(), INT32_MIN, INT32_MAX));
+}
 
 constexpr int kAntennaMarkRadius = TRectangleCaptions::kMarkRadius;
 constexpr int kArrowGap = 5;     // arrows end this far from the antenna point
@@ -116,10 +122,11 @@ void TFrameDimension::SetStationType(E_StationType value)
 void TFrameDimension::CounterChanged(QObject*)
 {
     // A comes from the counter that shows it: the hidden one may hold an older value.
-    FDimA = FStationType == ST_Circle ? FUdRadius->ValueInt() : FUdDimA->ValueInt();
-    FDimB = FUdDimB->ValueInt();
-    FDimC = FUdDimC->ValueInt();
-    FDimD = FUdDimD->ValueInt();
+    // A dimension beyond a counter's range stays as it came until that counter is changed.
+    FDimA = Given(FStationType == ST_Circle ? FUdRadius : FUdDimA);
+    FDimB = Given(FUdDimB);
+    FDimC = Given(FUdDimC);
+    FDimD = Given(FUdDimD);
     FPbMain->update();
     if (OnChanged)
         OnChanged(this);
