@@ -26,10 +26,8 @@ constexpr int kFormWidth = 984;
 constexpr int kFormHeight = 653;
 constexpr int kSidePanelWidth = 250;
 constexpr int kLeftPadding = 3;
-constexpr int kHardwareGroupHeight = 215;
-constexpr int kSatellitesGroupHeight = 65;
-constexpr int kPositionGroupHeight = 75;
 constexpr int kStatusRowHeight = 25;
+constexpr int kCompactMargin = 2;
 constexpr int kScaleHeight = 50;
 constexpr int kTerminalHeight = 200;
 constexpr int kHelpImageSize = 16;
@@ -61,11 +59,23 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const char* caption)
     return group;
 }
 
+// The groups of the left panel are as high as their contents need, with narrow margins: on a small
+// screen the page is no higher than its texts and the VSWR scale need.
+void SetCompactMargins(QLayout* layout)
+{
+    layout->setContentsMargins(kCompactMargin * 2, kCompactMargin, kCompactMargin * 2, kCompactMargin);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->setVerticalSpacing(kCompactMargin); // titles keep their distance from the values
+    else
+        layout->setSpacing(kCompactMargin);
+}
+
 // A grid of two rows of a title and its value, the values taking the rest of the width.
 void MakeTwoRowGrid(QGroupBox* group, const char* name, std::initializer_list<QWidget*> cells)
 {
     auto* grid = new QGridLayout(group);
     grid->setObjectName(QString::fromLatin1(name));
+    SetCompactMargins(grid);
     grid->setColumnStretch(1, 1);
     int i = 0;
     for (QWidget* cell : cells) {
@@ -116,7 +126,8 @@ TFrameDiagnostics::TFrameDiagnostics(QWidget* owner)
 
     Terminal = new TTerminal(this);
     Terminal->setObjectName(QStringLiteral("Terminal"));
-    Terminal->setFixedHeight(kTerminalHeight);
+    // 200 pixels high where there is room; on a small screen it gives up lines down to a few.
+    Terminal->setMaximumHeight(kTerminalHeight);
     connect(Terminal->imgHelp(), &QToolButton::clicked, this, [this] { imgHelpClick(QStringLiteral("Terminal")); });
     root->addWidget(Terminal);
     OnHelp = THelpTopic::Open;
@@ -151,9 +162,10 @@ void TFrameDiagnostics::BuildLeft(QWidget* panel)
     grdDiagLeft->setContentsMargins(kLeftPadding, kLeftPadding, kLeftPadding, kLeftPadding);
 
     grpHardwareStatus = MakeGroup(panel, "grpHardwareStatus", "Hardware Status");
-    grpHardwareStatus->setFixedHeight(kHardwareGroupHeight);
     auto* hardwareLayout = new QVBoxLayout(grpHardwareStatus);
+    SetCompactMargins(hardwareLayout);
     auto* grdVSWR = new QGridLayout;
+    grdVSWR->setVerticalSpacing(0);
     grdVSWR->setColumnStretch(1, 1);
     const struct {
         QLabel** title;
@@ -178,7 +190,8 @@ void TFrameDiagnostics::BuildLeft(QWidget* panel)
         *r.value = MakeLabel(grpHardwareStatus, r.valueName, "-");
         grdVSWR->addWidget(*r.title, row, 0);
         grdVSWR->addWidget(*r.value, row, 1);
-        grdVSWR->setRowMinimumHeight(row, kStatusRowHeight);
+        // Rows of 25 pixels where there is room, down to their texts' height where there is not.
+        grdVSWR->addItem(new QSpacerItem(0, kStatusRowHeight, QSizePolicy::Minimum, QSizePolicy::Preferred), row, 2);
         ++row;
     }
     hardwareLayout->addLayout(grdVSWR);
@@ -191,7 +204,6 @@ void TFrameDiagnostics::BuildLeft(QWidget* panel)
     grdDiagLeft->addWidget(grpHardwareStatus);
 
     grpSatellites = MakeGroup(panel, "grpSatellites", "Satellites");
-    grpSatellites->setFixedHeight(kSatellitesGroupHeight);
     lblSatInViewTitle = MakeLabel(grpSatellites, "lblSatInViewTitle", "Satellites in View:");
     lblSatInView = MakeLabel(grpSatellites, "lblSatInView", "0");
     lblSatUsedTitle = MakeLabel(grpSatellites, "lblSatUsedTitle", "Satellites in Use:");
@@ -201,7 +213,6 @@ void TFrameDiagnostics::BuildLeft(QWidget* panel)
     grdDiagLeft->addWidget(grpSatellites);
 
     grpPosition = MakeGroup(panel, "grpPosition", "Position");
-    grpPosition->setFixedHeight(kPositionGroupHeight);
     lblLongitude = MakeLabel(grpPosition, "lblLongitude", "Longitude:");
     ceLongitude = new TCoordinateEditControl(grpPosition);
     ceLongitude->setObjectName(QStringLiteral("ceLongitude"));

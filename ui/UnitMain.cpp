@@ -619,6 +619,11 @@ void TFormMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    // Measured again in the screen the window opens on, which may not be the one it was built in.
+    if (!FBoundsLoaded && !FDefaultSizeShown) {
+        FDefaultSizeShown = true;
+        resize(DefaultSize());
+    }
     // Raised once the window itself is on screen.
     QTimer::singleShot(0, this, [this] {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), MMSIWarningText(), QMessageBox::Ok, this);

@@ -304,5 +304,6 @@ private:
 
     bool FClosed = false;
     bool FBoundsLoaded = false; // the settings held window bounds
+    bool FDefaultSizeShown = false; // the window has been shown at its default size
     bool FArrangingTabs = false; // tabs moved or chosen by the window itself, not by the user
 };

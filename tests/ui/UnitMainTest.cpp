@@ -42,6 +42,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -219,6 +220,39 @@ TEST_F(UnitMainTest, WithoutStoredBoundsTheWindowShowsTheWholeDevicePage)
     auto* table = page->findChild<TFrameControlTable*>("MessageTable");
     ASSERT_NE(table, nullptr);
     EXPECT_GE(table->vertScroll()->viewport()->height(), 4 * TFrameControlTable::kDefaultRowHeight);
+}
+
+// On a laptop's screen of 1366 x 768 (the test desktop's second screen) the window opens within the
+// screen, and every page, the Diagnostics page too, fits into the tabs' area.
+TEST_F(UnitMainTest, WithoutStoredBoundsTheWindowFitsASmallScreenWithEveryPage)
+{
+    Start(QStringLiteral("[Main]\nExpertMode=TRUE\n"));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto laptop = std::find_if(screens.begin(), screens.end(),
+                                     [](QScreen* s) { return s->availableGeometry().size() == QSize(1366, 768); });
+    ASSERT_NE(laptop, screens.end()) << "the window tests' laptop screen";
+    FWindow->setScreen(*laptop);
+    FWindow->move((*laptop)->availableGeometry().topLeft());
+    TNextDialog warning(TNextDialog::Accept);
+    FWindow->show();
+    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000)); // the window settles meanwhile
+    ASSERT_EQ(FWindow->screen(), *laptop);
+    const QRect available = (*laptop)->availableGeometry();
+    EXPECT_TRUE(available.contains(FWindow->frameGeometry())) << RectText(FWindow->frameGeometry());
+
+    const QSize area = Tabs()->currentWidget()->size();
+    ASSERT_EQ(Tabs()->count(), 9);
+    for (int i = 0; i < Tabs()->count(); ++i) {
+        const QSize needed = Tabs()->widget(i)->minimumSizeHint();
+        EXPECT_TRUE(needed.width() <= area.width() && needed.height() <= area.height())
+            << Tabs()->widget(i)->objectName().toStdString() << " needs " << needed.width() << "x" << needed.height()
+            << " in " << area.width() << "x" << area.height();
+    }
+    for (const char* name : {"grpErrors", "barStatus"}) {
+        QWidget* part = Find<QWidget>(name);
+        const QRect shown(part->mapTo(FWindow.get(), QPoint(0, 0)), part->size());
+        EXPECT_TRUE(FWindow->rect().contains(shown)) << name << " " << RectText(shown);
+    }
 }
 
 // Version values of up to 16 characters show whole ("SN004711" read "SN00471").
