@@ -357,7 +357,9 @@ TEST_F(FrameDimensionTest, DrawsEveryShapeAtAnySizeWithTheAntennaCaptionWhole)
 {
     FFrame->show();
     const int dims[][4] = {{0, 0, 0, 0}, {0, 0, 5, 5},  {10, 10, 0, 0},  {3, 12, 4, 2},
-                           {5, 5, 1, 1}, {5, 5, 1, 60}, {5, 5, 60, 1}, {511, 1, 63, 0}, {511, 511, 63, 63}};
+                           {5, 5, 1, 1}, {5, 5, 1, 60}, {5, 5, 60, 1}, {511, 1, 63, 0}, {511, 511, 63, 63},
+                           // a hand-edited file's dimensions, far beyond the counters
+                           {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MAX, 1, 1, INT32_MAX}};
     const QSize sizes[] = {{229, 161}, {600, 400}, {40, 30}, {0, 0}};
     for (E_StationType type : {ST_Rectangle, ST_Ship, ST_Circle}) {
         FFrame->SetStationType(type);

@@ -233,16 +233,16 @@ void TFrameDimension::DrawRectangle(QPainter& painter)
         TextOut(painter, g.D, QStringLiteral("D"));
     }
 
-    if (FDimC + FDimD > 0) {
+    if (int64_t(FDimC) + FDimD > 0) {
         DrawArrow(painter, QPoint(R.Left, R.Bottom + kTotalGap), QPoint(R.Right, R.Bottom + kTotalGap));
-        TextOut(painter, g.TotalCD, TDimensionTexts::Metres(FDimC + FDimD));
+        TextOut(painter, g.TotalCD, TDimensionTexts::Metres(int64_t(FDimC) + FDimD));
     }
-    if (FDimA + FDimB > 0) {
+    if (int64_t(FDimA) + FDimB > 0) {
         DrawArrow(painter, QPoint(R.Left - kTotalGap, R.Top), QPoint(R.Left - kTotalGap, R.Bottom - 1));
         painter.save();
         painter.translate(g.TotalAB.left(), g.TotalAB.top() + g.TotalAB.height());
         painter.rotate(-kVerticalTextOrientation / 10.0); // runs upwards
-        TextOut(painter, 0, 0, TDimensionTexts::Metres(FDimA + FDimB));
+        TextOut(painter, 0, 0, TDimensionTexts::Metres(int64_t(FDimA) + FDimB));
         painter.restore();
     }
 

@@ -65,7 +65,7 @@ struct TDimensionTexts {
 
     static TDimensionTexts Measure(const QFontMetrics& metrics, int32_t A, int32_t B, int32_t C, int32_t D);
     static QString AntennaCaption();
-    static QString Metres(int32_t value);
+    static QString Metres(int64_t value);
 };
 
 // Where the drawing of a rectangle or a ship writes its captions: apart from each other, off the

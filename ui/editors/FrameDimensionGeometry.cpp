@@ -99,8 +99,11 @@ TRectangleDrawing TRectangleDrawing::Compute(int32_t width, int32_t height, int3
     TRectangleDrawing g;
     const int32_t h = height - kBorder;
     const int32_t w = width - kBorder;
-    const double sv = A + B > 0 ? double(h) / (A + B) : 0;
-    const double sh = C + D > 0 ? double(w) / (C + D) : 0;
+    // Summed wide: a file may hold dimensions no counter offers.
+    const int64_t ab = int64_t(A) + B;
+    const int64_t cd = int64_t(C) + D;
+    const double sv = ab > 0 ? double(h) / double(ab) : 0;
+    const double sh = cd > 0 ? double(w) / double(cd) : 0;
     g.Scale = std::max(0.0, std::min(sv, sh));
     g.a = RoundToInt(A * g.Scale);
     g.b = RoundToInt(B * g.Scale);
@@ -185,8 +188,8 @@ TDimensionTexts TDimensionTexts::Measure(const QFontMetrics& metrics, int32_t A,
     for (const char* l : {"A", "B", "C", "D"})
         letter = std::max(letter, int32_t(metrics.horizontalAdvance(QString::fromLatin1(l))));
     t.Letter = QSize(letter, th);
-    t.TotalAB = QSize(metrics.horizontalAdvance(Metres(A + B)), th);
-    t.TotalCD = QSize(metrics.horizontalAdvance(Metres(C + D)), th);
+    t.TotalAB = QSize(metrics.horizontalAdvance(Metres(int64_t(A) + B)), th);
+    t.TotalCD = QSize(metrics.horizontalAdvance(Metres(int64_t(C) + D)), th);
     t.Radius = QSize(metrics.horizontalAdvance(Metres(A)), th);
     return t;
 }
@@ -196,7 +199,7 @@ QString TDimensionTexts::AntennaCaption()
     return QStringLiteral("GNSS-Antenna");
 }
 
-QString TDimensionTexts::Metres(int32_t value)
+QString TDimensionTexts::Metres(int64_t value)
 {
     return QString::number(value) + QStringLiteral(" m");
 }
@@ -226,6 +229,8 @@ TRectangleCaptions TRectangleCaptions::Compute(E_StationType type, int32_t width
     }
     g.AntennaMark = MarkAround(P);
 
+    const bool hasAB = int64_t(A) + B > 0;
+    const bool hasCD = int64_t(C) + D > 0;
     TObstacles o;
     o.Box = QRect(0, 0, width, height);
     o.Rects.append(g.AntennaMark);
@@ -235,18 +240,18 @@ TRectangleCaptions TRectangleCaptions::Compute(E_StationType type, int32_t width
         AddLine(o.Lines, QPoint(std::max(g.Outline[0].x(), P.x()), R.Top), QPoint(R.Left, R.Top));
     AddLine(o.Soft, QPoint(P.x(), R.Top), QPoint(P.x(), R.Bottom - 1));
     AddLine(o.Soft, QPoint(R.Left, P.y()), QPoint(R.Right - 1, P.y()));
-    if (C + D > 0)
+    if (hasCD)
         AddLine(o.Soft, QPoint(R.Left, R.Bottom + kTotalArrowGap), QPoint(R.Right, R.Bottom + kTotalArrowGap));
-    if (A + B > 0)
+    if (hasAB)
         AddLine(o.Soft, QPoint(R.Left - kTotalArrowGap, R.Top), QPoint(R.Left - kTotalArrowGap, R.Bottom - 1));
 
     const int32_t w = width - TRectangleDrawing::kBorder;
     const int32_t below = R.Bottom + kTotalTextGap;
-    if (C + D > 0) {
+    if (hasCD) {
         const int32_t t = texts.TotalCD.width();
         g.TotalCD = Place(o, texts.TotalCD, {QPoint(w / 2 + t / 2, below), QPoint((R.Left + R.Right - t) / 2, below)});
     }
-    if (A + B > 0) {
+    if (hasAB) {
         // Upright beside the outline, centred on it; a text longer than the outline starts at its top.
         const int32_t t = texts.TotalAB.width();
         const int32_t top = std::max((R.Top + R.Bottom) / 2 + t / 2 - t, R.Top);
