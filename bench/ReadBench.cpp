@@ -5,9 +5,9 @@
 // ratio of wall time to timers is 1.00 for a program that adds nothing of its own.
 //
 //   ReadBench [runs]
-#include "core/CommandAID.h"
-#include "core/CommandBase.h"
-#include "core/QueueHandler.h"
+#include "core/commands/CommandAID.h"
+#include "core/commands/CommandBase.h"
+#include "core/commands/QueueHandler.h"
 #include "tests/station/SimStation.h"
 #include "tests/station/StationLink.h"
 #include "ui/UnitMain.h"

@@ -1,7 +1,7 @@
 #include "ui/FrameCommandLog.h"
 
-#include "core/CommandBase.h"
-#include "core/CommandQueue.h"
+#include "core/commands/CommandBase.h"
+#include "core/commands/CommandQueue.h"
 #include "core/HelperFunctions.h"
 #include "ui/controls/Terminal.h"
 

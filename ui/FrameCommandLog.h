@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/QueueHandler.h"
+#include "core/commands/QueueHandler.h"
 #include "ui/FrameTerminal.h"
 
 #include <QStringList>

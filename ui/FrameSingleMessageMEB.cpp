@@ -1,6 +1,6 @@
 // The single message page's conversions: ABM and BBM sentences into a message, a message into MEB
 // records and sentences. No window is involved.
-#include "core/CommandMEB.h"
+#include "core/commands/CommandMEB.h"
 #include "core/HelperFunctions.h"
 #include "core/NMEA.h"
 #include "ui/FrameSingleMessage.h"

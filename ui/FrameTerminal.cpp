@@ -1,6 +1,6 @@
 #include "ui/FrameTerminal.h"
 
-#include "core/CommandBase.h"
+#include "core/commands/CommandBase.h"
 #include "core/HelperFunctions.h"
 #include "ui/HelpTopic.h"
 #include "ui/controls/Terminal.h"

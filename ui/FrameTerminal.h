@@ -2,7 +2,7 @@
 
 #include "core/Communication.h"
 #include "core/Language.h"
-#include "core/QueueHandler.h"
+#include "core/commands/QueueHandler.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "ui/UnitMain.h"
 
-#include "core/ContinuousCommands.h"
+#include "core/commands/ContinuousCommands.h"
 #include "core/HelperFunctions.h"
 #include "core/SerialCom.h"
 #include "ui/FrameCommandLog.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/CommandQueue.h"
+#include "core/commands/CommandQueue.h"
 #include "core/Communication.h"
 #include "core/DeviceData.h"
 #include "core/DeviceHandler.h"
 #include "core/FrameErrorList.h"
 #include "core/Language.h"
-#include "core/QueueHandler.h"
+#include "core/commands/QueueHandler.h"
 #include "core/Settings.h"
 
 #include <QByteArray>

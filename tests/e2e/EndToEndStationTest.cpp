@@ -4,7 +4,7 @@
 #include "ais/AISMessage5.h"
 #include "ais/AISMessageCreate.h"
 #include "core/AnalyseGNSS.h"
-#include "core/CommandAID.h"
+#include "core/commands/CommandAID.h"
 #include "tests/e2e/PtyStationTest.h"
 #include "tests/support/TestWait.h"
 #include "ui/UnitMain.h"

@@ -1,6 +1,6 @@
 #include "tests/station/SimStation.h"
 
-#include "core/CommandGetVersion.h"
+#include "core/commands/CommandGetVersion.h"
 
 #include "core/NMEA.h"
 

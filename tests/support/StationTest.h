@@ -3,7 +3,7 @@
 // Fixture for command tests against the simulated station, wired in-process to the hub. Each test
 // starts with a fresh device handler (the singleton is released between tests).
 
-#include "core/CommandBase.h"
+#include "core/commands/CommandBase.h"
 #include "core/DeviceHandler.h"
 #include "tests/station/StationLink.h"
 #include "tests/support/QtPrinters.h"

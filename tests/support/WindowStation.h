@@ -5,7 +5,7 @@
 // which only the programs that include it link.
 
 #include "core/DeviceHandler.h"
-#include "core/QueueHandler.h"
+#include "core/commands/QueueHandler.h"
 #include "tests/station/SimStation.h"
 #include "tests/station/StationLink.h"
 #include "tests/support/TestWait.h"

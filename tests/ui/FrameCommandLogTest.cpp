@@ -2,7 +2,7 @@
 // folder per test.
 #include "ui/FrameCommandLog.h"
 
-#include "core/CommandGetVersion.h"
+#include "core/commands/CommandGetVersion.h"
 #include "core/DeviceHandler.h"
 #include "core/NMEA.h"
 #include "core/HelperFunctions.h"

@@ -1,6 +1,6 @@
 #include "ui/FrameUniverasalCommand.h"
 
-#include "core/CommandUniversal.h"
+#include "core/commands/CommandUniversal.h"
 #include "core/DeviceHandler.h"
 #include "core/Settings.h"
 #include "tests/station/StationLink.h"

@@ -1,0 +1,29 @@
+#include "core/commands/ContinuousCommands.h"
+
+#include "core/commands/CommandLight.h"
+#include "core/commands/CommandRacon.h"
+
+TContinousCommands::TContinousCommands()
+    : FCom(TCommunication::GetInstance()), FCmdLight(std::make_unique<TCommandLight>(CT_KXGet)),
+      FCmdRacon(std::make_unique<TCommandRacon>(CT_KXGet))
+{
+    FCom->Attach(this);
+    for (TCommandBase* cmd : {static_cast<TCommandBase*>(FCmdLight.get()), static_cast<TCommandBase*>(FCmdRacon.get())}) {
+        cmd->CreateCommand();
+        cmd->OnCommandFinished = [this](TCommandBase* sender) { CommandFinished(sender); };
+    }
+}
+
+TContinousCommands::~TContinousCommands()
+{
+    FCom->Detach(this);
+    TCommunication::ReleaseInstance();
+    FCmdLight->OnCommandFinished = nullptr;
+    FCmdRacon->OnCommandFinished = nullptr;
+}
+
+void TContinousCommands::CommandFinished(TCommandBase* Sender)
+{
+    if (OnUpdateData)
+        OnUpdateData(Sender);
+}

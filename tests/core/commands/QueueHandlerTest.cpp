@@ -1,0 +1,363 @@
+#include "core/commands/QueueHandler.h"
+
+#include "core/Communication.h"
+#include "core/DeviceHandler.h"
+#include "core/FrameErrorList.h"
+#include "core/HelperFunctions.h"
+#include "core/MainThread.h"
+#include "core/NMEA.h"
+#include "tests/support/TestWait.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// A command whose outcome is scripted: it ends with its result as soon as it is sent.
+class TScriptedCommand : public TCommandBase {
+public:
+    TScriptedCommand(QString name, E_CmdError result, QString minVer = QStringLiteral("0.0.0"))
+        : TCommandBase(CT_KXGet), FName(std::move(name)), FResult(result)
+    {
+        FMinVer = minVer;
+    }
+    void EvaluateReply(const QStringList&) override {}
+    QString GetTitle() const override { return FName; }
+    void CreateCommand() override
+    {
+        if (throwOnCreate)
+            throw std::runtime_error("broken command");
+    }
+    void Send() override
+    {
+        TMainThread::Synchronize([this] {
+            FFinished = false;
+            FCmdError = FResult;
+            CommandMessage(QStringLiteral("message of ") + FName);
+            Finish();
+        });
+    }
+    bool throwOnCreate = false;
+
+private:
+    QString FName;
+    E_CmdError FResult;
+};
+
+// A read with a single answer: "$PKXR,RES,PWRCONF" and one value.
+class TAsking : public TCommandBase {
+public:
+    TAsking() : TCommandBase(CT_KXGet) {}
+    void EvaluateReply(const QStringList& parts) override
+    {
+        if (parts.size() == 4)
+            AcceptReply();
+    }
+    QString GetTitle() const override { return QStringLiteral("ask"); }
+    void CreateCommand() override
+    {
+        FCmdParameter = {QStringLiteral("PWRCONF")};
+        FExpectedReplys = {QStringLiteral("$PKXR,RES,PWRCONF")};
+    }
+};
+
+// Records every notification as text.
+class TRecorder : public IQueueHandler {
+public:
+    void QueueStartet(TCommandQueue* q) override { log << "start " + q->QueueTitle(); }
+    void QueueFinished(TCommandQueue* q, EQueueHandlerErr err, int32_t idx) override
+    {
+        log << QStringLiteral("finished %1 %2 %3").arg(q->QueueTitle(), TQueueHandler::ErrorToStr(err)).arg(idx);
+        ++finishedCount;
+        if (onFinished)
+            onFinished(q);
+    }
+    void ExecuteCommand(int32_t idx, TCommandBase* c) override
+    {
+        log << QStringLiteral("exec %1 %2").arg(idx).arg(c->Title());
+    }
+    void CommandExecuted(int32_t idx, TCommandBase* c) override
+    {
+        log << QStringLiteral("done %1 %2").arg(idx).arg(c->Title());
+    }
+    void CommandReply(const QString& r) override { replies << r; }
+    void QueueMessage(const QString& m) override { messages << m; }
+
+    QStringList log;
+    QStringList replies;
+    QStringList messages;
+    int finishedCount = 0;
+    std::function<void(TCommandQueue*)> onFinished;
+};
+
+struct TEntrySpec {
+    E_CmdError result;
+    EQueueErrHandling mode;
+    bool jumpPoint = false;
+    QString minVer = QStringLiteral("0.0.0");
+};
+
+class QueueHandlerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        devices = TDeviceHandler::GetInstance();
+        handler = TQueueHandler::GetInstance();
+        handler->Attach(&recorder);
+    }
+    void TearDown() override
+    {
+        handler->Detach(&recorder);
+        TQueueHandler::ReleaseInstance();
+        devices->Version = TVersion{};
+        TDeviceHandler::ReleaseInstance();
+    }
+
+    static std::unique_ptr<TCommandQueue> Build(const QString& title, const QList<TEntrySpec>& specs)
+    {
+        auto queue = std::make_unique<TCommandQueue>(title);
+        for (int i = 0; i < specs.size(); ++i)
+            queue->AddCommand(std::make_unique<TScriptedCommand>(QStringLiteral("c%1").arg(i), specs[i].result,
+                                                                 specs[i].minVer),
+                              specs[i].mode, specs[i].jumpPoint);
+        return queue;
+    }
+
+    bool RunToEnd(std::unique_ptr<TCommandQueue> queue)
+    {
+        const int before = recorder.finishedCount;
+        if (handler->ExecuteCue(queue) != QH_Ok)
+            return false;
+        return WaitUntil([&] { return recorder.finishedCount > before; });
+    }
+
+    TDeviceHandler* devices = nullptr;
+    TQueueHandler* handler = nullptr;
+    TRecorder recorder;
+};
+
+} // namespace
+
+TEST_F(QueueHandlerTest, ErrorHandlingModesGiveTheseNotificationSequences)
+{
+    const E_CmdError ok = CE_Ok;
+    const E_CmdError bad = CE_Timeout;
+    struct Case {
+        const char* name;
+        QList<TEntrySpec> entries;
+        QStringList expected; // between "start" and "finished"
+        QString result;
+    };
+    const QList<Case> cases = {
+        {"all succeed",
+         {{ok, QEH_Stop}, {ok, QEH_Stop}},
+         {"exec 0 c0", "done 0 c0", "exec 1 c1", "done 1 c1"},
+         "Ok 0"},
+        {"stop",
+         {{ok, QEH_Stop}, {bad, QEH_Stop}, {ok, QEH_Stop}},
+         {"exec 0 c0", "done 0 c0", "exec 1 c1", "done 1 c1"},
+         "Command failed 1"},
+        {"continue",
+         {{bad, QEH_Continue}, {CE_NAK, QEH_Continue}, {ok, QEH_Stop}},
+         {"exec 0 c0", "done 0 c0", "exec 1 c1", "done 1 c1", "exec 2 c2", "done 2 c2"},
+         "Ok 0"},
+        {"jump with error over two entries to the jump point",
+         {{bad, QEH_Jump}, {ok, QEH_Stop}, {ok, QEH_Stop}, {ok, QEH_Stop, true}, {ok, QEH_Stop}},
+         {"exec 0 c0", "done 0 c0", "exec 3 c3", "done 3 c3", "exec 4 c4", "done 4 c4"},
+         "Command failed 0"},
+        {"jump with error and no jump point ends the queue",
+         {{ok, QEH_Stop}, {CE_NAK, QEH_Jump}, {ok, QEH_Stop}},
+         {"exec 0 c0", "done 0 c0", "exec 1 c1", "done 1 c1"},
+         "Command failed 1"},
+        {"jump without error",
+         {{CE_Other, QEH_JumpNoError}, {ok, QEH_Stop}, {ok, QEH_Stop, true}},
+         {"exec 0 c0", "done 0 c0", "exec 2 c2", "done 2 c2"},
+         "Ok 0"},
+        {"a jump point right after the failing entry",
+         {{bad, QEH_JumpNoError}, {ok, QEH_Stop, true}},
+         {"exec 0 c0", "done 0 c0", "exec 1 c1", "done 1 c1"},
+         "Ok 0"},
+        {"the first recorded failure is reported, a later stop still ends the queue",
+         {{bad, QEH_Jump}, {ok, QEH_Stop}, {bad, QEH_Stop, true}, {ok, QEH_Stop}},
+         {"exec 0 c0", "done 0 c0", "exec 2 c2", "done 2 c2"},
+         "Command failed 0"},
+        {"version gate skips without notification",
+         {{ok, QEH_Stop, false, "2.1.0"}, {ok, QEH_Stop, false, "2.0.9"}, {bad, QEH_Stop, false, "2.1.1"}},
+         {"exec 0 c0", "done 0 c0", "exec 1 c1", "done 1 c1"},
+         "Ok 0"},
+        {"empty queue", {}, {}, "Ok 0"},
+    };
+    devices->Version.SoftwareRevision = QStringLiteral("2.1.0");
+    for (const Case& c : cases) {
+        recorder.log.clear();
+        ASSERT_TRUE(RunToEnd(Build("Q", c.entries))) << c.name;
+        QStringList expected = c.expected;
+        expected.prepend("start Q");
+        expected.append("finished Q " + c.result);
+        EXPECT_EQ(recorder.log, expected) << c.name;
+        EXPECT_FALSE(handler->InProgress()) << c.name;
+    }
+}
+
+TEST_F(QueueHandlerTest, UnreadableStationVersionSkipsNothing)
+{
+    devices->Version.SoftwareRevision.clear();
+    ASSERT_TRUE(RunToEnd(Build("Q", {{CE_Ok, QEH_Stop, false, "9.9.9"}})));
+    EXPECT_EQ(recorder.log, (QStringList{"start Q", "exec 0 c0", "done 0 c0", "finished Q Ok 0"}));
+}
+
+TEST_F(QueueHandlerTest, SecondQueueWhileOneRunsIsRefusedAndStaysTheCallers)
+{
+    // A queue that runs a while: one command waiting for a reply that never comes.
+    class TSilent : public TScriptedCommand {
+    public:
+        TSilent() : TScriptedCommand(QStringLiteral("silent"), CE_Ok) {}
+        void CreateCommand() override
+        {
+            FCmdParameter = {QStringLiteral("PWRCONF")};
+            FExpectedReplys = {QStringLiteral("$PKXR,RES,PWRCONF")};
+        }
+        void Send() override { TCommandBase::Send(); }
+    };
+    auto running = std::make_unique<TCommandQueue>(QStringLiteral("Running"));
+    running->AddCommand(std::make_unique<TSilent>(), QEH_Stop);
+    TCommandQueue* runningPtr = running.get();
+    ASSERT_EQ(handler->ExecuteCue(running), QH_Ok);
+    EXPECT_EQ(running, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return recorder.log.contains("exec 0 silent"); }));
+
+    auto second = Build("Second", {{CE_Ok, QEH_Stop}});
+    EXPECT_EQ(handler->ExecuteCue(second), QH_QueueInProgress);
+    ASSERT_NE(second, nullptr) << "a refused queue stays with the caller";
+    EXPECT_EQ(handler->CurrentQueue(), runningPtr);
+    EXPECT_EQ(TQueueHandler::ErrorToStr(QH_QueueInProgress), "Another queue is in progress");
+
+    ASSERT_TRUE(WaitUntil([&] { return recorder.finishedCount == 1; }));
+    EXPECT_EQ(recorder.log.last(), "finished Running Command failed 0") << "the time-out fails the command";
+    EXPECT_EQ(handler->ExecuteCue(second), QH_Ok);
+    ASSERT_TRUE(WaitUntil([&] { return recorder.finishedCount == 2; }));
+}
+
+TEST_F(QueueHandlerTest, QueueHandedOverFromTheFinishedReportKeepsTheReportedQueueAlive)
+{
+    // A second observer, told after the first has started the next queue, still gets the queue
+    // that ended, intact.
+    TRecorder later;
+    handler->Attach(&later);
+    bool handedOver = false;
+    recorder.onFinished = [&](TCommandQueue* q) {
+        if (q->QueueTitle() == "First") {
+            auto next = Build("Next", {{CE_Ok, QEH_Stop}});
+            handedOver = handler->ExecuteCue(next) == QH_Ok;
+        }
+    };
+    ASSERT_TRUE(RunToEnd(Build("First", {{CE_Ok, QEH_Stop}, {CE_Ok, QEH_Stop}})));
+    EXPECT_TRUE(handedOver) << "the handler takes a queue from inside the finished report";
+    ASSERT_TRUE(WaitUntil([&] { return later.finishedCount == 2; }));
+    EXPECT_TRUE(later.log.contains("finished First Ok 0"));
+    EXPECT_EQ(later.log.last(), "finished Next Ok 0");
+    handler->Detach(&later);
+}
+
+TEST_F(QueueHandlerTest, InProgressLastsUntilTheFinishedReport)
+{
+    // Whenever the main thread sees the handler idle, the report has been delivered: a click can
+    // never start a queue between the end of one and its report.
+    auto queue = Build("Q", {{CE_Ok, QEH_Stop}, {CE_Ok, QEH_Stop}, {CE_Ok, QEH_Stop}});
+    ASSERT_EQ(handler->ExecuteCue(queue), QH_Ok);
+    bool violated = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (!handler->InProgress() && recorder.finishedCount == 0)
+            violated = true;
+        return recorder.finishedCount == 1;
+    }));
+    EXPECT_FALSE(violated);
+}
+
+TEST_F(QueueHandlerTest, ExceptionInAQueueReportsTheFailureAndFreesTheHandler)
+{
+    auto queue = Build("Broken", {{CE_Ok, QEH_Continue}, {CE_Ok, QEH_Continue}, {CE_Ok, QEH_Continue}});
+    static_cast<TScriptedCommand*>(queue->QueueCommands()[1].Command)->throwOnCreate = true;
+    ASSERT_TRUE(RunToEnd(std::move(queue)));
+    EXPECT_EQ(recorder.log.last(), "finished Broken Command failed 1");
+    EXPECT_FALSE(handler->InProgress());
+    ASSERT_TRUE(RunToEnd(Build("After", {{CE_Ok, QEH_Stop}}))) << "the next queue is accepted";
+    EXPECT_EQ(recorder.log.last(), "finished After Ok 0");
+}
+
+TEST_F(QueueHandlerTest, RepliesAndMessagesOfTheRunningCommandReachTheObservers)
+{
+    TCommunication* com = TCommunication::GetInstance();
+    auto queue = std::make_unique<TCommandQueue>(QStringLiteral("Q"));
+    TCommandBase* asking = queue->AddCommand(std::make_unique<TAsking>(), QEH_Stop);
+    queue->AddCommand(std::make_unique<TScriptedCommand>(QStringLiteral("talker"), CE_Ok), QEH_Stop);
+    ASSERT_EQ(handler->ExecuteCue(queue), QH_Ok);
+    ASSERT_TRUE(WaitUntil([&] { return recorder.log.contains("exec 0 ask"); }));
+    const QString reply = QLatin1Char('$') + TNMEA::EncodeCRLF(QStringLiteral("PKXR,RES,PWRCONF,2"));
+    com->DataReceived(THelperFunctions::StrToByteArr(reply));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.finishedCount == 1; }));
+    EXPECT_EQ(recorder.replies, QStringList{reply});
+    EXPECT_EQ(recorder.messages, QStringList{"message of talker"});
+    EXPECT_EQ(recorder.log.last(), "finished Q Ok 0");
+
+    // Once its run is over, the command's replies are no longer the queue's.
+    EXPECT_FALSE(asking->OnCommandReply);
+    com->DataReceived(THelperFunctions::StrToByteArr(reply));
+    ServeFor(300);
+    EXPECT_EQ(recorder.replies.size(), 1);
+    TCommunication::ReleaseInstance();
+}
+
+TEST(QueueHandler, IdleHandlerEndsWithoutNotification)
+{
+    TRecorder recorder;
+    TQueueHandler* handler = TQueueHandler::GetInstance();
+    handler->Attach(&recorder);
+    ServeFor(50);
+    TQueueHandler::ReleaseInstance();
+    EXPECT_TRUE(recorder.log.isEmpty());
+    EXPECT_EQ(TQueueHandler::RefCount(), 0);
+}
+
+TEST(QueueHandler, ErrorTexts)
+{
+    EXPECT_EQ(TQueueHandler::ErrorToStr(QH_Ok), "Ok");
+    EXPECT_EQ(TQueueHandler::ErrorToStr(QH_PortClosed), "Port in not opened");
+    EXPECT_EQ(TQueueHandler::ErrorToStr(QH_QueueInProgress), "Another queue is in progress");
+    EXPECT_EQ(TQueueHandler::ErrorToStr(QH_UserStop), "Queue stopped by user");
+    EXPECT_EQ(TQueueHandler::ErrorToStr(QH_CommandFailed), "Command failed");
+}
+
+TEST_F(QueueHandlerTest, AReadTakingAReplyAfterItsQueueEndedValidatesTheModel)
+{
+    struct TValidations : IErrorList {
+        int count = 0;
+        void ErrorListChanged() override { ++count; }
+    } validations;
+    TErrorList* errors = TErrorList::GetInstance();
+    errors->Attach(&validations);
+    TCommunication* com = TCommunication::GetInstance();
+    const QString reply = QLatin1Char('$') + TNMEA::EncodeCRLF(QStringLiteral("PKXR,RES,PWRCONF,2"));
+    TAsking standing; // attached like the standing light and racon queries, never queued
+    standing.CreateCommand();
+
+    auto queue = std::make_unique<TCommandQueue>(QStringLiteral("Q"));
+    queue->AddCommand(std::make_unique<TAsking>(), QEH_Stop);
+    queue->AddCommand(std::make_unique<TScriptedCommand>(QStringLiteral("talker"), CE_Ok), QEH_Stop);
+    ASSERT_EQ(handler->ExecuteCue(queue), QH_Ok);
+    ASSERT_TRUE(WaitUntil([&] { return recorder.log.contains("exec 0 ask"); }));
+    com->DataReceived(THelperFunctions::StrToByteArr(reply));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.finishedCount == 1; }));
+    EXPECT_EQ(validations.count, 0) << "what a queue brings is validated at its end, by the window";
+
+    com->DataReceived(THelperFunctions::StrToByteArr(reply));
+    EXPECT_TRUE(WaitUntil([&] { return validations.count > 0; }));
+    ServeFor(300);
+    EXPECT_EQ(validations.count, 1) << "the read of the ended queue validates, the standing query does not";
+
+    errors->Detach(&validations);
+    TErrorList::ReleaseInstance();
+    TCommunication::ReleaseInstance();
+}
