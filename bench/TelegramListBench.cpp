@@ -11,7 +11,7 @@
 #include "core/DeviceData.h"
 #include "core/DeviceHandler.h"
 #include "core/GlobalObjects.h"
-#include "ui/FrameTelegramList.h"
+#include "ui/pages/FrameTelegramList.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "core/HelperFunctions.h"
 #include "core/SerialCom.h"
-#include "ui/FrameDeviceData.h"
+#include "ui/pages/FrameDeviceData.h"
 #include "ui/SerialComControl.h"
 #include "ui/map/Map.h"
 

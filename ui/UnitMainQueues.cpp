@@ -22,7 +22,7 @@
 #include "core/commands/CommandToggleGPS.h"
 #include "core/commands/CommandUniversal.h"
 #include "core/SerialCom.h"
-#include "ui/FrameDeviceData.h"
+#include "ui/pages/FrameDeviceData.h"
 #include "ui/SerialComControl.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "core/FrameErrorList.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
-#include "ui/FrameDeviceData.h"
+#include "ui/pages/FrameDeviceData.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/editors/CoordinateEdit.h"
 #include "ui/editors/NameOfAtoN.h"

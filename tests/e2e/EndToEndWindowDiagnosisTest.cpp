@@ -4,8 +4,8 @@
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
-#include "ui/FrameDiagnostics.h"
-#include "ui/FrameSatellitesSNR.h"
+#include "ui/pages/FrameDiagnostics.h"
+#include "ui/pages/FrameSatellitesSNR.h"
 #include "ui/editors/CoordinateEdit.h"
 
 #include <QLocale>

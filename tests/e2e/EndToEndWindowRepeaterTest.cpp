@@ -2,8 +2,8 @@
 // the Write, and values the pages cannot show go back as the station gave them.
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
-#include "ui/FrameDeviceData.h"
-#include "ui/FrameRepeater.h"
+#include "ui/pages/FrameDeviceData.h"
+#include "ui/pages/FrameRepeater.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/CoordinateEdit.h"

@@ -2,8 +2,8 @@
 // pseudo-terminal, through the real serial link.
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
-#include "ui/FramePayloadEdit.h"
-#include "ui/FrameSingleMessage.h"
+#include "ui/pages/FramePayloadEdit.h"
+#include "ui/pages/FrameSingleMessage.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>

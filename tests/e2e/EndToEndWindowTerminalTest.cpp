@@ -2,8 +2,8 @@
 // a pseudo-terminal, through the real serial link.
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
-#include "ui/FrameCommandLog.h"
-#include "ui/FrameTerminal.h"
+#include "ui/pages/FrameCommandLog.h"
+#include "ui/pages/FrameTerminal.h"
 #include "ui/controls/Terminal.h"
 
 #include <QGroupBox>

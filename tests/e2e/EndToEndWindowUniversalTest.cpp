@@ -2,7 +2,7 @@
 // pseudo-terminal, through the real serial link.
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
-#include "ui/FrameUniverasalCommand.h"
+#include "ui/pages/FrameUniverasalCommand.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/Terminal.h"
 

@@ -2,7 +2,7 @@
 // parts of a telegram joined, and every complete telegram made into a row.
 
 #include "tests/fuzz/FuzzSupport.h"
-#include "ui/FrameTelegramList.h"
+#include "ui/pages/FrameTelegramList.h"
 
 #include <algorithm>
 

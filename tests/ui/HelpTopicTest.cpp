@@ -3,8 +3,8 @@
 #include "core/DeviceHandler.h"
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WorkFolder.h"
-#include "ui/AtoNScheduleWizard.h"
-#include "ui/FormPayloadEdit.h"
+#include "ui/pages/AtoNScheduleWizard.h"
+#include "ui/pages/FormPayloadEdit.h"
 #include "ui/UnitMain.h"
 
 #include <QAction>

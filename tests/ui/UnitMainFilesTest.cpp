@@ -8,7 +8,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
-#include "ui/FrameDeviceData.h"
+#include "ui/pages/FrameDeviceData.h"
 #include "ui/SerialComControl.h"
 #include "ui/editors/CoordinateEdit.h"
 

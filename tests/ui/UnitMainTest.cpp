@@ -11,7 +11,7 @@
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
-#include "ui/FrameDeviceData.h"
+#include "ui/pages/FrameDeviceData.h"
 #include "ui/FrameErrorListPage.h"
 #include "ui/SerialComControl.h"
 #include "ui/controls/ControlTable.h"

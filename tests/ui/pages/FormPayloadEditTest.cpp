@@ -1,0 +1,89 @@
+#include "ui/pages/FormPayloadEdit.h"
+
+#include "core/EncapsulatedData.h"
+#include "tests/support/ModelDump.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ShippedLanguage.h"
+#include "tests/support/WindowHelpers.h"
+#include "ui/pages/FramePayloadEdit.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TMessage Message8()
+{
+    TMessage m = TDeviceData::DefaultMessage(false);
+    const TED_Encoded stored = TEncapsulatedData::Encode(QStringLiteral("BUOY"), 1, 2);
+    m.Payload = stored.Data;
+    m.FillBits = stored.FillBits;
+    m.BinaryDataFlag = true;
+    return m;
+}
+
+class FormPayloadEditTest : public testing::Test {
+protected:
+    TShippedLanguage FLanguage;
+};
+
+TEST_F(FormPayloadEditTest, TheDialogHostsTheFrame)
+{
+    TFormPayloadEdit dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Edit Payload");
+    EXPECT_EQ(dialog.size(), QSize(500, 500));
+    dialog.SetMaxBinaryLen(978);
+    dialog.SetMessageData(Message8());
+    EXPECT_EQ(dialog.MaxBinaryLen(), 978);
+    EXPECT_EQ(dialog.FramePayloadEdit()->DataBitLimit(), 962);
+    EXPECT_EQ(dialog.MessageData(), Message8());
+}
+
+TEST_F(FormPayloadEditTest, OkStoresAndCancelLeavesTheMessage)
+{
+    // As the device page does it: a copy in, the result out on Ok only.
+    for (const bool ok : {false, true}) {
+        TMessage model = Message8();
+        auto dialog = std::make_unique<TFormPayloadEdit>();
+        dialog->SetMaxBinaryLen(978);
+        dialog->SetMessageData(model);
+        QTimer::singleShot(0, dialog.get(), [&] {
+            dialog->FramePayloadEdit()->boxDACFI()->setChecked(false);
+            QTest::keyClick(dialog->FramePayloadEdit()->reDataText(), Qt::Key_End);
+            QTest::keyClicks(dialog->FramePayloadEdit()->reDataText(), "X");
+            dialog->findChild<QPushButton*>(ok ? "btnOk" : "btnCancel")->click();
+        });
+        if (dialog->exec() == QDialog::Accepted)
+            model = dialog->MessageData();
+        dialog.reset();
+        if (!ok) {
+            EXPECT_EQ(model, Message8());
+            continue;
+        }
+        EXPECT_FALSE(model.BinaryDataFlag);
+        EXPECT_EQ(model.Payload, TEncapsulatedData::Encode(QStringLiteral("BUOYX")).Data);
+        EXPECT_EQ(model.DestinationMMSI, Message8().DestinationMMSI);
+    }
+}
+
+TEST_F(FormPayloadEditTest, EnterInTheTextLeavesTheDialogOpen)
+{
+    TFormPayloadEdit dialog;
+    dialog.SetMaxBinaryLen(294);
+    dialog.SetMessageData(Message8());
+    ASSERT_TRUE(ShowActive(&dialog));
+    QWidget* text = dialog.FramePayloadEdit()->reDataText();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(dialog.MessageData(), Message8());
+}
+
+} // namespace

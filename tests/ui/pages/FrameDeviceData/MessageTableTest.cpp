@@ -1,0 +1,284 @@
+// The message table of the device settings page.
+#include "tests/ui/pages/FrameDeviceData/DevicePageFixture.h"
+
+#include "tests/support/WindowHelpers.h"
+#include "ui/pages/AtoNScheduleWizard.h"
+#include "ui/pages/FormPayloadEdit.h"
+#include "ui/pages/FramePayloadEdit.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class MessageTableTest : public TDevicePageFixture {
+protected:
+    void SetUp() override
+    {
+        TDevicePageFixture::SetUp();
+        TDeviceData* d = Device(0);
+        TMessage m6 = TDeviceData::DefaultMessage(false);
+        m6.Addressed = true;
+        m6.DestinationMMSI = 2111;
+        m6.Payload = QStringLiteral("1P000Oh1");
+        d->AddMessage(6, m6);
+        d->AddMessage(8, TDeviceData::DefaultMessage(false));
+        TMessage m25 = TDeviceData::DefaultMessage(false);
+        m25.Addressed = true;
+        d->AddMessage(25, m25);
+        m25.Addressed = false;
+        d->AddMessage(25, m25);
+    }
+
+    TFrameControlTable& Table() const { return *page->MessageTable; }
+    int Rows() const { return int(Table().Rows().size()); }
+    QString Column(int col) const
+    {
+        QStringList texts;
+        for (int r = 0; r < Rows(); ++r)
+            texts << Table().GetValue(col, r);
+        return texts.join(' ');
+    }
+    // The columns of a row that are shown, as their numbers.
+    QString Shown(int row) const
+    {
+        QStringList shown;
+        for (int c = 0; c < TFrameDeviceData::kMessageColumns; ++c)
+            if (Table().GetVisible(c, row))
+                shown << QString::number(c);
+        return shown.join(' ');
+    }
+    void Type(int col, int row, const QString& text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(Table().GetControl(col, row));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void Press(int col, int row)
+    {
+        auto* button = qobject_cast<QToolButton*>(Table().GetControl(col, row));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+TEST_F(MessageTableTest, OneRowPerMessageIn21_6_8_25OrderWithTheCellsOfItsKind)
+{
+    Show(0);
+    ASSERT_EQ(Rows(), 6);
+    EXPECT_EQ(Column(TFrameDeviceData::mcMsg), "21 21 6 8 25 25");
+    EXPECT_EQ(Column(TFrameDeviceData::mcIdx), "0 1 0 0 0 1");
+    EXPECT_EQ(Shown(0), "1 2 3 4 5 6 7 8 9 10");
+    EXPECT_EQ(Shown(2), "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14");
+    EXPECT_EQ(Shown(3), "0 1 2 3 4 5 6 7 8 9 10 12 13 14");
+    EXPECT_EQ(Shown(4), "0 1 2 3 4 5 6 7 8 9 10 11 13 14");
+    EXPECT_EQ(Shown(5), "0 1 2 3 4 5 6 7 8 9 10 13 14");
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcUTCA, 1), "24:60") << "an unset start time";
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcUTCB, 2), "24:03");
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcAccess, 2), "0") << "RATDMA";
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcDestination, 2), "000002111");
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcPayload, 2), "1P000Oh1");
+    EXPECT_EQ(Table().SelectedRow(), 5) << "the last row when none was selected";
+
+    // A virtual AtoN has one message 21; switching the flag rebuilds the table at once.
+    Choose(page->boxVirtualFlag, 1);
+    EXPECT_EQ(Column(TFrameDeviceData::mcMsg), "21 6 8 25 25");
+    Show(1);
+    EXPECT_EQ(Column(TFrameDeviceData::mcMsg), "21");
+}
+
+TEST_F(MessageTableTest, EditedCellsGoStraightIntoTheMessage)
+{
+    Show(0);
+    Type(TFrameDeviceData::mcIntervalA, 2, "720");
+    EXPECT_EQ(Device(0)->Message6[0].SlotIntervalA, 720) << "seconds for RATDMA, unconverted";
+    Type(TFrameDeviceData::mcSlotB, 3, "77");
+    EXPECT_EQ(Device(0)->Message8[0].StartSlotB, 77);
+    Type(TFrameDeviceData::mcDestination, 2, "211000002");
+    EXPECT_EQ(Device(0)->Message6[0].DestinationMMSI, 211000002u);
+    EXPECT_EQ(Device(0)->Message6[0].Payload, "1P000Oh1") << "the payload stays";
+    Type(TFrameDeviceData::mcUTCA, 2, "0530");
+    EXPECT_EQ(Device(0)->Message6[0].StartUTCHourA, 5);
+    EXPECT_EQ(Device(0)->Message6[0].StartUTCMinuteA, 30);
+    auto* access = qobject_cast<QComboBox*>(Table().GetControl(TFrameDeviceData::mcAccess, 3));
+    ASSERT_NE(access, nullptr);
+    Choose(access, 1);
+    EXPECT_EQ(Device(0)->Message8[0].ScheduleMode, SM_FATDMA);
+
+    // An unset start time is stored as 24:60 once its row is edited.
+    Type(TFrameDeviceData::mcSlotA, 1, "5");
+    EXPECT_EQ(Device(0)->Message21[1].StartUTCHourA, 24);
+    EXPECT_EQ(Device(0)->Message21[1].StartUTCMinuteA, 60);
+    EXPECT_EQ(Device(0)->Message21[1].StartSlotA, 5);
+
+    // A payload type read from a file that the table does not know keeps its payload through an edit.
+    TMessage odd = Device(0)->Message8[0];
+    odd.PayloadType = 3;
+    odd.Payload = QStringLiteral("XYZ");
+    Device(0)->ChangeMessage(8, 0, odd);
+    Show(0);
+    Type(TFrameDeviceData::mcIntervalB, 3, "900");
+    EXPECT_EQ(Device(0)->Message8[0].SlotIntervalB, 900);
+    EXPECT_EQ(Device(0)->Message8[0].Payload, "XYZ");
+    EXPECT_EQ(Device(0)->Message8[0].PayloadType, 3);
+}
+
+TEST_F(MessageTableTest, AScheduleErrorMarksItsCellRed)
+{
+    Show(0);
+    Type(TFrameDeviceData::mcIntervalB, 3, "7");
+    bool found = false;
+    for (const TErrorEntry& e : errors->Errors())
+        found = found || e.MetaData == "DeviceData;0,Interval,3,8,0,1";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Table().GetControl(TFrameDeviceData::mcIntervalB, 3)->palette().color(QPalette::Base), QColor(Qt::red));
+    EXPECT_NE(Table().GetControl(TFrameDeviceData::mcIntervalA, 3)->palette().color(QPalette::Base), QColor(Qt::red));
+    Type(TFrameDeviceData::mcIntervalB, 3, "360");
+    EXPECT_NE(Table().GetControl(TFrameDeviceData::mcIntervalB, 3)->palette().color(QPalette::Base), QColor(Qt::red));
+}
+
+TEST_F(MessageTableTest, AddAppendsTheChosenKindUpToEightPerList)
+{
+    Show(0);
+    Choose(page->boxAtoNMessages, 2); // 25, addressed
+    page->btnMessageAdd->click();
+    ASSERT_EQ(Device(0)->Message25.size(), 3);
+    EXPECT_TRUE(Device(0)->Message25[2].Addressed);
+    EXPECT_EQ(Device(0)->Message25[2], [] {
+        TMessage m = TDeviceData::DefaultMessage(false);
+        m.Addressed = true;
+        return m;
+    }());
+    EXPECT_EQ(Column(TFrameDeviceData::mcMsg), "21 21 6 8 25 25 25");
+    Choose(page->boxAtoNMessages, 1);
+    for (int i = 0; i < 9; ++i)
+        page->btnMessageAdd->click();
+    EXPECT_EQ(Device(0)->Message8.size(), 8) << "a full list refuses silently";
+}
+
+TEST_F(MessageTableTest, RemovingTheSelectedLastRowByItsOwnButtonSelectsTheNewLastRow)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+    Press(TFrameDeviceData::mcRemove, 5);
+    ServeFor(20); // the button is freed later, not inside its click
+    EXPECT_EQ(Device(0)->Message25.size(), 1);
+    EXPECT_TRUE(Device(0)->Message25[0].Addressed);
+    ASSERT_EQ(Rows(), 5);
+    EXPECT_EQ(Table().SelectedRow(), 4);
+    EXPECT_EQ(Table().SelectedColumn(), TFrameDeviceData::mcRemove);
+    Press(TFrameDeviceData::mcRemove, 2);
+    ServeFor(20);
+    EXPECT_TRUE(Device(0)->Message6.isEmpty());
+    EXPECT_EQ(Column(TFrameDeviceData::mcMsg), "21 21 8 25");
+    EXPECT_EQ(Table().SelectedRow(), 2);
+}
+
+TEST_F(MessageTableTest, TheWizardEditsTheRowsMessageWhichIsStoredOnlyOnOk)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+    const TMessage stored = Device(0)->Message8[0];
+    TMessage opened;
+    TMessage edited;
+    int answer = QDialog::Rejected;
+    page->ShowModal = [&](QDialog& LDialog) {
+        auto* wizard = dynamic_cast<TFormAtoNScheduleWizard*>(&LDialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        opened = wizard->MessageData();
+        TMessage m = opened;
+        m.SlotIntervalA = 720;
+        m.StartSlotB = 44;
+        wizard->SetMessageData(m);
+        edited = wizard->MessageData();
+        return answer;
+    };
+    Press(TFrameDeviceData::mcWizard, 3);
+    EXPECT_EQ(opened, stored);
+    EXPECT_EQ(Device(0)->Message8[0], stored) << "Cancel stores nothing";
+
+    answer = QDialog::Accepted;
+    Press(TFrameDeviceData::mcWizard, 3); // Ok rebuilds the table while the button's click runs
+    ServeFor(20);
+    EXPECT_EQ(Device(0)->Message8[0], edited);
+    EXPECT_EQ(edited.StartSlotB, 44);
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcSlotB, 3), "44");
+}
+
+TEST_F(MessageTableTest, ThePayloadEditorOpensWithTheMessagesLimitAndTheLastTab)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+    page->SetPayloadEditTab(1);
+    QString title;
+    int tab = -1;
+    int limit = -1;
+    TMessage opened;
+    int answer = QDialog::Rejected;
+    page->ShowModal = [&](QDialog& LDialog) {
+        auto* editor = dynamic_cast<TFormPayloadEdit*>(&LDialog);
+        if (!editor)
+            return int(QDialog::Rejected);
+        title = editor->windowTitle();
+        tab = editor->FramePayloadEdit()->tabMain()->currentIndex();
+        limit = editor->MaxBinaryLen();
+        opened = editor->MessageData();
+        editor->FramePayloadEdit()->tabMain()->setCurrentIndex(0);
+        TMessage m = opened;
+        m.Payload = QStringLiteral("H@");
+        m.FillBits = 0;
+        editor->SetMessageData(m);
+        return answer;
+    };
+    const TMessage stored = Device(0)->Message8[0];
+    Press(TFrameDeviceData::mcPayloadEdit, 3); // message 8, empty custom payload
+    EXPECT_EQ(title, "Edit Payload");
+    EXPECT_EQ(tab, 1);
+    EXPECT_EQ(limit, 294);
+    EXPECT_EQ(opened.Payload, stored.Payload);
+    EXPECT_EQ(Device(0)->Message8[0], stored) << "Cancel stores nothing";
+    EXPECT_EQ(page->PayloadEditTab(), 1);
+
+    Press(TFrameDeviceData::mcPayloadEdit, 4); // message 25, addressed
+    EXPECT_EQ(limit, 96);
+
+    answer = QDialog::Accepted;
+    Press(TFrameDeviceData::mcPayloadEdit, 2);
+    ServeFor(20);
+    EXPECT_EQ(Device(0)->Message6[0].Payload, "H@");
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcPayload, 2), "H@");
+    EXPECT_EQ(page->PayloadEditTab(), 0) << "the tab the user left it on";
+}
+
+TEST_F(MessageTableTest, TheDialogsOpenModallyOverThePage)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+    const TMessage stored = Device(0)->Message8[0];
+    for (int column : {int(TFrameDeviceData::mcWizard), int(TFrameDeviceData::mcPayloadEdit)}) {
+        TNextDialog cancel(TNextDialog::Reject);
+        Press(column, 3);
+        EXPECT_TRUE(cancel.Answered()) << column;
+    }
+    EXPECT_EQ(Device(0)->Message8[0], stored);
+}
+
+TEST_F(MessageTableTest, PayloadLimitsFollowTheMessage)
+{
+    TMessage m;
+    EXPECT_EQ(TFrameDeviceData::PayloadBitLimit(6, m), 294);
+    EXPECT_EQ(TFrameDeviceData::PayloadBitLimit(8, m), 294);
+    m.BinaryDataFlag = true;
+    EXPECT_EQ(TFrameDeviceData::PayloadBitLimit(6, m), 978);
+    EXPECT_EQ(TFrameDeviceData::PayloadBitLimit(25, m), 128);
+    m.Addressed = true;
+    EXPECT_EQ(TFrameDeviceData::PayloadBitLimit(25, m), 96);
+    EXPECT_EQ(TFrameDeviceData::PayloadBitLimit(21, m), 0);
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+#include "ui/pages/FrameRepeater.h"
+
+#include "tests/support/PageTest.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WindowHelpers.h"
+#include "ui/controls/ControlTable.h"
+#include "ui/controls/UpDownCounter.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class FrameRepeaterTest : public TPageTest {
+protected:
+    void SetUp() override
+    {
+        TPageTest::SetUp();
+        FPage = std::make_unique<TFrameRepeater>();
+        FPage->resize(500, 300);
+        FPage->LanguageChanged();
+        ASSERT_TRUE(ShowActive(FPage.get()));
+        FHandler->Repeater.FunctionAvailable = true;
+        FHandler->Repeater.Message6 = {1, 19, 0};
+        FHandler->Repeater.Message8 = {0, 30, 0};
+        FHandler->Repeater.Message21 = {2, 15, 2.5};
+        FHandler->Repeater.MessageSART = {3, 30, 0};
+    }
+    void TearDown() override
+    {
+        FPage.reset();
+        TPageTest::TearDown();
+    }
+
+    TFrameControlTable* Table() const { return FPage->GridRepeater(); }
+    QString Value(int col, int row) const { return Table()->GetValue(col, row); }
+    TUpDownCounter* Counter(int col, int row) const
+    {
+        auto* counter = dynamic_cast<TUpDownCounter*>(Table()->GetControl(col, row));
+        EXPECT_NE(counter, nullptr) << col << "," << row;
+        return counter;
+    }
+    QComboBox* Indicator(int row) const
+    {
+        auto* box = qobject_cast<QComboBox*>(Table()->GetControl(TFrameRepeater::kColRepeatIndicator, row));
+        EXPECT_NE(box, nullptr) << row;
+        return box;
+    }
+    static void Choose(QComboBox* box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    static void Click(TUpDownCounter* counter, bool up)
+    {
+        QTest::mouseClick(up ? counter->UpDown()->UpButton() : counter->UpDown()->DownButton(), Qt::LeftButton);
+    }
+    // The repeater record as text.
+    QString Record() const
+    {
+        QString text;
+        const TRepeater& r = FHandler->Repeater;
+        for (const TRepeaterMessage* m : {&r.Message6, &r.Message8, &r.Message21, &r.MessageSART})
+            text += QStringLiteral("%1/%2/%3 ").arg(m->RepeatIndicator).arg(m->GuardTime).arg(m->Range);
+        return text.trimmed();
+    }
+
+    std::unique_ptr<TFrameRepeater> FPage;
+};
+
+TEST_F(FrameRepeaterTest, TheRecordIsShownAndFillingWritesNothingBack)
+{
+    const QString before = Record();
+    FPage->UpdateControls();
+    EXPECT_EQ(Record(), before);
+
+    EXPECT_EQ(Indicator(TFrameRepeater::kRowMsg21)->currentIndex(), 2);
+    EXPECT_EQ(Indicator(TFrameRepeater::kRowMsg21)->currentText(), "Repeat RI up to RI = 1");
+    EXPECT_EQ(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg21)->Value(), 15);
+    EXPECT_EQ(Value(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21), "2.5");
+    EXPECT_EQ(Counter(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21)->Value(), 2.5);
+    EXPECT_EQ(Indicator(TFrameRepeater::kRowSART)->currentText(), "Repeat up to RI = 2");
+    EXPECT_EQ(Table()->GetValue(TFrameRepeater::kColMessage, TFrameRepeater::kRowSART), "Message SART:");
+}
+
+TEST_F(FrameRepeaterTest, AnEditWritesExactlyItsValueAndTheOthersAsShown)
+{
+    FPage->UpdateControls();
+    QTest::mouseClick(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6)->UpDown()->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(FHandler->Repeater.Message6.GuardTime, 20);
+    EXPECT_EQ(Record(), "1/20/0 0/30/0 2/15/2.5 3/30/0");
+
+    QComboBox* ri8 = Indicator(TFrameRepeater::kRowMsg8);
+    ri8->setCurrentIndex(3);
+    emit ri8->activated(3);
+    EXPECT_EQ(Record(), "1/20/0 3/30/0 2/15/2.5 3/30/0");
+}
+
+// Guard times and a range beyond what the counters offer (from the station or a file) show at the
+// counters' limits but stay in the record through edits of other cells, also of their own row and
+// after the cells are rebuilt, until the user changes that very cell.
+TEST_F(FrameRepeaterTest, ValuesBeyondTheCountersStayUntilTheirOwnCellIsChanged)
+{
+    FHandler->Repeater.Message6 = {1, 45, 0};
+    FHandler->Repeater.Message21 = {2, 40, 60.5};
+    FPage->UpdateControls();
+    EXPECT_EQ(Record(), "1/45/0 0/30/0 2/40/60.5 3/30/0");
+    EXPECT_EQ(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6)->Value(), 30);
+    EXPECT_EQ(Counter(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21)->Value(), 50);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* record;
+    } const cases[] = {
+        {"the indicator of the same row", [&] { Choose(Indicator(TFrameRepeater::kRowMsg21), 1); },
+         "1/45/0 0/30/0 1/40/60.5 3/30/0"},
+        {"another row's guard time", [&] { Click(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg8), false); },
+         "1/45/0 0/29/0 1/40/60.5 3/30/0"},
+        {"the cells rebuilt by the texts", [&] { FPage->LanguageChanged(); }, "1/45/0 0/29/0 1/40/60.5 3/30/0"},
+        {"the indicator of message 6", [&] { Choose(Indicator(TFrameRepeater::kRowMsg6), 3); },
+         "3/45/0 0/29/0 1/40/60.5 3/30/0"},
+        {"the guard time of message 6 itself", [&] { Click(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6), false); },
+         "3/29/0 0/29/0 1/40/60.5 3/30/0"},
+        {"the range itself", [&] { Click(Counter(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21), false); },
+         "3/29/0 0/29/0 1/40/49.9 3/30/0"},
+        {"the guard time of message 21 itself", [&] { Click(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg21), true); },
+         "3/29/0 0/29/0 1/30/49.9 3/30/0"},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(Record(), c.record) << c.what;
+    }
+}
+
+TEST_F(FrameRepeaterTest, TheRangeIsShownAndReadWithAPointWhateverTheLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    FPage->UpdateControls();
+    EXPECT_EQ(Value(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21), "2.5");
+    QTest::mouseClick(Counter(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21)->UpDown()->UpButton(), Qt::LeftButton);
+    QLocale::setDefault(previous);
+    EXPECT_DOUBLE_EQ(FHandler->Repeater.Message21.Range, 2.6);
+    EXPECT_EQ(FHandler->Repeater.Message21.GuardTime, 15);
+}
+
+TEST_F(FrameRepeaterTest, SARTOffersOnlyTheIndicatorAndMessages6And8NoRange)
+{
+    auto hidden = [&](int col, int row) {
+        return !Table()->GetVisible(col, row) && !Table()->GetControl(col, row)->isVisibleTo(FPage.get());
+    };
+    auto check = [&](const char* when) {
+        EXPECT_TRUE(hidden(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg6)) << when;
+        EXPECT_TRUE(hidden(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg8)) << when;
+        EXPECT_TRUE(hidden(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowSART)) << when;
+        EXPECT_TRUE(hidden(TFrameRepeater::kColRange, TFrameRepeater::kRowSART)) << when;
+        EXPECT_FALSE(hidden(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21)) << when;
+        EXPECT_FALSE(hidden(TFrameRepeater::kColRepeatIndicator, TFrameRepeater::kRowSART)) << when;
+    };
+    check("built");
+    FPage->UpdateControls();
+    check("filled");
+    FPage->LanguageChanged(); // rebuilds the cells
+    check("texts");
+}
+
+TEST_F(FrameRepeaterTest, NothingIsTouchedWhileTheFunctionIsNotAvailable)
+{
+    FHandler->Repeater.FunctionAvailable = false;
+    FPage->UpdateControls();
+    EXPECT_EQ(Value(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg21), "0");
+    EXPECT_EQ(Value(TFrameRepeater::kColRepeatIndicator, TFrameRepeater::kRowSART), "0");
+    EXPECT_EQ(Record(), "1/19/0 0/30/0 2/15/2.5 3/30/0");
+}
+
+TEST_F(FrameRepeaterTest, LanguageTextsNameTheColumnsAndTheIndicatorEntries)
+{
+    FFolder.Write("lang/Test.json",
+                  "{\"FileType\": \"KXLanguage\", \"LanguageTitle\": \"Test\", \"default\": \"false\", \"Sections\": {"
+                  "\"General\": {\"Off\": \"Aus\", \"GetHelp\": \"Hilfe\"},"
+                  "\"Repeater\": {\"RepeaterSettings\": \"Wiederholer\", \"MessageType\": \"Typ\", \"RepeatIndicator\": "
+                  "\"Anzeiger\", \"GuardTime\": \"Sperrzeit\", \"Range\": \"Reichweite\", \"RI0\": \"R0\", \"RI1\": "
+                  "\"R1\", \"RI2\": \"R2\"}}}");
+    FLanguage->UpdateLanguages();
+    FPage->UpdateControls();
+    FLanguage->SetLanguage("Test");
+    EXPECT_EQ(FPage->findChild<QGroupBox*>("grpRepeater")->title(), "Wiederholer");
+    QStringList titles;
+    for (const auto& column : Table()->Columns())
+        titles.append(column->Title);
+    EXPECT_EQ(titles, QStringList({"Typ", "Anzeiger", "Sperrzeit [s]", "Reichweite [NM]"}));
+    QComboBox* ri21 = Indicator(TFrameRepeater::kRowMsg21);
+    ASSERT_EQ(ri21->count(), 4);
+    EXPECT_EQ(ri21->itemText(0), "Aus");
+    EXPECT_EQ(ri21->currentText(), "R1");
+    EXPECT_EQ(FPage->findChild<QToolButton*>("imgHelpRepeater")->toolTip(), "Hilfe");
+    EXPECT_EQ(Record(), "1/19/0 0/30/0 2/15/2.5 3/30/0");
+}
+
+// Cut texts that differ only at their end ("Repeat RI up to RI = 1", "Repeat up to RI = 2")
+// cannot be told apart: titles, captions and choices show whole, also in a longer language.
+TEST_F(FrameRepeaterTest, TitlesCaptionsAndChoicesShowWhole)
+{
+    const auto expectWhole = [this](const char* language) {
+        SCOPED_TRACE(language);
+        for (auto* title : Table()->GrdColumns()->findChildren<QLabel*>()) {
+            if (title->isHidden()) // titles of an earlier build wait hidden for deletion
+                continue;
+            EXPECT_GE(title->width(), title->sizeHint().width()) << title->text().toStdString();
+        }
+        for (int row = TFrameRepeater::kRowMsg6; row <= TFrameRepeater::kRowSART; ++row) {
+            QWidget* caption = Table()->GetControl(TFrameRepeater::kColMessage, row);
+            ASSERT_NE(caption, nullptr);
+            EXPECT_GE(caption->width(), caption->sizeHint().width()) << row;
+            EXPECT_GE(Indicator(row)->width(), Indicator(row)->sizeHint().width()) << row;
+        }
+        const auto* group = FPage->findChild<QGroupBox*>("grpRepeater");
+        EXPECT_LE(Table()->geometry().right(), group->width());
+        int columns = 0;
+        for (const auto& column : Table()->Columns())
+            columns += column->Width;
+        EXPECT_GE(Table()->width(), columns);
+    };
+    const auto widths = [this] {
+        std::vector<int> list;
+        for (const auto& column : Table()->Columns())
+            list.push_back(column->Width);
+        return list;
+    };
+    expectWhole("English");
+    const std::vector<int> english = widths();
+    FFolder.Write("lang/Long.json",
+                  "{\"FileType\": \"KXLanguage\", \"LanguageTitle\": \"Long\", \"default\": \"false\", \"Sections\": {"
+                  "\"Repeater\": {\"MessageType\": \"Nachrichtentyp der Wiederholung\", \"GuardTime\": "
+                  "\"Sperrzeit zwischen zwei Wiederholungen\", \"RI2\": \"Wiederholen bis Wiederholungsanzeiger = 2\"}}}");
+    FLanguage->UpdateLanguages();
+    FLanguage->SetLanguage("Long");
+    expectWhole("Long");
+    FLanguage->SetLanguage("English");
+    EXPECT_EQ(widths(), english) << "shorter texts take the narrower columns back";
+}
+
+} // namespace

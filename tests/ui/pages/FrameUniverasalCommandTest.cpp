@@ -1,0 +1,282 @@
+#include "ui/pages/FrameUniverasalCommand.h"
+
+#include "core/commands/CommandUniversal.h"
+#include "core/DeviceHandler.h"
+#include "core/Settings.h"
+#include "tests/station/StationLink.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestWait.h"
+#include "tests/support/WindowHelpers.h"
+#include "tests/support/WorkFolder.h"
+#include "ui/UnitMain.h"
+#include "ui/controls/ControlTable.h"
+#include "ui/controls/Terminal.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using TPage = TFrameUniversalCommand;
+
+class FrameUniverasalCommandTest : public testing::Test {
+protected:
+    void SetUp() override { NewPage(); }
+
+    void NewPage()
+    {
+        page.reset();
+        page = std::make_unique<TPage>();
+        page->resize(900, 600);
+        page->show();
+        page->CommandCorrectTimer()->setInterval(kCorrectionMs);
+    }
+
+    TFrameControlTable* Table() const { return page->tblCommands(); }
+    int RowCount() const { return int(Table()->Rows().size()); }
+    QStringList RowTexts(int r) const
+    {
+        QStringList texts;
+        for (int c = 0; c < 4; ++c)
+            texts << Table()->Value(c, r);
+        return texts;
+    }
+    QList<bool> RowVisible(int r) const
+    {
+        QList<bool> visible;
+        for (int c = 0; c < 4; ++c)
+            visible << Table()->GetVisible(c, r);
+        return visible;
+    }
+    QLineEdit* Editor(int c, int r) const { return qobject_cast<QLineEdit*>(Table()->Control(c, r)); }
+
+    // Presses a button cell; the add and delete buttons act once the click has been handled.
+    void Press(int c, int r) const
+    {
+        auto* button = qobject_cast<QToolButton*>(Table()->Control(c, r));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void AddRow() const
+    {
+        const int before = RowCount();
+        Press(TPage::kColButtons, before - 1);
+        ASSERT_TRUE(WaitUntil([&] { return RowCount() == before + 1; }));
+    }
+
+    static constexpr int kCorrectionMs = 20;
+    TWorkFolder folder;
+    std::unique_ptr<TPage> page;
+};
+
+TEST_F(FrameUniverasalCommandTest, ANewPageShowsTheAddRowAndAddAndDeleteChangeTheRowsAboveIt)
+{
+    EXPECT_EQ(page->CommandCorrectTimer()->isActive(), false);
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(RowTexts(0), QStringList({"1", "0", "", ""}));
+    EXPECT_EQ(RowVisible(0), QList<bool>({true, false, false, false}));
+    EXPECT_EQ(Table()->Columns()[TPage::kColTitle]->Width, 300);
+    EXPECT_GE(Table()->Columns()[TPage::kColCommand]->Width, 300);
+
+    AddRow();
+    EXPECT_EQ(RowTexts(0), QStringList({"0", "0", "", ""}));
+    EXPECT_EQ(RowVisible(0), QList<bool>({true, true, true, true}));
+    EXPECT_EQ(RowTexts(1), QStringList({"1", "0", "", ""}));
+    EXPECT_EQ(RowVisible(1), QList<bool>({true, false, false, false}));
+
+    Table()->SetValue(TPage::kColTitle, 0, "first");
+    AddRow();
+    Table()->SetValue(TPage::kColTitle, 1, "second");
+    ASSERT_EQ(RowCount(), 3);
+    Press(TPage::kColButtons, 0);
+    ASSERT_EQ(RowCount(), 3) << "the row goes after the click";
+    ASSERT_TRUE(WaitUntil([&] { return RowCount() == 2; }));
+    EXPECT_EQ(RowTexts(0), QStringList({"0", "0", "second", ""}));
+    EXPECT_EQ(RowTexts(1), QStringList({"1", "0", "", ""}));
+}
+
+TEST_F(FrameUniverasalCommandTest, APageGoneBeforeItsDeferredRowChangeIsLeftAlone)
+{
+    Press(TPage::kColButtons, 0);
+    page.reset();
+    ServeFor(20); // the deferred add runs now, without its page
+}
+
+TEST_F(FrameUniverasalCommandTest, TheCorrectionPutsDollarAndChecksumRight)
+{
+    const struct {
+        const char* typed;
+        const char* corrected;
+    } cases[] = {
+        {"", "$*00"},
+        {"*abc", "$*abc*4A"}, // a leading "*" cuts nothing
+        {"PKXR,GET,VER", "$PKXR,GET,VER*06"},
+        {"$$PKXR,GET,VER*00", "$PKXR,GET,VER*06"},
+        {"PKXR,GET,VER*1*2", "$PKXR,GET,VER*06"},
+        {"$PKXR,GET,VER*06", "$PKXR,GET,VER*06"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TPage::CorrectedCommand(c.typed), c.corrected) << c.typed;
+
+    // Through the table: every row, once the last edit of a sentence is older than the delay.
+    AddRow();
+    AddRow();
+    Table()->SetValue(TPage::kColCommand, 1, "*abc");
+    EXPECT_TRUE(page->CommandCorrectTimer()->isActive());
+    ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 1) == "$*abc*4A"; }));
+    EXPECT_EQ(Table()->Value(TPage::kColCommand, 0), "$*00");
+    EXPECT_FALSE(page->CommandCorrectTimer()->isActive()) << "the corrections start no further round";
+    // A title edit starts none.
+    Table()->SetValue(TPage::kColTitle, 0, "title");
+    EXPECT_FALSE(page->CommandCorrectTimer()->isActive());
+}
+
+TEST_F(FrameUniverasalCommandTest, ACorrectedSentenceStaysAsItIs)
+{
+    const char* const sentences[] = {
+        "", "*", "*abc", "PKXR,GET,VER", "$PKXR,GET,VER*00", "$PKXR,GET,VER*3C",
+    };
+    for (const char* typed : sentences) {
+        const QString once = TPage::CorrectedCommand(typed);
+        EXPECT_EQ(TPage::CorrectedCommand(once), once) << typed;
+    }
+
+    // Through the table: every edit corrects every row again, and the rows corrected before stay.
+    AddRow();
+    AddRow();
+    Table()->SetValue(TPage::kColCommand, 1, "*abc");
+    ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 1) == "$*abc*4A"; }));
+    EXPECT_EQ(Table()->Value(TPage::kColCommand, 0), "$*00");
+    Table()->SetValue(TPage::kColCommand, 1, "PKXR,GET,VER");
+    ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 1) == "$PKXR,GET,VER*06"; }));
+    EXPECT_EQ(Table()->Value(TPage::kColCommand, 0), "$*00");
+    Table()->SetValue(TPage::kColCommand, 0, "$*00");
+    ASSERT_TRUE(WaitUntil([&] { return !page->CommandCorrectTimer()->isActive(); }));
+    EXPECT_EQ(Table()->Value(TPage::kColCommand, 0), "$*00");
+    EXPECT_EQ(Table()->Value(TPage::kColCommand, 1), "$PKXR,GET,VER*06");
+}
+
+TEST_F(FrameUniverasalCommandTest, TypingKeepsTheCaretWhereItWasAndATitleRefusesTheBar)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    AddRow();
+    QLineEdit* sentence = Editor(TPage::kColCommand, 0);
+    ASSERT_NE(sentence, nullptr);
+    sentence->setFocus();
+    QTest::keyClicks(sentence, "PKXR,GET,VER");
+    ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 0) == "$PKXR,GET,VER*06"; }));
+    EXPECT_EQ(Editor(TPage::kColCommand, 0)->cursorPosition(), 12);
+
+    QLineEdit* title = Editor(TPage::kColTitle, 0);
+    ASSERT_NE(title, nullptr);
+    title->setFocus();
+    QTest::keyClicks(title, "A|B");
+    EXPECT_EQ(Table()->Value(TPage::kColTitle, 0), "AB");
+    EXPECT_EQ(Editor(TPage::kColTitle, 0)->text(), "AB");
+    EXPECT_EQ(Editor(TPage::kColTitle, 0)->cursorPosition(), 2);
+}
+
+TEST_F(FrameUniverasalCommandTest, CommandsLoadUntilTheFirstGapAndSentencesWithBarsSurviveARestart)
+{
+    ASSERT_TRUE(folder.Write("Settings.ini", "[UniversalCommand]\n"
+                                             "Command0=Version|$PKXR,GET,VER*06\n"
+                                             "Command2=Unreached|$X*00\n"));
+    TSettings* settings = TSettings::GetInstance();
+    ASSERT_TRUE(settings->Load("Settings.ini"));
+    ASSERT_EQ(RowCount(), 2);
+    EXPECT_EQ(RowTexts(0), QStringList({"0", "0", "Version", "$PKXR,GET,VER*06"}));
+    EXPECT_EQ(RowVisible(1), QList<bool>({true, false, false, false}));
+
+    // Values without a bar are skipped; a stored title never holds one, a sentence may.
+    ASSERT_TRUE(folder.Write("Settings.ini", "[UniversalCommand]\n"
+                                             "Command0=no bar\n"
+                                             "Command1=Old|$A|B|C*00\n"
+                                             "Command2=|\n"));
+    ASSERT_TRUE(settings->Load("Settings.ini"));
+    ASSERT_EQ(RowCount(), 3);
+    EXPECT_EQ(RowTexts(0), QStringList({"0", "0", "Old", "$A|B|C*00"}));
+    EXPECT_EQ(RowTexts(1), QStringList({"0", "0", "", ""}));
+
+    ASSERT_TRUE(settings->Save("Saved.ini"));
+    const QString saved = QString::fromUtf8(folder.Read("Saved.ini"));
+    EXPECT_TRUE(saved.contains("Command0=Old|$A|B|C*00")) << saved.toStdString();
+    NewPage();
+    ASSERT_TRUE(settings->Load("Saved.ini"));
+    ASSERT_EQ(RowCount(), 3);
+    EXPECT_EQ(RowTexts(0), QStringList({"0", "0", "Old", "$A|B|C*00"}));
+    TSettings::ReleaseInstance();
+}
+
+TEST_F(FrameUniverasalCommandTest, TakesItsTextsFromTheLanguage)
+{
+    TLanguage* language = TLanguage::GetInstance();
+    language->SetLanguagePath("lang");
+    language->SetLanguage("English");
+    EXPECT_EQ(page->grpCommandList()->title(), "Command List");
+    EXPECT_EQ(Table()->Columns()[TPage::kColSend]->Title, "Send");
+    EXPECT_EQ(Table()->Columns()[TPage::kColTitle]->Title, "Title");
+    EXPECT_EQ(Table()->Columns()[TPage::kColCommand]->Title, "Command");
+    AddRow();
+    EXPECT_EQ(Table()->Control(TPage::kColButtons, 0)->toolTip(), "Delete Entry");
+    EXPECT_EQ(Table()->Control(TPage::kColButtons, 1)->toolTip(), "Add New Command");
+    EXPECT_EQ(Table()->Control(TPage::kColSend, 0)->toolTip(), "Send Command");
+    EXPECT_EQ(page->Terminal()->Caption(), "Terminal"); // the terminal keeps its own texts
+    TLanguage::ReleaseInstance();
+}
+
+// Sending against the simulated station wired in-process, the callback running the queue as the
+// main window does.
+TEST_F(FrameUniverasalCommandTest, ASendFollowsItsQueueOnTheTerminalUntilItEnds)
+{
+    TDeviceHandler* devices = TDeviceHandler::GetInstance();
+    TSimStation station;
+    auto link = std::make_unique<TStationHubLink>(station);
+    TQueueHandler* handler = TQueueHandler::GetInstance();
+    int sends = 0;
+    AddRow();
+    Table()->SetValue(TPage::kColCommand, 0, "$PKXR,SET,SAVE*00");
+    EXPECT_FALSE(page->Following());
+    // A send the window refuses: the page follows, and a second send does not follow twice.
+    page->SetSendCallBack([&] { ++sends; });
+    Press(TPage::kColSend, 0);
+    EXPECT_TRUE(page->Following());
+    page->SetSendCallBack([&] {
+        ++sends;
+        auto queue = TFormMain::CreateUniversalQueue(page->Command());
+        handler->ExecuteCue(queue);
+    });
+    Press(TPage::kColSend, 0);
+    EXPECT_EQ(sends, 2);
+    EXPECT_EQ(page->Command(), "$PKXR,SET,SAVE*00");
+    EXPECT_TRUE(page->Following());
+    const QString sep(59, QLatin1Char('-'));
+    ASSERT_TRUE(WaitUntil([&] { return page->Terminal()->Text().endsWith(sep + "\n" + "Queue Finished:  Universal Command\n"
+                                                                         "Result:          Ok\n" + sep + "\n"); }))
+        << page->Terminal()->Text().toStdString();
+    EXPECT_FALSE(page->Following()) << "detached inside the queue's end";
+    EXPECT_EQ(page->Terminal()->Text().split('\n').mid(0, 8),
+              QStringList({sep, "Start Queue: Universal Command", sep, sep, "Execute Command: Universal Command",
+                           "--> $PKXR,SET,SAVE*52", "$PKXR,RES,ACK*" + QString(TSimStation::Frame("PKXR,RES,ACK")).mid(14, 2),
+                           "Result         : Ok"}));
+
+    // Not following any more: another queue leaves the terminal as it is.
+    const QString shown = page->Terminal()->Text();
+    auto other = TFormMain::CreateToggleGPSQueue();
+    ASSERT_EQ(handler->ExecuteCue(other), QH_Ok);
+    ASSERT_TRUE(WaitUntil([&] { return !handler->InProgress(); }));
+    ServeFor(50);
+    EXPECT_EQ(page->Terminal()->Text(), shown);
+
+    link.reset();
+    TQueueHandler::ReleaseInstance();
+    TDeviceHandler::ReleaseInstance();
+    (void)devices;
+}
+
+} // namespace

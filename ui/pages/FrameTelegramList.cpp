@@ -1,0 +1,248 @@
+#include "ui/pages/FrameTelegramList.h"
+
+#include "core/AnalyseGNSS.h"
+#include "core/DeviceHandler.h"
+#include "core/GlobalObjects.h"
+#include "ui/HelpTopic.h"
+#include "ui/controls/Terminal.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int kTerminalHeight = 200;
+constexpr int kHelpImageSize = 16;
+constexpr int kTimeMargin = 12; // the cell's margins and the gap to the next column
+constexpr int kColumnWidths[] = {120, 60, 60, -1, 80, 30, 100, 1000}; // -1: the view's default
+} // namespace
+
+const char* const TFrameTelegramList::kSettingsSection = "TelegramList";
+const char* const TFrameTelegramList::kSettingsDistanceUnit = "DistanceUnit";
+const char* const TFrameTelegramList::kHelpTelList = "Vantorix_TelegramMonitor.htm#TelegramList";
+const char* const TFrameTelegramList::kHelpTerminal = "Vantorix_TelegramMonitor.htm#Terminal";
+
+TFrameTelegramList::TFrameTelegramList(QWidget* owner)
+    : QWidget(owner)
+    , FGrpTelList(new QGroupBox(QStringLiteral("Telegram List"), this))
+    , FImgHelpTelList(THelpTopic::CreateButton(FGrpTelList, QStringLiteral("imgHelpTelList"),
+                                               QString::fromLatin1(kHelpTelList)))
+    , FList(new QTreeView(FGrpTelList))
+    , FTerminal(new TTerminal(this))
+    , FData(new TTelegramListModel(this))
+{
+    setObjectName(QStringLiteral("FrameTelegramList"));
+    FGrpTelList->setObjectName(QStringLiteral("grpTelList"));
+    FGrpTelList->installEventFilter(this);
+
+    FImgHelpTelList->setIconSize(QSize(kHelpImageSize, kHelpImageSize));
+    FImgHelpTelList->setCursor(Qt::WhatsThisCursor);
+
+    FList->setObjectName(QStringLiteral("list"));
+    FList->setModel(FData);
+    FList->setRootIsDecorated(false);
+    FList->setItemsExpandable(false);
+    FList->setUniformRowHeights(true); // rows are added at the rate of a busy channel
+    FList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FList->setTextElideMode(Qt::ElideNone);
+    FList->header()->setStretchLastSection(false);
+    FList->header()->setSectionsClickable(true);
+    FList->header()->setSectionsMovable(false);
+    for (int column = 0; column < TTelegramListModel::kColumnCount; ++column)
+        if (kColumnWidths[column] > 0)
+            FList->setColumnWidth(column, kColumnWidths[column]);
+    // The locale's date and time show whole: a wide time of a wide date, as this font draws it.
+    const QString widestTime = TTelegramListModel::TimeToStr(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)));
+    FList->setColumnWidth(TTelegramListModel::colTime,
+                          std::max(kColumnWidths[TTelegramListModel::colTime],
+                                   FList->fontMetrics().horizontalAdvance(widestTime) + kTimeMargin));
+    connect(FList->header(), &QHeaderView::sectionClicked, this, [this](int column) { listColumnClick(column); });
+    // Only the user's scrolling decides whether the list follows: the bar also moves when rows are
+    // trimmed or the view resizes, and that must not carry a user reading older rows to the newest.
+    connect(FList->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CheckIsAtBottom(); });
+    FList->viewport()->installEventFilter(this);
+    FRepaintTimer.setSingleShot(true);
+    FRepaintTimer.setInterval(kRepaintIntervalMs);
+    connect(&FRepaintTimer, &QTimer::timeout, this, [this] {
+        FList->setUpdatesEnabled(true);
+        ShowNewestRow();
+        FTerminal->AppendText(FTerminalText);
+        FTerminalText.clear();
+    });
+
+    auto* grid = new QGridLayout(FGrpTelList);
+    grid->setContentsMargins(4, 2, 4, 4);
+    grid->addWidget(FImgHelpTelList, 0, 0, Qt::AlignRight);
+    grid->addWidget(FList, 1, 0);
+
+    FTerminal->setObjectName(QStringLiteral("Terminal"));
+    FTerminal->setFixedHeight(kTerminalHeight);
+    connect(FTerminal->imgHelp(), &QToolButton::clicked, this,
+            [] { THelpTopic::Open(QString::fromLatin1(kHelpTerminal)); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FGrpTelList, 1);
+    layout->addWidget(FTerminal);
+
+    FDistUnit = DU_NM;
+    FGlobalObjects = TGlobalObjects::GetInstance();
+    FCom = TCommunication::GetInstance();
+    FCom->Attach(this);
+    FDeviceHandler = TDeviceHandler::GetInstance();
+    FLanguage = TLanguage::GetInstance();
+    FLanguage->Attach(this);
+    FSettings = TSettings::GetInstance();
+    FSettings->Attach(this);
+    FTerminal->SetInfoVisible(true);
+    FIsAtBottom = true;
+}
+
+TFrameTelegramList::~TFrameTelegramList()
+{
+    TGlobalObjects::ReleaseInstance();
+    FSettings->Remove(this);
+    TSettings::ReleaseInstance();
+    FLanguage->Detach(this);
+    TLanguage::ReleaseInstance();
+    TDeviceHandler::ReleaseInstance();
+    FCom->Detach(this);
+    TCommunication::ReleaseInstance();
+}
+
+void TFrameTelegramList::NMEATelReceived(const QString& LTel, bool LCheckSumOk)
+{
+    if (!LCheckSumOk)
+        return;
+    const TVDMTel tel = TTelegramJoiner::ParseVDMTel(LTel);
+    if (!tel.Valid)
+        return;
+    StartRepaintInterval();
+    if (const std::optional<TTelParts> parts = FTelegramsParts.Add(tel))
+        AddTelegram(*parts);
+    FTerminalText += LTel;
+}
+
+void TFrameTelegramList::AddTelegram(const TTelParts& LParts)
+{
+    const TAnalyseGNSS* gnss = FGlobalObjects->AnalyseGNSS();
+    if (const std::optional<TTelegramRow> row =
+            MakeRow(LParts, FDeviceHandler->DeviceCount() > 0, gnss->Latitude(), gnss->Longitude()))
+        FData->AddRow(*row);
+}
+
+void TFrameTelegramList::StartRepaintInterval()
+{
+    // A busy channel brings hundreds of sentences a second: the list is laid out, scrolled and
+    // painted, and the terminal fed, once per interval instead of once per sentence.
+    if (!FRepaintTimer.isActive()) {
+        FList->setUpdatesEnabled(false);
+        FRepaintTimer.start();
+    }
+}
+
+void TFrameTelegramList::ShowNewestRow()
+{
+    if (FIsAtBottom && FData->rowCount() > 0)
+        FList->scrollToBottom();
+}
+
+void TFrameTelegramList::SetDistUnit(E_DistUnit LUnit)
+{
+    FDistUnit = LUnit;
+    FData->SetDistUnit(LUnit);
+    SetDistanceCaption();
+}
+
+void TFrameTelegramList::SetDistanceCaption()
+{
+    FData->SetCaption(TTelegramListModel::colDistance,
+                      FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Distance")) +
+                          QStringLiteral(" [") + DistUnitToStr(FDistUnit) + QLatin1Char(']'));
+}
+
+void TFrameTelegramList::LanguageChanged()
+{
+    auto text = [this](const char* section, const char* key) {
+        return FLanguage->GetValue(QString::fromLatin1(section), QString::fromLatin1(key));
+    };
+    FGrpTelList->setTitle(text("TelegramMonitor", "TelegramList"));
+    FData->SetCaption(TTelegramListModel::colTime, text("TelegramMonitor", "Time"));
+    FData->SetCaption(TTelegramListModel::colDirection, text("TelegramMonitor", "Direction"));
+    FData->SetCaption(TTelegramListModel::colChannel, text("General", "Channel"));
+    FData->SetCaption(TTelegramListModel::colMsgID, text("GeneralAIS", "MsgID"));
+    FData->SetCaption(TTelegramListModel::colStationID, text("GeneralAIS", "StationID"));
+    FData->SetCaption(TTelegramListModel::colRI, text("GeneralAIS", "RI"));
+    SetDistanceCaption();
+    FData->SetCaption(TTelegramListModel::colNMEA, text("GeneralAIS", "NMEA"));
+    FImgHelpTelList->setToolTip(text("General", "GetHelp"));
+    FTerminal->SetLanguageTexts(*FLanguage);
+}
+
+void TFrameTelegramList::SettingsLoaded()
+{
+    SetDistUnit(StrToDistUnit(
+        FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QString::fromLatin1(kSettingsDistanceUnit))));
+}
+
+void TFrameTelegramList::saveSettings()
+{
+    FSettings->SetSetting(QString::fromLatin1(kSettingsSection), QString::fromLatin1(kSettingsDistanceUnit),
+                          DistUnitToStr(FDistUnit));
+}
+
+void TFrameTelegramList::grpTelListClick()
+{
+    FData->Clear();
+}
+
+void TFrameTelegramList::listColumnClick(int LColumn)
+{
+    if (LColumn != TTelegramListModel::colDistance)
+        return;
+    switch (FDistUnit) {
+    case DU_M:
+        SetDistUnit(DU_KM);
+        break;
+    case DU_KM:
+        SetDistUnit(DU_NM);
+        break;
+    case DU_NM:
+        SetDistUnit(DU_M);
+        break;
+    }
+}
+
+void TFrameTelegramList::listResize()
+{
+    ShowNewestRow();
+}
+
+void TFrameTelegramList::CheckIsAtBottom()
+{
+    // Qt's maximum already leaves out the page the view shows. Called while the bar acts: its slider
+    // position is already where the action leaves it.
+    const QScrollBar* bar = FList->verticalScrollBar();
+    FIsAtBottom = bar->maximum() <= bar->sliderPosition();
+}
+
+bool TFrameTelegramList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FGrpTelList && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        grpTelListClick();
+    else if (watched == FList->viewport() && event->type() == QEvent::Resize)
+        listResize();
+    return QWidget::eventFilter(watched, event);
+}
