@@ -1,5 +1,5 @@
 // Brelwick: the configuration program of Merivex AIS AtoN stations.
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include <QApplication>
 

@@ -10,7 +10,7 @@
 #include "core/commands/QueueHandler.h"
 #include "tests/station/SimStation.h"
 #include "tests/station/StationLink.h"
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include <QApplication>
 #include <QDir>

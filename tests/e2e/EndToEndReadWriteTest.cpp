@@ -4,7 +4,7 @@
 #include "tests/e2e/ExampleModel.h"
 #include "tests/e2e/PtyStationTest.h"
 #include "tests/support/ModelDump.h"
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 namespace {
 class EndToEndReadWrite : public TPtyStationTest {};

@@ -7,7 +7,7 @@
 #include "core/commands/CommandAID.h"
 #include "tests/e2e/PtyStationTest.h"
 #include "tests/support/TestWait.h"
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include <gtest/gtest.h>
 

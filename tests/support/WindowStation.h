@@ -10,8 +10,8 @@
 #include "tests/station/StationLink.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WorkFolder.h"
-#include "ui/SerialComControl.h"
-#include "ui/UnitMain.h"
+#include "ui/window/SerialComControl.h"
+#include "ui/window/UnitMain.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "tests/support/WorkFolder.h"
 #include "ui/pages/AtoNScheduleWizard.h"
 #include "ui/pages/FormPayloadEdit.h"
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "ui/map/Map.h"
 
 #include "tests/support/WorkFolder.h"
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "tests/support/TestWait.h"
 #include "tests/support/WorkFolder.h"
 #include "ui/pages/FrameTerminal.h"
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 #include "ui/controls/Terminal.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "core/GlobalObjects.h"
 #include "core/NMEA.h"
 #include "tests/support/WorkFolder.h"
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 #include "ui/controls/Terminal.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "tests/support/QueueRunner.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WorkFolder.h"
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 #include "ui/controls/Terminal.h"
 
 #include <QGroupBox>

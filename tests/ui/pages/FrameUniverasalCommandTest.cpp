@@ -8,7 +8,7 @@
 #include "tests/support/TestWait.h"
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/Terminal.h"
 

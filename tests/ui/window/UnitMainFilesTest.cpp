@@ -1,5 +1,5 @@
 // The main window's settings keys, the File menu with its recent files and the Language menu.
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include "core/DeviceData.h"
 #include "core/DeviceHandler.h"
@@ -9,7 +9,7 @@
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
 #include "ui/pages/FrameDeviceData.h"
-#include "ui/SerialComControl.h"
+#include "ui/window/SerialComControl.h"
 #include "ui/editors/CoordinateEdit.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The content of every queue the main window builds: each entry's command, its error-handling mode
 // and whether it is the jump point. The modes decide what a failing station leaves behind, so each
 // one is listed here.
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include "core/commands/CommandACF.h"
 #include "core/commands/CommandACG.h"

@@ -1,11 +1,11 @@
 // The main window's side of the settings store and the language texts: the keys of section "Main",
 // the File menu with its recent files, and the Language menu.
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include "core/HelperFunctions.h"
 #include "core/SerialCom.h"
 #include "ui/pages/FrameDeviceData.h"
-#include "ui/SerialComControl.h"
+#include "ui/window/SerialComControl.h"
 #include "ui/map/Map.h"
 
 #include <QAction>

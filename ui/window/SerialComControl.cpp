@@ -1,4 +1,4 @@
-#include "ui/SerialComControl.h"
+#include "ui/window/SerialComControl.h"
 
 #include <QComboBox>
 #include <QGridLayout>

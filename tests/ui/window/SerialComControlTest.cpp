@@ -1,4 +1,4 @@
-#include "ui/SerialComControl.h"
+#include "ui/window/SerialComControl.h"
 
 #include "core/SerialCom.h"
 #include "tests/station/SimStation.h"

@@ -1,4 +1,4 @@
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include "core/DeviceData.h"
 #include "core/DeviceHandler.h"
@@ -12,8 +12,8 @@
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
 #include "ui/pages/FrameDeviceData.h"
-#include "ui/FrameErrorListPage.h"
-#include "ui/SerialComControl.h"
+#include "ui/window/FrameErrorListPage.h"
+#include "ui/window/SerialComControl.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/map/Map.h"
 

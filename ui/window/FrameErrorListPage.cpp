@@ -1,4 +1,4 @@
-#include "ui/FrameErrorListPage.h"
+#include "ui/window/FrameErrorListPage.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

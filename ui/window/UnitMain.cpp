@@ -1,4 +1,4 @@
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include "core/commands/ContinuousCommands.h"
 #include "core/HelperFunctions.h"
@@ -6,7 +6,7 @@
 #include "ui/pages/FrameCommandLog.h"
 #include "ui/pages/FrameDiagnostics.h"
 #include "ui/pages/FrameDeviceData.h"
-#include "ui/FrameErrorListPage.h"
+#include "ui/window/FrameErrorListPage.h"
 #include "ui/pages/FrameGlobalSettings.h"
 #include "ui/pages/FrameRepeater.h"
 #include "ui/pages/FrameSingleMessage.h"
@@ -14,7 +14,7 @@
 #include "ui/pages/FrameTerminal.h"
 #include "ui/HelpTopic.h"
 #include "ui/pages/FrameUniverasalCommand.h"
-#include "ui/SerialComControl.h"
+#include "ui/window/SerialComControl.h"
 
 #include <QAction>
 #include <QActionGroup>

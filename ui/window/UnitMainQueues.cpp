@@ -1,6 +1,6 @@
 // The command queues the window builds, how it hands them over and follows them, and what it does
 // when one ends.
-#include "ui/UnitMain.h"
+#include "ui/window/UnitMain.h"
 
 #include "core/commands/CommandACF.h"
 #include "core/commands/CommandACG.h"
@@ -23,7 +23,7 @@
 #include "core/commands/CommandUniversal.h"
 #include "core/SerialCom.h"
 #include "ui/pages/FrameDeviceData.h"
-#include "ui/SerialComControl.h"
+#include "ui/window/SerialComControl.h"
 
 #include <QAction>
 #include <QLabel>
