@@ -5,7 +5,7 @@
 // programs include it.
 
 #include "tests/support/TestFolder.h"
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 
 #include <QFile>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 
 #include "core/DeviceHandler.h"
 #include "tests/support/UrlCatcher.h"

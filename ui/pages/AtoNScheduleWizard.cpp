@@ -1,8 +1,8 @@
 #include "ui/pages/AtoNScheduleWizard.h"
 
 #include "core/Language.h"
-#include "ui/DialogButtons.h"
-#include "ui/HelpTopic.h"
+#include "ui/controls/DialogButtons.h"
+#include "ui/controls/HelpTopic.h"
 #include "ui/controls/UpDownCounter.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ui/pages/FormPayloadEdit.h"
 
-#include "ui/DialogButtons.h"
+#include "ui/controls/DialogButtons.h"
 #include "ui/pages/FramePayloadEdit.h"
 
 #include <QVBoxLayout>

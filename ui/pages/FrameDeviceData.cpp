@@ -3,7 +3,7 @@
 #include "core/FrameErrorList.h"
 #include "core/GlobalObjects.h"
 #include "core/HelperFunctions.h"
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/CoordinateEdit.h"

@@ -2,7 +2,7 @@
 
 #include "ui/pages/FrameSatellitesHemisphere.h"
 #include "ui/pages/FrameSatellitesSNR.h"
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 #include "ui/pages/VSWRScale.h"
 #include "ui/controls/Terminal.h"
 #include "ui/editors/CoordinateEdit.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/FrameGlobalSettings.h"
 
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "ui/pages/FramePayloadEdit.h"
 
 #include "core/EncapsulatedData.h"
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/HexGrid.h"
 

@@ -1,6 +1,6 @@
 #include "ui/pages/FrameRepeater.h"
 
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 #include "ui/controls/ControlTable.h"
 
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "core/AnalyseGNSS.h"
 #include "core/DeviceHandler.h"
 #include "core/GlobalObjects.h"
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 #include "ui/controls/Terminal.h"
 
 #include <QDateTime>

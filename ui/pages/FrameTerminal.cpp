@@ -2,7 +2,7 @@
 
 #include "core/commands/CommandBase.h"
 #include "core/HelperFunctions.h"
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 #include "ui/controls/Terminal.h"
 
 #include <QToolButton>

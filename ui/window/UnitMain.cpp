@@ -12,7 +12,7 @@
 #include "ui/pages/FrameSingleMessage.h"
 #include "ui/pages/FrameTelegramList.h"
 #include "ui/pages/FrameTerminal.h"
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 #include "ui/pages/FrameUniverasalCommand.h"
 #include "ui/window/SerialComControl.h"
 

@@ -1,4 +1,4 @@
-#include "ui/DialogButtons.h"
+#include "ui/controls/DialogButtons.h"
 
 #include <QBoxLayout>
 #include <QDialog>

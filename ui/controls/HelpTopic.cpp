@@ -1,4 +1,4 @@
-#include "ui/HelpTopic.h"
+#include "ui/controls/HelpTopic.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
