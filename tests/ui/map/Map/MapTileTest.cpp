@@ -1,5 +1,5 @@
 // Tiles and the tile pool against the local HTTPS tile server.
-#include "tests/ui/Map/MapFixture.h"
+#include "tests/ui/map/Map/MapFixture.h"
 
 #include "core/MainThread.h"
 

@@ -1,5 +1,5 @@
 // The map widget offscreen: centre and zoom, dragging, the wheel, markers, events and what it paints.
-#include "tests/ui/Map/MapFixture.h"
+#include "tests/ui/map/Map/MapFixture.h"
 
 #include <QTest>
 #include <QTimer>
