@@ -573,9 +573,9 @@ void TFrameDeviceData::UpdateDeviceData(QObject* Sender)
     if (FDeviceData) {
         TDeviceData& d = *FDeviceData;
         d.FunctionType = rbtnModeMaritime->isChecked() ? FT_MARITIME : FT_RIS25;
-        const uint64_t mmsi = TFrameControlTable::MaskedText(QString::fromLatin1(kMMSIMask), fldAtoNMMSI->displayText())
-                                  .replace(QLatin1Char(' '), QLatin1Char('0'))
-                                  .toULongLong();
+        // The mask's blank is "0": an emptied field reads as 0.
+        const uint64_t mmsi =
+            TFrameControlTable::MaskedText(QString::fromLatin1(kMMSIMask), fldAtoNMMSI->displayText()).toULongLong();
         d.MMSI = mmsi;
         d.Name = fldAtoNName->Text();
         // The type of AtoN and the AtoN status (inland: page ID and type) change with the mode, the

@@ -25,9 +25,6 @@ Q_LOGGING_CATEGORY(lcPayloadEdit, "brelwick.payloadedit", QtWarningMsg)
 
 constexpr int kCounterWidth = 80;
 constexpr int kEncodedHeight = 64;
-// The 6-bit text code carries the characters of these codes; lower-case letters go as capitals.
-constexpr char16_t kFirstTextCode = u' ';
-constexpr char16_t kLastTextCode = u'_';
 
 const QString kTopicDACFI = QStringLiteral("Vantorix_EditPayload.htm#DACAndFI");
 const QString kTopicTextView = QStringLiteral("Vantorix_EditPayload.htm#TextView");
@@ -70,10 +67,11 @@ TPayloadTextEdit::TPayloadTextEdit(QWidget* parent)
 
 bool TPayloadTextEdit::Encodable(QChar c)
 {
-    // The armouring reads only the low 8 bits of a character and folds codes above "_" onto the
-    // capitals: any other character would be sent as a different one.
-    const char16_t u = c.unicode();
-    return (u >= kFirstTextCode && u <= kLastTextCode) || (u >= u'a' && u <= u'z');
+    // Asked of the armouring itself: it reads only the low 8 bits of a character and folds the codes
+    // above "_" onto the capitals, so any other character would be sent as a different one.
+    const QString typed(c);
+    const TED_Encoded encoded = TEncapsulatedData::Encode(typed);
+    return encoded.Valid && TEncapsulatedData::Decode(encoded.Data, false, 0).Text == typed.toUpper();
 }
 
 QString TPayloadTextEdit::EncodableText(const QString& text)
