@@ -13,6 +13,7 @@
 #include "ui/pages/FrameTelegramList.h"
 #include "ui/pages/FrameTerminal.h"
 #include "ui/controls/HelpTopic.h"
+#include "ui/controls/WheelGuard.h"
 #include "ui/pages/FrameUniverasalCommand.h"
 #include "ui/window/SerialComControl.h"
 
@@ -119,6 +120,8 @@ TFormMain::TFormMain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FormMain"));
+    // Before the pages: their drop-downs and counters never take the focus from the wheel.
+    TWheelGuard::Install();
     resize(kDefaultWidth, kDefaultHeight);
     BuildMenus();
     auto* central = new QWidget(this);

@@ -1,0 +1,100 @@
+#pragma once
+
+// Helpers for tests that turn the mouse wheel over the value controls of a window: how to turn it
+// as a mouse does, which controls a page offers, what they show and how a user gives them the
+// focus. Header only: the support library links QtCore alone.
+
+#include "ui/controls/UpDownCounter.h"
+#include "ui/controls/WheelGuard.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <cmath>
+
+inline constexpr int kWheelNotch = 120;
+
+// Turns the wheel by delta (kWheelNotch a notch, negative towards the user) over the point at of a
+// shown widget as a mouse does: the window hands the turn to the widget under that point, which
+// may take the focus by it, and what a widget ignores goes on to its parents.
+inline void TurnWheel(QWidget* over, QPoint at, int delta)
+{
+    QWidget* window = over->window();
+    QWheelEvent event(over->mapTo(window, at), over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As the platform delivers it: sendEvent would mark the event as the program's own, which Qt
+    // hands to the receiver alone.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(window->windowHandle(), &event);
+}
+
+// The shown drop-downs, counters and spin boxes within root (a counter's number box counts as
+// part of its counter).
+inline QList<QWidget*> ShownValueControls(QWidget* root)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->isVisible() && TWheelGuard::ValueControl(w) == w)
+            controls.append(w);
+    return controls;
+}
+
+// The value a control shows: a drop-down's item index, a counter's or spin box's number.
+inline double ShownValue(QWidget* control)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentIndex();
+    if (auto* counter = dynamic_cast<TCustomUpDownCounter*>(control))
+        return counter->Value();
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        return spin->value();
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(control))
+        return spin->value();
+    return std::nan("");
+}
+
+// The wheel direction that steps the control away from its limit: a notch down (towards the user)
+// selects the next item of a drop-down and takes one off a counter or spin box.
+inline int FreeNotch(QWidget* control)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentIndex() + 1 < combo->count() ? -kWheelNotch : kWheelNotch;
+    if (auto* counter = dynamic_cast<TCustomUpDownCounter*>(control))
+        return counter->Value() < counter->MaxValue() ? kWheelNotch : -kWheelNotch;
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        return spin->value() < spin->maximum() ? kWheelNotch : -kWheelNotch;
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(control))
+        return spin->value() < spin->maximum() ? kWheelNotch : -kWheelNotch;
+    return kWheelNotch;
+}
+
+// What one notch in that direction does to the shown value.
+inline double NotchStep(QWidget* control, int notch)
+{
+    const double up = notch > 0 ? 1 : -1;
+    if (qobject_cast<QComboBox*>(control))
+        return -up;
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(control))
+        return up * spin->singleStep();
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        return up * spin->singleStep();
+    return up; // a counter: whole units
+}
+
+// Clicks into the control as a user does before turning the wheel: into a counter's number box;
+// a drop-down's list, opened by the click, is closed again.
+inline void ClickInto(QWidget* control)
+{
+    if (auto* counter = dynamic_cast<TCustomUpDownCounter*>(control))
+        control = counter->NumberBox();
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->hidePopup();
+}
