@@ -60,19 +60,36 @@ inline double ShownValue(QWidget* control)
     return std::nan("");
 }
 
-// The wheel direction that steps the control away from its limit: a notch down (towards the user)
-// selects the next item of a drop-down and takes one off a counter or spin box.
+// The wheel direction that steps the control away from its limit (0 when it cannot step): a
+// notch down (towards the user) selects the next item of a drop-down and takes one off a counter or
+// spin box.
 inline int FreeNotch(QWidget* control)
 {
-    if (auto* combo = qobject_cast<QComboBox*>(control))
-        return combo->currentIndex() + 1 < combo->count() ? -kWheelNotch : kWheelNotch;
-    if (auto* counter = dynamic_cast<TCustomUpDownCounter*>(control))
-        return counter->Value() < counter->MaxValue() ? kWheelNotch : -kWheelNotch;
-    if (auto* spin = qobject_cast<QSpinBox*>(control))
-        return spin->value() < spin->maximum() ? kWheelNotch : -kWheelNotch;
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(control))
-        return spin->value() < spin->maximum() ? kWheelNotch : -kWheelNotch;
-    return kWheelNotch;
+    double value = 0;
+    double min = 0;
+    double max = 0;
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        // Items run downwards: the next item is a notch down.
+        value = -combo->currentIndex();
+        min = -(combo->count() - 1);
+    } else if (auto* counter = dynamic_cast<TCustomUpDownCounter*>(control)) {
+        value = counter->Value();
+        min = counter->MinValue();
+        max = counter->MaxValue();
+        if (min == 0 && max == 0) // no limits
+            return kWheelNotch;
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        value = spin->value();
+        min = spin->minimum();
+        max = spin->maximum();
+    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) {
+        value = spin->value();
+        min = spin->minimum();
+        max = spin->maximum();
+    }
+    if (value + 1 <= max)
+        return kWheelNotch;
+    return value - 1 >= min ? -kWheelNotch : 0;
 }
 
 // What one notch in that direction does to the shown value.
@@ -86,6 +103,14 @@ inline double NotchStep(QWidget* control, int notch)
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return up * spin->singleStep();
     return up; // a counter: whole units
+}
+
+// The user can work in the control: a counter disables its parts, not itself.
+inline bool Usable(QWidget* control)
+{
+    if (auto* counter = dynamic_cast<TCustomUpDownCounter*>(control))
+        return control->isEnabled() && counter->Enabled();
+    return control->isEnabled();
 }
 
 // Clicks into the control as a user does before turning the wheel: into a counter's number box;

@@ -1,0 +1,236 @@
+// The mouse wheel over the window's pages: it scrolls the page and changes only the drop-down or
+// counter that the user has clicked into.
+
+#include "ui/window/UnitMain.h"
+
+#include "core/DeviceData.h"
+#include "core/DeviceHandler.h"
+#include "tests/support/ModelDump.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestWait.h"
+#include "tests/support/WheelHelpers.h"
+#include "tests/support/WindowHelpers.h"
+#include "tests/support/WorkFolder.h"
+#include "ui/controls/ControlTable.h"
+#include "ui/map/Map.h"
+#include "ui/pages/FrameDeviceData.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A real AtoN on channels 2087 and 2088 with messages of every kind of row, so the message table
+// holds each kind of drop-down cell.
+QString StationSettings()
+{
+    TDeviceData device;
+    device.MMSI = 992111111;
+    device.RXChannel1 = device.TXChannel1 = 2087;
+    device.RXChannel2 = device.TXChannel2 = 2088;
+    device.SetRealAtoN(true);
+    for (int id : {6, 8, 25})
+        device.AddMessage(id, TDeviceData::DefaultMessage(false));
+    return QStringLiteral("[Main]\nExpertMode=TRUE\nAtoN0=%1\nAtoN0_Message=%2\n"
+                          "RepeaterMsg6=1,20\nRepeaterMsg8=2,10\nRepeaterMsg21=3,15,2.5\nRepeaterMsgSART=1\n")
+        .arg(device.GetSettings(), device.GetMessageSettings());
+}
+
+// The scroll area around w, innermost first, that a turn in that direction can still scroll.
+QScrollBar* BarThatCanScroll(QWidget* w, int notch)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (notch < 0 ? bar->value() < bar->maximum() : bar->value() > bar->minimum())
+                return bar;
+        }
+    }
+    return nullptr;
+}
+
+// Brings w into view in every scroll area around it.
+void ScrollIntoView(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            area->ensureWidgetVisible(w, 0, 60);
+}
+
+class UnitMainWheelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FFolder.Write(QStringLiteral("Settings.ini"), StationSettings().toUtf8());
+        FWindow = std::make_unique<TFormMain>();
+        TTileSource nowhere; // a shown map fetches nothing from outside the machine
+        nowhere.BaseAddress = QStringLiteral("https://127.0.0.1:1/");
+        FWindow->FrameDeviceData()->FMap->SetTileSource(nowhere);
+        // The laptop's screen of the trial, where the device page scrolls.
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        const auto laptop = std::find_if(screens.begin(), screens.end(),
+                                         [](QScreen* s) { return s->availableGeometry().size() == QSize(1366, 768); });
+        ASSERT_NE(laptop, screens.end()) << "the window tests' laptop screen";
+        FWindow->setScreen(*laptop);
+        FWindow->setGeometry(QRect((*laptop)->availableGeometry().topLeft() + QPoint(0, 30), QSize(1366, 700)));
+        TNextDialog warning(TNextDialog::Accept);
+        FWindow->show();
+        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000));
+        ASSERT_TRUE(ShowActive(FWindow.get()));
+        // As an open port does.
+        for (QWidget* tab : Tabs()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^tab"))))
+            tab->setEnabled(true);
+    }
+    void TearDown() override
+    {
+        FWindow.reset();
+        TDeviceHandler::GetInstance()->ClearDevices();
+        TDeviceHandler::ReleaseInstance();
+    }
+
+    QTabWidget* Tabs() const { return FWindow->findChild<QTabWidget*>(QStringLiteral("tabMain")); }
+    QWidget* Tab(const char* name) const { return FWindow->findChild<QWidget*>(QString::fromLatin1(name)); }
+    QScrollArea* DeviceScroll() const { return FWindow->findChild<QScrollArea*>(QStringLiteral("sbDeviceData")); }
+
+    // Turns the wheel one notch down and one up over each drop-down and counter of the page while
+    // none has the focus: nothing the page shows or the model holds changes, the focus stays where
+    // it was, and the innermost scroll area around the control that can scroll does.
+    void WheelOverUnfocusedControls(QWidget* page)
+    {
+        const QString model = DumpModel();
+        QList<QPointer<QWidget>> controls;
+        for (QWidget* control : ShownValueControls(page))
+            controls.append(control);
+        ASSERT_FALSE(controls.isEmpty());
+        QList<double> shown;
+        for (QWidget* control : controls)
+            shown.append(ShownValue(control));
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+
+        for (const QPointer<QWidget>& control : controls) {
+            ASSERT_TRUE(control) << "a control was rebuilt";
+            SCOPED_TRACE(control->objectName().toStdString() + " " + control->metaObject()->className());
+            ScrollIntoView(control);
+            const QPoint pointer = control->mapTo(FWindow.get(), control->rect().center());
+            for (int notch : {-kWheelNotch, kWheelNotch}) {
+                QScrollBar* bar = BarThatCanScroll(control, notch);
+                const int before = bar ? bar->value() : 0;
+                TurnWheel(FWindow.get(), pointer, notch);
+                if (bar) {
+                    EXPECT_NE(bar->value(), before) << "the page did not scroll";
+                }
+            }
+            EXPECT_EQ(QApplication::focusWidget(), nullptr)
+                << "the wheel gave the focus to " << QApplication::focusWidget()->metaObject()->className();
+        }
+        for (int i = 0; i < controls.size(); ++i)
+            if (controls[i]) {
+                EXPECT_EQ(ShownValue(controls[i]), shown[i]) << controls[i]->objectName().toStdString();
+            }
+        EXPECT_EQ(DumpModel(), model);
+    }
+
+    // Clicks into each enabled drop-down and counter of the page that can step, then turns the
+    // wheel one notch there: the control steps once; a notch back restores it.
+    void WheelOverClickedControls(QWidget* page)
+    {
+        for (int i = 0;; ++i) {
+            const QList<QWidget*> controls = ShownValueControls(page); // a step may rebuild some
+            if (i >= controls.size())
+                break;
+            QPointer<QWidget> control = controls[i];
+            const int notch = FreeNotch(control);
+            if (!Usable(control) || notch == 0)
+                continue;
+            SCOPED_TRACE(control->objectName().toStdString() + " " + control->metaObject()->className());
+            ScrollIntoView(control);
+            ClickInto(control);
+            ASSERT_TRUE(TWheelGuard::HasFocus(control)) << "a click gives the focus";
+            const double before = ShownValue(control);
+            const QPoint pointer = control->mapTo(FWindow.get(), control->rect().center());
+            TurnWheel(FWindow.get(), pointer, notch);
+            EXPECT_EQ(ShownValue(control), before + NotchStep(control, notch));
+            // Clicked into again, a notch back restores it for the next controls.
+            ClickInto(control);
+            TurnWheel(FWindow.get(), pointer, -notch);
+            ASSERT_TRUE(control) << "a control was rebuilt";
+            EXPECT_EQ(ShownValue(control), before);
+        }
+    }
+
+    TWorkFolder FFolder;
+    std::unique_ptr<TFormMain> FWindow;
+};
+
+// The trial: with the pointer over Channel A the wheel scrolls the page to its end and beyond;
+// the drop-downs that pass under the pointer keep their values, and so does the model.
+TEST_F(UnitMainWheelTest, TheWheelScrollsTheDevicePageToItsEndsAndChangesNoValue)
+{
+    QScrollBar* bar = DeviceScroll()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the device page fits: nothing to scroll";
+    auto* channelA = FWindow->findChild<QComboBox*>(QStringLiteral("boxChannelA"));
+    ASSERT_NE(channelA, nullptr);
+    ASSERT_EQ(channelA->currentText().left(4), "2087");
+    const QString model = DumpModel();
+    ScrollIntoView(channelA);
+    const QPoint pointer = channelA->mapTo(FWindow.get(), channelA->rect().center());
+    for (int notch : {-kWheelNotch, kWheelNotch}) {
+        const int end = notch < 0 ? bar->maximum() : bar->minimum();
+        for (int i = 0; i < 40 && bar->value() != end; ++i)
+            TurnWheel(FWindow.get(), pointer, notch);
+        EXPECT_EQ(bar->value(), end);
+        for (int i = 0; i < 5; ++i)
+            TurnWheel(FWindow.get(), pointer, notch);
+    }
+    EXPECT_EQ(channelA->currentText().left(4), "2087");
+    EXPECT_EQ(DumpModel(), model);
+    EXPECT_EQ(TDeviceHandler::GetInstance()->Devices().front()->RXChannel1, 2087);
+}
+
+TEST_F(UnitMainWheelTest, OnTheDevicePageOnlyTheControlClickedIntoTakesTheWheel)
+{
+    QWidget* page = FWindow->FrameDeviceData();
+    auto* table = page->findChild<TFrameControlTable*>(QStringLiteral("MessageTable"));
+    ASSERT_NE(table, nullptr);
+    // Access of every row, the payload type of messages 6 and 8.
+    ASSERT_EQ(ShownValueControls(table).size(), 7) << "the message table's drop-down cells";
+    WheelOverUnfocusedControls(page);
+    WheelOverClickedControls(page);
+
+    // One notch on the clicked Channel A selects the next channel, stored at once.
+    auto* channelA = page->findChild<QComboBox*>(QStringLiteral("boxChannelA"));
+    ScrollIntoView(channelA);
+    ClickInto(channelA);
+    TurnWheel(channelA, channelA->rect().center(), -kWheelNotch);
+    EXPECT_EQ(channelA->currentText().left(4), "2088");
+    EXPECT_EQ(TDeviceHandler::GetInstance()->Devices().front()->RXChannel1, 2088);
+}
+
+// Every other page, the repeater table's cells among them.
+TEST_F(UnitMainWheelTest, OnEveryOtherPageOnlyTheControlClickedIntoTakesTheWheel)
+{
+    ASSERT_EQ(Tabs()->count(), 9);
+    for (int i = 1; i < Tabs()->count(); ++i) {
+        QWidget* tab = Tabs()->widget(i);
+        SCOPED_TRACE(tab->objectName().toStdString());
+        Tabs()->setCurrentIndex(i);
+        if (ShownValueControls(tab).isEmpty())
+            continue;
+        WheelOverUnfocusedControls(tab);
+        WheelOverClickedControls(tab);
+    }
+    QWidget* repeater = Tab("tabRepeater");
+    Tabs()->setCurrentWidget(repeater);
+    EXPECT_EQ(ShownValueControls(repeater).size(), 4 + 3 + 1) << "repeat indicators, guard times, range";
+}
+
+} // namespace
