@@ -44,10 +44,19 @@ QString StationSettings()
         .arg(device.GetSettings(), device.GetMessageSettings());
 }
 
+// The widgets around w within its window, innermost first.
+QList<QWidget*> Around(QWidget* w)
+{
+    QList<QWidget*> around;
+    for (; !w->isWindow() && w->parentWidget(); w = w->parentWidget())
+        around.append(w->parentWidget());
+    return around;
+}
+
 // The scroll area around w, innermost first, that a turn in that direction can still scroll.
 QScrollBar* BarThatCanScroll(QWidget* w, int notch)
 {
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    for (QWidget* p : Around(w)) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
             QScrollBar* bar = area->verticalScrollBar();
             if (notch < 0 ? bar->value() < bar->maximum() : bar->value() > bar->minimum())
@@ -60,7 +69,7 @@ QScrollBar* BarThatCanScroll(QWidget* w, int notch)
 // Brings w into view in every scroll area around it.
 void ScrollIntoView(QWidget* w)
 {
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    for (QWidget* p : Around(w))
         if (auto* area = qobject_cast<QScrollArea*>(p))
             area->ensureWidgetVisible(w, 0, 60);
 }
@@ -120,11 +129,12 @@ protected:
             ASSERT_TRUE(control) << "a control was rebuilt";
             SCOPED_TRACE(control->objectName().toStdString() + " " + control->metaObject()->className());
             ScrollIntoView(control);
-            const QPoint pointer = control->mapTo(FWindow.get(), control->rect().center());
+            QWidget* window = control->window();
+            const QPoint pointer = control->mapTo(window, control->rect().center());
             for (int notch : {-kWheelNotch, kWheelNotch}) {
                 QScrollBar* bar = BarThatCanScroll(control, notch);
                 const int before = bar ? bar->value() : 0;
-                TurnWheel(FWindow.get(), pointer, notch);
+                TurnWheel(window, pointer, notch);
                 if (bar) {
                     EXPECT_NE(bar->value(), before) << "the page did not scroll";
                 }
@@ -156,12 +166,13 @@ protected:
             ClickInto(control);
             ASSERT_TRUE(TWheelGuard::HasFocus(control)) << "a click gives the focus";
             const double before = ShownValue(control);
-            const QPoint pointer = control->mapTo(FWindow.get(), control->rect().center());
-            TurnWheel(FWindow.get(), pointer, notch);
+            QWidget* window = control->window();
+            const QPoint pointer = control->mapTo(window, control->rect().center());
+            TurnWheel(window, pointer, notch);
             EXPECT_EQ(ShownValue(control), before + NotchStep(control, notch));
             // Clicked into again, a notch back restores it for the next controls.
             ClickInto(control);
-            TurnWheel(FWindow.get(), pointer, -notch);
+            TurnWheel(window, pointer, -notch);
             ASSERT_TRUE(control) << "a control was rebuilt";
             EXPECT_EQ(ShownValue(control), before);
         }
@@ -213,6 +224,33 @@ TEST_F(UnitMainWheelTest, OnTheDevicePageOnlyTheControlClickedIntoTakesTheWheel)
     TurnWheel(channelA, channelA->rect().center(), -kWheelNotch);
     EXPECT_EQ(channelA->currentText().left(4), "2088");
     EXPECT_EQ(TDeviceHandler::GetInstance()->Devices().front()->RXChannel1, 2088);
+}
+
+// The dialogs that the message table opens for a row of message 6.
+TEST_F(UnitMainWheelTest, InTheScheduleWizardAndThePayloadEditorOnlyTheControlClickedIntoTakesTheWheel)
+{
+    TFrameDeviceData* page = FWindow->FrameDeviceData();
+    auto* table = page->findChild<TFrameControlTable*>(QStringLiteral("MessageTable"));
+    ASSERT_NE(table, nullptr);
+    const int row = 2; // after the two rows of message 21
+    ASSERT_EQ(table->GetValue(1, row), "6");
+    const QString model = DumpModel();
+    for (int button : {10, 14}) {
+        SCOPED_TRACE(button);
+        bool shown = false;
+        page->ShowModal = [&](QDialog& dialog) {
+            dialog.show();
+            EXPECT_TRUE(ShowActive(&dialog));
+            shown = true;
+            WheelOverUnfocusedControls(&dialog);
+            WheelOverClickedControls(&dialog);
+            return int(QDialog::Rejected);
+        };
+        ScrollIntoView(table->GetControl(button, row));
+        QTest::mouseClick(table->GetControl(button, row), Qt::LeftButton);
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_EQ(DumpModel(), model);
 }
 
 // Every other page, the repeater table's cells among them.
