@@ -2,9 +2,11 @@
 // pseudo-terminal: edits made on the page reach the station with Write and come back with Read.
 #include "core/FrameErrorList.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WindowHelpers.h"
 #include "tests/support/WindowStation.h"
 #include "ui/pages/FrameDeviceData.h"
 #include "ui/controls/ControlTable.h"
+#include "ui/controls/UpDownCounter.h"
 #include "ui/editors/CoordinateEdit.h"
 #include "ui/editors/NameOfAtoN.h"
 #include "ui/map/Map.h"
@@ -40,6 +42,17 @@ protected:
     QLineEdit* Cell(int col, int row) const
     {
         return qobject_cast<QLineEdit*>(Page()->MessageTable->GetControl(col, row));
+    }
+
+    // Shows the window as a user sees it, with its warning answered, and makes it the active one.
+    void ShowWindow()
+    {
+        {
+            TNextDialog warning(TNextDialog::Accept);
+            window->show();
+            ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
+        }
+        ASSERT_TRUE(ShowActive(window.get()));
     }
 
     static int ErrorCount()
@@ -137,6 +150,40 @@ TEST_F(EndToEndWindowDevicePage, ALatitudeTypedRightBeforeWriteIsWritten)
     written.AtoNs[0].ACF[1] = "5335.5000";
     EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
     EXPECT_NEAR(handler->Device(0)->Latitude, 53 + 35.5 / 60, 1e-9);
+}
+
+// The off-position threshold typed key by key, with the page handling each key before the next:
+// every key stays in the threshold, and the position goes back to the station as it came.
+TEST_F(EndToEndWindowDevicePage, AThresholdTypedAtAPersonsPaceIsWrittenAndThePositionStays)
+{
+    StartWindow();
+    ShowWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    const TStationConfig given = station.Config();
+    ASSERT_EQ(given.AtoNs[0].ACG[1], "0050");
+
+    const QString latitude = Page()->fldAtoNLatitude->fldCoord()->text();
+    QWidget* threshold = Page()->udOffPosThresh->NumberBox();
+    ASSERT_TRUE(threshold->isEnabled());
+    QTest::mouseClick(threshold, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), threshold);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    for (char key : {'7', '5'}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        ServeFor(kReadDelayMs * 10);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), threshold);
+    EXPECT_EQ(Page()->fldAtoNLatitude->fldCoord()->text(), latitude);
+    ASSERT_EQ(ErrorCount(), 0);
+
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    TStationConfig written = given;
+    written.AtoNs[0].ACG[1] = "0075";
+    EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
 }
 
 } // namespace

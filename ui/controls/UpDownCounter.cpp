@@ -1,6 +1,7 @@
 #include "ui/controls/UpDownCounter.h"
 
 #include "core/HelperFunctions.h"
+#include "ui/controls/ControlState.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -244,8 +245,8 @@ bool TCustomUpDownCounter::Enabled() const
 
 void TCustomUpDownCounter::SetEnabled(bool value)
 {
-    FUpDown->setEnabled(value);
-    FNumberBox->setEnabled(value);
+    TControlState::SetEnabled(FUpDown, value);
+    TControlState::SetEnabled(FNumberBox, value);
 }
 
 void TCustomUpDownCounter::SetCurrencyStep(double value)

@@ -4,6 +4,7 @@
 #include "core/GlobalObjects.h"
 #include "core/HelperFunctions.h"
 #include "ui/controls/HelpTopic.h"
+#include "ui/controls/ControlState.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/CoordinateEdit.h"
@@ -673,8 +674,8 @@ void TFrameDeviceData::OnModeChanged(QObject* Sender)
     grdDescriptor->addWidget(boxAtoNType, typeRow, 1);
     grdDescriptor->addWidget(lblDescriptorPageID, pageRow, 0);
     grdDescriptor->addWidget(udPageID, pageRow, 1);
-    lblDescriptorPageID->setVisible(!maritime);
-    udPageID->setVisible(!maritime);
+    TControlState::SetVisible(lblDescriptorPageID, !maritime);
+    TControlState::SetVisible(udPageID, !maritime);
     OnControlChanged(Sender);
 }
 
@@ -708,8 +709,8 @@ void TFrameDeviceData::UpdateDirOfImpact()
     FShowDirOfImpact = FDeviceData && FDeviceData->FunctionType == FT_RIS25 && type >= kFirstDirOfImpactType
                        && type <= kLastDirOfImpactType;
     fldAtoNName->SetUseDirOfImpact(FShowDirOfImpact);
-    lblDescriptorDirOfImpact->setVisible(FShowDirOfImpact);
-    udDirOfImpact->setVisible(FShowDirOfImpact);
+    TControlState::SetVisible(lblDescriptorDirOfImpact, FShowDirOfImpact);
+    TControlState::SetVisible(udDirOfImpact, FShowDirOfImpact);
     if (FShowDirOfImpact)
         fldAtoNName->SetDirOfImpact(uint16_t(udDirOfImpact->ValueInt()));
 }
@@ -718,16 +719,14 @@ void TFrameDeviceData::UpdateEPFSControls()
 {
     if (!FDeviceData)
         return;
-    boxAtoNEPFS->setEnabled(true);
-    boxOffPosBehaviour->setEnabled(false);
-    udOffPosThresh->SetEnabled(false);
+    // Each state once, as it ends: a control switched off and on again in passing gives away the
+    // focus, and the user's next keys land in the field after it.
+    const bool real = FDeviceData->VirtualFlag() == 0;
+    const bool offPosition = real && FDeviceData->TypeOfEPFS != kEPFSSurveyed;
     boxAtoNEPFS->setCurrentIndex(FDeviceData->TypeOfEPFS > 0 ? 1 : 0);
-    if (FDeviceData->VirtualFlag() != 0)
-        boxAtoNEPFS->setEnabled(false);
-    if (FDeviceData->VirtualFlag() == 0 && FDeviceData->TypeOfEPFS != kEPFSSurveyed) {
-        boxOffPosBehaviour->setEnabled(true);
-        udOffPosThresh->SetEnabled(true);
-    }
+    TControlState::SetEnabled(boxAtoNEPFS, real);
+    TControlState::SetEnabled(boxOffPosBehaviour, offPosition);
+    udOffPosThresh->SetEnabled(offPosition);
 }
 
 void TFrameDeviceData::UpdateOffPosBehaviours()

@@ -7,6 +7,7 @@
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/FrameDimension.h"
 #include "ui/editors/NameOfAtoN.h"
+#include "tests/support/FocusWalk.h"
 #include "tests/support/WindowHelpers.h"
 
 #include <QApplication>
@@ -537,6 +538,31 @@ TEST_F(FrameDeviceDataTest, AnMMSIErrorMarksAndFocusesTheField)
     EXPECT_NE(page->fldAtoNMMSI->palette().color(QPalette::Base), QColor(Qt::red));
     Show(0);
     EXPECT_NE(page->fldAtoNMMSI->palette().color(QPalette::Base), QColor(Qt::red)) << "another device's error";
+}
+
+// A person's keys stay in the field they are typed into, whatever the change sets off on the page:
+// the off-position threshold and behaviour were switched off and on again by their own change, and
+// the next key went to the latitude.
+TEST_F(FrameDeviceDataTest, TypingIntoAnyFieldKeepsTheFocusThere)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    TMessage addressed = TDeviceData::DefaultMessage(false);
+    addressed.Addressed = true;
+    ASSERT_TRUE(Device(0)->AddMessage(6, addressed)); // row 2, after the two of message 21
+    Show(0);
+    TDeviceData shown;
+    shown.Assign(*Device(0));
+    TFocusWalk walk(page.get());
+    walk.Settle = [] { Settle(); };
+    walk.Reset = [&] {
+        Device(0)->Assign(shown);
+        Show(0);
+    };
+    const QString keys = walk.Keys().join(QLatin1Char(' '));
+    for (const char* control : {"fldAtoNMMSI", "fldName", "udOffPosThresh", "boxOffPosBehaviour", "fldAtoNLatitude/fldCoord",
+                                "udDimA", "boxAtoNMessages", "MessageTable[3,2]", "MessageTable[6,2]", "MessageTable[11,2]"})
+        EXPECT_TRUE(keys.contains(QLatin1String(control))) << control << " in " << keys.toStdString();
+    EXPECT_EQ(walk.Run(), QStringList());
 }
 
 TEST_F(FrameDeviceDataTest, AnMMSIOfFewerDigitsIsStoredAsTheNumberTyped)
