@@ -1,4 +1,5 @@
 #include "ui/controls/ControlTable.h"
+#include "ui/controls/ControlState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -514,8 +515,8 @@ void TFrameControlTable::ConnectControl(QWidget* control, TColType kind)
 
 void TFrameControlTable::ApplyFlags(QWidget* control, const TRow& row, int c)
 {
-    control->setEnabled(c >= row.ColEnabled.size() || row.ColEnabled[c]);
-    control->setVisible(c >= row.ColVisible.size() || row.ColVisible[c]);
+    TControlState::SetEnabled(control, c >= row.ColEnabled.size() || row.ColEnabled[c]);
+    TControlState::SetVisible(control, c >= row.ColVisible.size() || row.ColVisible[c]);
 }
 
 // ---- texts ----

@@ -1,5 +1,6 @@
 // The control table's cell values, selection, focus tracking and clipboard.
 #include "ui/controls/ControlTable.h"
+#include "ui/controls/ControlState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,7 +80,7 @@ void TFrameControlTable::SetVisible(int LCol, int LRow, bool Value)
         return;
     StoreFlag(FRows[size_t(LRow)]->ColVisible, LCol, Value);
     if (QWidget* control = GetControl(LCol, LRow))
-        control->setVisible(Value);
+        TControlState::SetVisible(control, Value);
 }
 
 void TFrameControlTable::SetEnabled(int LCol, int LRow, bool Value)
@@ -88,7 +89,7 @@ void TFrameControlTable::SetEnabled(int LCol, int LRow, bool Value)
         return;
     StoreFlag(FRows[size_t(LRow)]->ColEnabled, LCol, Value);
     if (QWidget* control = GetControl(LCol, LRow))
-        control->setEnabled(Value);
+        TControlState::SetEnabled(control, Value);
 }
 
 bool TFrameControlTable::GetControlCell(const QObject* control, int& column, int& row) const

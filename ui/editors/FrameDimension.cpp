@@ -1,5 +1,6 @@
 #include "ui/editors/FrameDimension.h"
 
+#include "ui/controls/ControlState.h"
 #include "ui/controls/ManualUpDownCounter.h"
 
 #include <QEvent>
@@ -139,8 +140,8 @@ void TFrameDimension::ArrangeControls()
                                                                    FUdRadius->size());
     FPbMain->setGeometry(g.PaintBox);
     for (TManualUpDownCounter* counter : {FUdDimA, FUdDimB, FUdDimC, FUdDimD})
-        counter->setVisible(!circle);
-    FUdRadius->setVisible(circle);
+        TControlState::SetVisible(counter, !circle);
+    TControlState::SetVisible(FUdRadius, circle);
     if (circle) {
         FUdRadius->move(g.Radius.topLeft());
     } else {

@@ -1,6 +1,7 @@
 #include "ui/pages/AtoNScheduleWizard.h"
 
 #include "core/Language.h"
+#include "ui/controls/ControlState.h"
 #include "ui/controls/DialogButtons.h"
 #include "ui/controls/HelpTopic.h"
 #include "ui/controls/UpDownCounter.h"
@@ -426,7 +427,7 @@ void TFormAtoNScheduleWizard::UpdateAccessControls()
     const bool ratdma = FMessageData.ScheduleMode == SM_RATDMA;
     for (TChannelControls* channel : {&FChanA, &FChanB}) {
         QComboBox* units = channel->boxIntUnits;
-        channel->rbtnSlotAuto->setVisible(ratdma);
+        TControlState::SetVisible(channel->rbtnSlotAuto, ratdma);
         if (ratdma) {
             if (units->count() <= kUnitSlots)
                 continue;

@@ -1,5 +1,6 @@
 #include "ui/pages/FrameGlobalSettings.h"
 
+#include "ui/controls/ControlState.h"
 #include "ui/controls/HelpTopic.h"
 
 #include <QComboBox>
@@ -165,7 +166,7 @@ int TFrameGlobalSettings::EntryToPowerLevel(int LEntry)
 bool TFrameGlobalSettings::RefreshGroup(TLRControls& LGroup)
 {
     const TLRRecord& r = FDeviceHandler->*LGroup.Record;
-    LGroup.Group->setVisible(r.FunctionAvailable);
+    TControlState::SetVisible(LGroup.Group, r.FunctionAvailable);
     if (!r.FunctionAvailable)
         return false;
     if (r.Config <= LRC_BUS)
@@ -181,10 +182,10 @@ bool TFrameGlobalSettings::RefreshGroup(TLRControls& LGroup)
         LGroup.State->setText(Text(FLanguage, "Errors", "Error"));
         break;
     }
-    LGroup.Line0On->setVisible(r.Line0);
-    LGroup.Line0Off->setVisible(!r.Line0);
-    LGroup.Line1On->setVisible(r.Line1);
-    LGroup.Line1Off->setVisible(!r.Line1);
+    TControlState::SetVisible(LGroup.Line0On, r.Line0);
+    TControlState::SetVisible(LGroup.Line0Off, !r.Line0);
+    TControlState::SetVisible(LGroup.Line1On, r.Line1);
+    TControlState::SetVisible(LGroup.Line1Off, !r.Line1);
     return true;
 }
 
@@ -205,7 +206,7 @@ void TFrameGlobalSettings::ReorganizeGroups()
     int top = 0;
     bool any = false;
     auto place = [&](QGroupBox* group, bool offered) {
-        group->setVisible(offered);
+        TControlState::SetVisible(group, offered);
         if (!offered)
             return;
         group->move(kGroupLeft, top);
@@ -215,7 +216,7 @@ void TFrameGlobalSettings::ReorganizeGroups()
     place(grpTxPower, FDeviceHandler->PowerLevelAvailable);
     place(FLight.Group, FDeviceHandler->Light.FunctionAvailable);
     place(FRacon.Group, FDeviceHandler->Racon.FunctionAvailable);
-    pnlNotAvailable->setVisible(!any);
+    TControlState::SetVisible(pnlNotAvailable, !any);
 }
 
 void TFrameGlobalSettings::SetExpertMode(bool value)

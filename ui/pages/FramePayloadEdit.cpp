@@ -1,6 +1,7 @@
 #include "ui/pages/FramePayloadEdit.h"
 
 #include "core/EncapsulatedData.h"
+#include "ui/controls/ControlState.h"
 #include "ui/controls/HelpTopic.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/HexGrid.h"
@@ -111,10 +112,7 @@ TFramePayloadEdit::TFramePayloadEdit(QWidget* owner)
     setObjectName(QStringLiteral("FramePayloadEdit"));
     BuildControls();
     FSemUpdate = false;
-    FUdDAC->SetEnabled(false);
-    FUdFI->SetEnabled(false);
-    lblDAC->setEnabled(false);
-    lblFI->setEnabled(false);
+    ShowDACFIEnabled(false);
     FUdDAC->OnChanged = [this](QObject* Sender) { OnLocalDataChanged(Sender); };
     FUdFI->OnChanged = [this](QObject* Sender) { OnLocalDataChanged(Sender); };
     FUdNumberOfBits->OnChanged = [this](QObject*) { OnBinLenChanged(); };
@@ -358,13 +356,17 @@ void TFramePayloadEdit::OnBinLenChanged()
     OnLocalDataChanged(FUdNumberOfBits);
 }
 
+void TFramePayloadEdit::ShowDACFIEnabled(bool LOn)
+{
+    TControlState::SetEnabled(lblDAC, LOn);
+    TControlState::SetEnabled(lblFI, LOn);
+    FUdDAC->SetEnabled(LOn);
+    FUdFI->SetEnabled(LOn);
+}
+
 void TFramePayloadEdit::ModeChanged()
 {
-    const bool on = FBoxDACFI->isChecked();
-    lblDAC->setEnabled(on);
-    lblFI->setEnabled(on);
-    FUdDAC->SetEnabled(on);
-    FUdFI->SetEnabled(on);
+    ShowDACFIEnabled(FBoxDACFI->isChecked());
     ApplyBitLimit();
     LimitText();
     OnLocalDataChanged(FBoxDACFI);

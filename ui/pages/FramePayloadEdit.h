@@ -93,6 +93,7 @@ private:
     void OnLocalDataChanged(QObject* Sender);
     void OnBinLenChanged();
     void ModeChanged();
+    void ShowDACFIEnabled(bool LOn);
     void ApplyBitLimit();
     void LimitText();
     int BitCount() const;

@@ -1,6 +1,7 @@
 #include "ui/pages/FrameSingleMessage.h"
 
 #include "core/HelperFunctions.h"
+#include "ui/controls/ControlState.h"
 #include "ui/pages/FramePayloadEdit.h"
 
 #include <QCheckBox>
@@ -198,7 +199,7 @@ void TFrameSingleMessage::boxMsgIDChange()
 
 void TFrameSingleMessage::boxEnDestMMSIClick()
 {
-    FFlDestMMSI->setEnabled(FBoxEnDestMMSI->isChecked());
+    TControlState::SetEnabled(FFlDestMMSI, FBoxEnDestMMSI->isChecked());
     OnDataChanged();
 }
 
@@ -270,24 +271,21 @@ void TFrameSingleMessage::ShowMEBText(const QString& LText)
 
 void TFrameSingleMessage::UpdateMsgIDControls()
 {
+    // Message 6 is always addressed, 8 never; 25 as the check box says.
+    bool choice = false;
     switch (FSingleMsg.MsgID) {
-    case 6: // always addressed
-        FBoxEnDestMMSI->setEnabled(false);
-        FBoxEnDestMMSI->setChecked(true);
-        FFlDestMMSI->setEnabled(true);
-        break;
-    case 8: // broadcast
-        FBoxEnDestMMSI->setEnabled(false);
-        FBoxEnDestMMSI->setChecked(false);
-        FFlDestMMSI->setEnabled(false);
+    case 6:
+    case 8:
+        FBoxEnDestMMSI->setChecked(FSingleMsg.MsgID == 6);
         break;
     case 25:
-        FBoxEnDestMMSI->setEnabled(true);
-        FFlDestMMSI->setEnabled(FSingleMsg.Addressed);
+        choice = true;
         break;
     default:
-        break;
+        return;
     }
+    TControlState::SetEnabled(FBoxEnDestMMSI, choice);
+    TControlState::SetEnabled(FFlDestMMSI, choice ? FSingleMsg.Addressed : FBoxEnDestMMSI->isChecked());
 }
 
 void TFrameSingleMessage::UpdateMaxBinaryLen()

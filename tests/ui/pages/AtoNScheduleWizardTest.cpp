@@ -1,11 +1,14 @@
 #include "ui/pages/AtoNScheduleWizard.h"
 
+#include "tests/support/FocusWalk.h"
 #include "tests/support/HelpPages.h"
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ShippedLanguage.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/UrlCatcher.h"
+#include "tests/support/WindowHelpers.h"
 #include "ui/controls/UpDownCounter.h"
 
 #include <QComboBox>
@@ -284,6 +287,22 @@ TEST_F(AtoNScheduleWizardTest, AutoAndCustomStartSlots)
     EXPECT_EQ(FWizard->MessageData().StartSlotB, -1);
     Counter("FUDChanASlotStart")->SetValueInt(5000);
     EXPECT_EQ(FWizard->MessageData().StartSlotA, 2249);
+}
+
+TEST_F(AtoNScheduleWizardTest, TypingIntoAnyFieldKeepsTheFocusThere)
+{
+    ASSERT_TRUE(ShowActive(FWizard.get()));
+    for (const TMessage& message : {FATDMAMessage(), RATDMAMessage()}) {
+        SCOPED_TRACE(message.ScheduleMode == SM_FATDMA ? "FATDMA" : "RATDMA");
+        FWizard->SetMessageData(message);
+        TFocusWalk walk(FWizard.get());
+        walk.Settle = [] { ServeFor(20); };
+        walk.Reset = [&] { FWizard->SetMessageData(message); };
+        // Both channels' hour, minute, interval and unit, the type and the templates; the start
+        // slots where they are custom (RATDMA: channel B only).
+        EXPECT_EQ(walk.Keys().size(), message.ScheduleMode == SM_FATDMA ? 12 : 11) << walk.Keys().join(' ').toStdString();
+        EXPECT_EQ(walk.Run(), QStringList());
+    }
 }
 
 TEST_F(AtoNScheduleWizardTest, TheUnitListsFollowTheScheduleType)

@@ -1,7 +1,10 @@
 #include "ui/pages/FrameGlobalSettings.h"
 
+#include "tests/support/FocusWalk.h"
 #include "tests/support/PageTest.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestWait.h"
+#include "tests/support/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -159,6 +162,27 @@ TEST_F(FrameGlobalSettingsTest, GroupsShowTheRecordsAndChoicesSetTheConfiguratio
     EXPECT_FALSE(Shown("imgRacon0Off"));
     EXPECT_FALSE(Shown("imgRacon1On"));
     EXPECT_TRUE(Shown("imgRacon1Off"));
+}
+
+// The station reports its light and racon state at any time; each report refreshes the groups while
+// the user may be choosing in one of them.
+TEST_F(FrameGlobalSettingsTest, ChoosingKeepsTheFocusInTheListWhileTheStationReports)
+{
+    ASSERT_TRUE(ShowActive(FPage.get()));
+    FHandler->PowerLevelAvailable = true;
+    FHandler->PowerLevel = 2;
+    FHandler->Light = {true, LRC_SEQ, LRS_On, true, false};
+    FHandler->Racon = {true, LRC_DIS, LRS_Off, false, true};
+    FPage->UpdateControls();
+    TFocusWalk walk(FPage.get());
+    walk.Settle = [this] {
+        FHandler->Light.Line0 = !FHandler->Light.Line0;
+        FHandler->Racon.State = FHandler->Racon.State == LRS_On ? LRS_Off : LRS_On;
+        FPage->DeviceDataChanged();
+        ServeFor(20);
+    };
+    EXPECT_EQ(walk.Keys(), QStringList({"grpTxPower/boxPowerLevel", "grpLight/boxLightConfig", "grpRacon/boxRaconConfig"}));
+    EXPECT_EQ(walk.Run(), QStringList());
 }
 
 TEST_F(FrameGlobalSettingsTest, LanguageTextsReplaceTheCaptionsAndKeepTheChoice)

@@ -1,11 +1,13 @@
 #include "ui/pages/FramePayloadEdit.h"
 
 #include "core/EncapsulatedData.h"
+#include "tests/support/FocusWalk.h"
 #include "tests/support/HelpPages.h"
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ShippedLanguage.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WindowHelpers.h"
 #include "ui/controls/UpDownCounter.h"
@@ -333,6 +335,24 @@ TEST_F(FramePayloadEditTest, DACAndFIChangeTheLimit)
     SetBits(40);
     EXPECT_EQ(FFrame->udNumberOfBits()->ValueInt(), 0);
     EXPECT_EQ(FFrame->MessageData().Payload.size(), 3); // the identifier only
+}
+
+TEST_F(FramePayloadEditTest, TypingIntoAnyFieldKeepsTheFocusThere)
+{
+    ASSERT_TRUE(ShowActive(FFrame.get()));
+    const TMessage withId = Message6(TEncapsulatedData::Encode(QStringLiteral("X"), 1, 1).Data, true, 2);
+    for (int tab : {TFrame::kTextTab, TFrame::kBinaryTab}) {
+        SCOPED_TRACE(tab);
+        FFrame->tabMain()->setCurrentIndex(tab);
+        Open(294, withId);
+        TFocusWalk walk(FFrame.get());
+        walk.Settle = [] { ServeFor(20); };
+        walk.Reset = [&] { Open(294, withId); };
+        const QString keys = walk.Keys().join(QLatin1Char(' '));
+        for (const char* control : {"udDAC", "udFI", tab == TFrame::kTextTab ? "reDataText" : "udNumberOfBits"})
+            EXPECT_TRUE(keys.contains(QLatin1String(control))) << control << " in " << keys.toStdString();
+        EXPECT_EQ(walk.Run(), QStringList());
+    }
 }
 
 TEST_F(FramePayloadEditTest, TheBitCountCutsAndRestoresBytes)

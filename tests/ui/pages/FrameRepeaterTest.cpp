@@ -1,7 +1,9 @@
 #include "ui/pages/FrameRepeater.h"
 
+#include "tests/support/FocusWalk.h"
 #include "tests/support/PageTest.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/WindowHelpers.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/UpDownCounter.h"
@@ -180,6 +182,20 @@ TEST_F(FrameRepeaterTest, NothingIsTouchedWhileTheFunctionIsNotAvailable)
     EXPECT_EQ(Value(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg21), "0");
     EXPECT_EQ(Value(TFrameRepeater::kColRepeatIndicator, TFrameRepeater::kRowSART), "0");
     EXPECT_EQ(Record(), "1/19/0 0/30/0 2/15/2.5 3/30/0");
+}
+
+TEST_F(FrameRepeaterTest, TypingIntoACellKeepsTheFocusThere)
+{
+    FPage->UpdateControls();
+    const TRepeater shown = FHandler->Repeater;
+    TFocusWalk walk(FPage.get());
+    walk.Settle = [] { ServeFor(20); };
+    walk.Reset = [&] {
+        FHandler->Repeater = shown;
+        FPage->UpdateControls();
+    };
+    EXPECT_EQ(walk.Keys().size(), 4 + 3 + 1) << walk.Keys().join(' ').toStdString();
+    EXPECT_EQ(walk.Run(), QStringList());
 }
 
 TEST_F(FrameRepeaterTest, LanguageTextsNameTheColumnsAndTheIndicatorEntries)

@@ -1,8 +1,11 @@
 #include "ui/pages/FrameSingleMessage.h"
 
 #include "core/NMEA.h"
+#include "tests/support/FocusWalk.h"
 #include "tests/support/PageTest.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestWait.h"
+#include "tests/support/WindowHelpers.h"
 #include "ui/pages/FramePayloadEdit.h"
 
 #include <QCheckBox>
@@ -277,6 +280,27 @@ TEST_F(FrameSingleMessageTest, TheMessageKindSetsTheDestinationAndTheEditorsBitB
     Choose(page->boxMsgID(), "6");
     EXPECT_TRUE(page->boxEnDestMMSI()->isChecked());
     EXPECT_FALSE(page->boxEnDestMMSI()->isEnabled());
+}
+
+// The kind of message switches the destination on and off; the payload editor's limits follow
+// every edit.
+TEST_F(FrameSingleMessageTest, TypingIntoAnyFieldKeepsTheFocusThere)
+{
+    AddDevice(992351000);
+    AddDevice(1234);
+    NewPage();
+    ASSERT_TRUE(ShowActive(page.get()));
+    TFocusWalk walk(page.get());
+    walk.Settle = [] { ServeFor(20); };
+    walk.Reset = [this] {
+        Choose(page->boxMsgID(), "6");
+        page->FramePayloadEdit()->boxDACFI()->setChecked(true);
+    };
+    walk.Reset();
+    const QString keys = walk.Keys().join(QLatin1Char(' '));
+    for (const char* control : {"boxMsgID", "boxSourceMMSI", "boxChannel", "flDestMMSI", "reABM", "reDataText", "udDAC", "udFI"})
+        EXPECT_TRUE(keys.contains(QLatin1String(control))) << control << " in " << keys.toStdString();
+    EXPECT_EQ(walk.Run(), QStringList());
 }
 
 TEST_F(FrameSingleMessageTest, ConvertingAnABMTakesItsKindChannelDestinationAndPayload)

@@ -4,6 +4,7 @@
 #include "core/DeviceHandler.h"
 #include "core/Settings.h"
 #include "tests/station/StationLink.h"
+#include "tests/support/FocusWalk.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WindowHelpers.h"
@@ -180,6 +181,23 @@ TEST_F(FrameUniverasalCommandTest, TypingKeepsTheCaretWhereItWasAndATitleRefuses
     EXPECT_EQ(Table()->Value(TPage::kColTitle, 0), "AB");
     EXPECT_EQ(Editor(TPage::kColTitle, 0)->text(), "AB");
     EXPECT_EQ(Editor(TPage::kColTitle, 0)->cursorPosition(), 2);
+}
+
+// Keys typed at a person's pace stay in the cell; the correction comes after the last of them.
+TEST_F(FrameUniverasalCommandTest, TypingIntoAnyCellKeepsTheFocusThere)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    AddRow();
+    AddRow();
+    page->CommandCorrectTimer()->setInterval(2000);
+    TFocusWalk walk(page.get());
+    walk.Settle = [] { ServeFor(20); };
+    EXPECT_EQ(walk.Keys(), QStringList({"grpCommandList/tblCommands[2,0]", "grpCommandList/tblCommands[3,0]",
+                                        "grpCommandList/tblCommands[2,1]", "grpCommandList/tblCommands[3,1]"}));
+    EXPECT_EQ(walk.Run(), QStringList());
+    EXPECT_EQ(Table()->Value(TPage::kColTitle, 1), "12");
+    ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 1).startsWith("$12*"); }, 10000))
+        << Table()->Value(TPage::kColCommand, 1).toStdString();
 }
 
 TEST_F(FrameUniverasalCommandTest, CommandsLoadUntilTheFirstGapAndSentencesWithBarsSurviveARestart)
