@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTest>
 
@@ -26,13 +27,6 @@
 
 class TFocusWalk {
 public:
-    // What a person does in one control, where the defaults do not fit, and what it then shows.
-    struct TProbe {
-        QString Typed;  // typed over the selected text, one character at a time; empty: Steps
-        int Steps = 0;  // without typing: presses of Down (positive) or Up (negative)
-        QString Shown;  // what Shown() then gives; empty: the default rule of the control's kind
-    };
-
     explicit TFocusWalk(QWidget* page)
         : FPage(page)
     {
@@ -43,16 +37,13 @@ public:
     // Brings the page back to where it started before each control; may stay empty.
     std::function<void()> Reset;
 
-    // A control's own keys, by its key.
-    void SetProbe(const QString& key, const TProbe& probe) { FProbes[key] = probe; }
-
     // The enabled, visible editable controls, by key: the object names from the page down, joined
     // by "/", with a control table's cell as "Table[column,row]".
     QStringList Keys() const
     {
         QStringList keys;
         for (const auto& [key, control] : Controls())
-            if (Editable(control) && control->isEnabled() && control->isVisible())
+            if (control->isEnabled() && control->isVisible())
                 keys << key;
         return keys;
     }
@@ -80,6 +71,7 @@ public:
         return problems;
     }
 
+private:
     // What a control shows: an edit's displayed text, a text box's text, a number box's value, a
     // drop-down list's item index.
     static QString Shown(const QWidget* control)
@@ -97,7 +89,13 @@ public:
         return QString();
     }
 
-private:
+    // What a person does in one control and what it then shows.
+    struct TProbe {
+        QString Typed;  // typed over the selected text, one character at a time; empty: Steps
+        int Steps = 0;  // without typing: presses of Down (positive) or Up (negative)
+        QString Shown;  // what Shown() then gives; empty: it starts with Typed
+    };
+
     static bool Editable(const QWidget* control)
     {
         if (control->focusPolicy() == Qt::NoFocus)
@@ -166,8 +164,9 @@ private:
         return focus && (focus == control || control->isAncestorOf(focus));
     }
 
-    // The keys of a control's kind and what it then shows; Shown empty: starts with Typed.
-    static TProbe DefaultProbe(QWidget* control)
+    // Two characters typed, or two steps where typing makes no sense, by the control's kind: a
+    // list moves two items, a number box takes a two-digit number within its range.
+    static TProbe ProbeOf(QWidget* control)
     {
         TProbe probe;
         if (auto* box = qobject_cast<QComboBox*>(control)) {
@@ -212,7 +211,7 @@ private:
 
     QString Probe(const QString& key, QWidget* control)
     {
-        const TProbe probe = FProbes.contains(key) ? FProbes[key] : DefaultProbe(control);
+        const TProbe probe = ProbeOf(control);
         control->setFocus(Qt::TabFocusReason);
         if (!HasFocus(control))
             return key + QStringLiteral(": does not take the focus (is the window active?)");
@@ -222,24 +221,30 @@ private:
             text->selectAll();
         else if (auto* number = qobject_cast<QAbstractSpinBox*>(control))
             number->selectAll();
-        QWidget* lostTo = nullptr;
-        auto press = [&](auto&& key) {
+        // A control the page rebuilds while it is typed into is gone with the focus.
+        const QPointer<QWidget> typedInto(control);
+        QString lostTo;
+        auto press = [&](auto&& pressed) {
             QWidget* target = QApplication::focusWidget();
             if (!target)
                 return;
-            QTest::keyClick(target, key);
+            QTest::keyClick(target, pressed);
             Settle();
-            if (!lostTo && !HasFocus(control))
-                lostTo = QApplication::focusWidget() ? QApplication::focusWidget() : FPage;
+            if (lostTo.isEmpty() && (!typedInto || !HasFocus(typedInto))) {
+                QWidget* now = QApplication::focusWidget();
+                lostTo = now ? KeyOf(now) : QStringLiteral("nothing");
+            }
         };
         for (const QChar c : probe.Typed)
             press(c.toLatin1());
         for (int i = 0; i < std::abs(probe.Steps); ++i)
             press(probe.Steps > 0 ? Qt::Key_Down : Qt::Key_Up);
 
+        if (!typedInto)
+            return key + QStringLiteral(": was rebuilt while typed into; the focus went to ") + lostTo;
         QStringList problems;
-        if (lostTo)
-            problems << QStringLiteral("the focus went to ") + (lostTo == FPage ? QStringLiteral("nothing") : KeyOf(lostTo));
+        if (!lostTo.isEmpty())
+            problems << QStringLiteral("the focus went to ") + lostTo;
         const QString shown = Shown(control);
         const bool holds = probe.Shown.isEmpty() ? shown.startsWith(probe.Typed) : shown == probe.Shown;
         if (!holds)
@@ -249,5 +254,4 @@ private:
     }
 
     QWidget* FPage;
-    QMap<QString, TProbe> FProbes;
 };

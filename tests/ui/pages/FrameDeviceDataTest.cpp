@@ -542,27 +542,42 @@ TEST_F(FrameDeviceDataTest, AnMMSIErrorMarksAndFocusesTheField)
 
 // A person's keys stay in the field they are typed into, whatever the change sets off on the page:
 // the off-position threshold and behaviour were switched off and on again by their own change, and
-// the next key went to the latitude.
+// the next key went to the latitude. An inland station with a direction of impact shows the page
+// and direction counters too.
 TEST_F(FrameDeviceDataTest, TypingIntoAnyFieldKeepsTheFocusThere)
 {
     ASSERT_TRUE(ShowActive(page.get()));
     TMessage addressed = TDeviceData::DefaultMessage(false);
     addressed.Addressed = true;
     ASSERT_TRUE(Device(0)->AddMessage(6, addressed)); // row 2, after the two of message 21
-    Show(0);
-    TDeviceData shown;
-    shown.Assign(*Device(0));
-    TFocusWalk walk(page.get());
-    walk.Settle = [] { Settle(); };
-    walk.Reset = [&] {
-        Device(0)->Assign(shown);
-        Show(0);
+    Device(1)->FunctionType = FT_RIS25;
+    Device(1)->TypeOfAtoN = 0;
+    Device(1)->AtoNStatus = (1 << 5) | 16; // page 1, "No entry": it carries a direction
+    const struct {
+        int device;
+        QStringList controls;
+    } cases[] = {
+        {0, {"fldAtoNMMSI", "fldName", "udOffPosThresh", "boxOffPosBehaviour", "fldAtoNLatitude/fldCoord", "udDimA",
+             "boxAtoNMessages", "MessageTable[3,2]", "MessageTable[6,2]", "MessageTable[11,2]"}},
+        {1, {"udPageID", "udDirOfImpact", "boxAtoNType", "fldAtoNLongitude/fldCoord", "MessageTable[4,0]"}},
     };
-    const QString keys = walk.Keys().join(QLatin1Char(' '));
-    for (const char* control : {"fldAtoNMMSI", "fldName", "udOffPosThresh", "boxOffPosBehaviour", "fldAtoNLatitude/fldCoord",
-                                "udDimA", "boxAtoNMessages", "MessageTable[3,2]", "MessageTable[6,2]", "MessageTable[11,2]"})
-        EXPECT_TRUE(keys.contains(QLatin1String(control))) << control << " in " << keys.toStdString();
-    EXPECT_EQ(walk.Run(), QStringList());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        Show(c.device);
+        TDeviceData shown;
+        shown.Assign(*Device(c.device));
+        TFocusWalk walk(page.get());
+        walk.Settle = [] { ServeFor(kReadDelayMs * 2); }; // a coordinate edit reads its text between keys
+        walk.Reset = [&] {
+            Device(c.device)->Assign(shown);
+            page->SetDeviceData(Device(c.device));
+            walk.Settle();
+        };
+        const QString keys = walk.Keys().join(QLatin1Char(' '));
+        for (const QString& control : c.controls)
+            EXPECT_TRUE(keys.contains(control)) << control.toStdString() << " in " << keys.toStdString();
+        EXPECT_EQ(walk.Run(), QStringList());
+    }
 }
 
 TEST_F(FrameDeviceDataTest, AnMMSIOfFewerDigitsIsStoredAsTheNumberTyped)
