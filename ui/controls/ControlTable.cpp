@@ -1,4 +1,5 @@
 #include "ui/controls/ControlTable.h"
+
 #include "ui/controls/ControlState.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 // The control table's cell values, selection, focus tracking and clipboard.
 #include "ui/controls/ControlTable.h"
+
 #include "ui/controls/ControlState.h"
 
 #include <QAction>
