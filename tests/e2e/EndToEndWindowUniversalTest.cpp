@@ -1,11 +1,15 @@
 // The universal command page of the main window, offscreen, against the simulated station on a
 // pseudo-terminal, through the real serial link.
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WindowHelpers.h"
 #include "tests/support/WindowStation.h"
 #include "ui/pages/FrameUniverasalCommand.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/Terminal.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -37,6 +41,9 @@ protected:
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
+
+    static constexpr int kCorrectionMs = 50;
+    static constexpr int kKeyGapMs = 5; // a person's pace, well inside the correction's delay
 };
 
 TEST_F(EndToEndWindowUniversal, ATypedSentenceGoesWithItsChecksumRecomputedAndItsAnswerShows)
@@ -64,6 +71,49 @@ TEST_F(EndToEndWindowUniversal, ATypedSentenceGoesWithItsChecksumRecomputedAndIt
         QString("\n--> $PKXR,SET,SAVE*52\n") + TSimStation::Frame("PKXR,RES,ACK").trimmed() + "\nResult         : Ok\n"))
         << page->Terminal()->Text().toStdString();
     EXPECT_FALSE(page->Following());
+}
+
+// A person types a sentence in two goes, with a pause between them in which the correction runs:
+// the station gets the sentence as it was meant.
+TEST_F(EndToEndWindowUniversal, ASentenceTypedWithAPauseGoesAsMeant)
+{
+    TFrameUniversalCommand* page = PageWithSentence(QString());
+    ASSERT_NE(page, nullptr);
+    page->CommandCorrectTimer()->setInterval(kCorrectionMs);
+    Find<QTabWidget>("tabMain")->setCurrentWidget(Find<QWidget>("tabUniversalCommand"));
+    {
+        TNextDialog warning(TNextDialog::Accept); // the MMSI warning that showing the window raises
+        window->show();
+        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
+    }
+    ASSERT_TRUE(ShowActive(window.get()));
+    TFrameControlTable* table = page->tblCommands();
+    auto* editor = qobject_cast<QLineEdit*>(table->Control(TFrameUniversalCommand::kColCommand, 0));
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    editor->selectAll(); // the correction of the empty sentence, if it came already
+    const auto typeAtPace = [&](const QString& keys) {
+        for (const QChar key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+            ServeFor(kKeyGapMs);
+        }
+    };
+    const auto settled = [&] {
+        const QString sentence = table->Value(TFrameUniversalCommand::kColCommand, 0);
+        return !page->CommandCorrectTimer()->isActive() && TFrameUniversalCommand::CorrectedCommand(sentence) == sentence;
+    };
+    typeAtPace("PKXR,SET,SAV");
+    ASSERT_TRUE(WaitUntil(settled));
+    typeAtPace("E");
+    ASSERT_TRUE(WaitUntil(settled));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+
+    station.ClearReceived();
+    Press(page, TFrameUniversalCommand::kColSend, 0);
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueUniversal));
+    EXPECT_EQ(station.Received(), QStringList({"$PKXR,SET,SAVE*52"}));
+    EXPECT_EQ(Result(), "Ok");
 }
 
 TEST_F(EndToEndWindowUniversal, ASendWhileAReadRunsIsRefusedAndThePageFollowsTheReadToItsEnd)

@@ -217,33 +217,60 @@ void TFrameUniversalCommand::AddOrRemoveRow(int LRow)
 
 QString TFrameUniversalCommand::CorrectedCommand(const QString& LCommand)
 {
-    QString body = LCommand;
-    while (body.startsWith(QLatin1Char('$')))
-        body.remove(0, 1);
-    // A sentence that ends in the checksum of what goes before it is corrected already; cutting at
-    // its first "*" would take the correction of "" or "*abc" for a body and add a checksum again.
-    const qsizetype checked = body.size() - 3;
-    if (checked >= 0 && TNMEA::Encode(body.left(checked)) == body)
-        return QLatin1Char('$') + body;
-    const qsizetype star = body.indexOf(QLatin1Char('*'));
-    if (star > 0)
-        body.truncate(star);
-    return QLatin1Char('$') + TNMEA::Encode(body);
+    return CorrectedCommand(TCommandEdit{LCommand}).Text;
+}
+
+TFrameUniversalCommand::TCommandEdit TFrameUniversalCommand::CorrectedCommand(const TCommandEdit& LTyped)
+{
+    const QString& typed = LTyped.Text;
+    qsizetype dollars = 0;
+    while (dollars < typed.size() && typed[dollars] == QLatin1Char('$'))
+        ++dollars;
+    const QString rest = typed.mid(dollars);
+    // The typed characters kept after the "$". A sentence that ends in the checksum of what goes
+    // before it is corrected already; cutting at its first "*" would take the correction of "" or
+    // "*abc" for a body and add a checksum again.
+    QString body = rest;
+    const qsizetype checked = rest.size() - 3;
+    const bool checksummed = checked >= 0 && TNMEA::Encode(rest.left(checked)) == rest;
+    if (!checksummed) {
+        const qsizetype star = rest.indexOf(QLatin1Char('*'));
+        if (star > 0)
+            body.truncate(star);
+    }
+    TCommandEdit corrected;
+    corrected.Text = QLatin1Char('$') + (checksummed ? body : TNMEA::Encode(body));
+
+    // The first typed "$" is the one kept; a "$" put in front goes before a caret at the start.
+    const auto place = [&](int typedAt) {
+        const qsizetype at = std::clamp<qsizetype>(typedAt, 0, typed.size());
+        if (at <= dollars)
+            return at == 0 && dollars > 0 ? 0 : 1;
+        return 1 + int(std::min(at - dollars, body.size()));
+    };
+    corrected.Anchor = place(LTyped.Anchor);
+    corrected.Caret = place(LTyped.Caret);
+    return corrected;
 }
 
 void TFrameUniversalCommand::CorrectCommands()
 {
     FCommandCorrectTimer->stop();
     for (int r = 0; r < CommandRows(); ++r) {
-        const QString sentence = FTblCommands->Value(kColCommand, r);
-        const QString corrected = CorrectedCommand(sentence);
-        if (corrected == sentence)
+        TCommandEdit typed{FTblCommands->Value(kColCommand, r)};
+        if (auto* editor = qobject_cast<QLineEdit*>(FTblCommands->Control(kColCommand, r))) {
+            typed.Caret = editor->cursorPosition();
+            typed.Anchor = typed.Caret;
+            if (editor->hasSelectedText())
+                typed.Anchor =
+                    typed.Caret == editor->selectionStart() ? editor->selectionEnd() : editor->selectionStart();
+        }
+        const TCommandEdit corrected = CorrectedCommand(typed);
+        if (corrected.Text == typed.Text)
             continue;
-        auto* editor = qobject_cast<QLineEdit*>(FTblCommands->Control(kColCommand, r));
-        const int caret = editor ? editor->cursorPosition() : 0;
-        FTblCommands->SetValue(kColCommand, r, corrected);
+        FTblCommands->SetValue(kColCommand, r, corrected.Text);
         if (auto* shown = qobject_cast<QLineEdit*>(FTblCommands->Control(kColCommand, r)))
-            shown->setCursorPosition(caret);
+            shown->setSelection(corrected.Anchor, corrected.Caret - corrected.Anchor);
     }
     // The corrections' own change notifications start no further round.
     FCommandCorrectTimer->stop();

@@ -55,10 +55,23 @@ public:
     void DataReceived(const QByteArray&) override {}
     void NMEATelReceived(const QString&, bool) override {}
 
+    // A sentence in its editor: the text and the selection from Anchor to Caret (both the same
+    // when nothing is selected), as character positions.
+    struct TCommandEdit {
+        QString Text;
+        int Anchor = 0;
+        int Caret = 0;
+        bool operator==(const TCommandEdit&) const = default;
+    };
+
     // The sentence as the correction leaves it: "$", the text less its leading "$" and anything
     // from a "*" that is not its first character, "*" and the checksum. A sentence that already
     // ends in its checksum only loses surplus leading "$", so correcting twice changes nothing.
     static QString CorrectedCommand(const QString& LCommand);
+    // The same, with the selection kept on the characters the user typed: each end stays after the
+    // same character as before, and an end after the last character of the body, or inside what
+    // the correction cuts, stands at the end of the body, before the "*", so typing goes on there.
+    static TCommandEdit CorrectedCommand(const TCommandEdit& LTyped);
 
     // Attached to the queue handler and the hub, from a send to the end of a queue.
     bool Following() const { return FFollowing; }

@@ -2,6 +2,7 @@
 
 #include "core/commands/CommandUniversal.h"
 #include "core/DeviceHandler.h"
+#include "core/NMEA.h"
 #include "core/Settings.h"
 #include "tests/station/StationLink.h"
 #include "tests/support/FocusWalk.h"
@@ -20,11 +21,62 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 using TPage = TFrameUniversalCommand;
+using TEdit = TPage::TCommandEdit;
+
+// A sentence in its editor written as text with marks: "|" the caret, "^" the other end of a
+// selection ("PKXR,^GET|,VER" has GET selected, the caret after it).
+TEdit Marked(const QString& marked)
+{
+    TEdit edit;
+    bool anchored = false;
+    for (const QChar ch : marked) {
+        if (ch == QLatin1Char('|')) {
+            edit.Caret = int(edit.Text.size());
+        } else if (ch == QLatin1Char('^')) {
+            edit.Anchor = int(edit.Text.size());
+            anchored = true;
+        } else {
+            edit.Text += ch;
+        }
+    }
+    if (!anchored)
+        edit.Anchor = edit.Caret;
+    return edit;
+}
+
+QString Marks(const TEdit& edit)
+{
+    QString marked = edit.Text;
+    const auto mark = [&](int at, char ch) { marked.insert(std::clamp(at, 0, int(marked.size())), QLatin1Char(ch)); };
+    if (edit.Anchor == edit.Caret)
+        mark(edit.Caret, '|');
+    else if (edit.Anchor > edit.Caret) {
+        mark(edit.Anchor, '^');
+        mark(edit.Caret, '|');
+    } else {
+        mark(edit.Caret, '|');
+        mark(edit.Anchor, '^');
+    }
+    return marked;
+}
+
+// A key typed into the editor: it replaces the selection, or goes in at the caret.
+TEdit TypedKey(const TEdit& edit, QChar key)
+{
+    const int from = std::min(edit.Anchor, edit.Caret);
+    TEdit typed;
+    typed.Text = edit.Text;
+    typed.Text.replace(from, std::abs(edit.Caret - edit.Anchor), key);
+    typed.Anchor = typed.Caret = from + 1;
+    return typed;
+}
 
 class FrameUniverasalCommandTest : public testing::Test {
 protected:
@@ -71,7 +123,36 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return RowCount() == before + 1; }));
     }
 
+    // Types into the focused widget as a person does: one key at a time, the page's timers and
+    // deferred calls served between keys.
+    static void TypeAtPace(const QString& keys)
+    {
+        for (const QChar key : keys) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, key.toLatin1());
+            ServeFor(kKeyGapMs);
+        }
+    }
+    static void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+        ServeFor(kKeyGapMs);
+    }
+    // Waits for the correction after a pause: the timer has run and the cell holds this sentence.
+    testing::AssertionResult PausedFor(const QString& sentence, int r = 0) const
+    {
+        if (WaitUntil([&] {
+                return !page->CommandCorrectTimer()->isActive() && Table()->Value(TPage::kColCommand, r) == sentence;
+            }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the cell holds " << Table()->Value(TPage::kColCommand, r).toStdString();
+    }
+
     static constexpr int kCorrectionMs = 20;
+    static constexpr int kKeyGapMs = 2; // a person's pace, well inside the correction's delay
     TWorkFolder folder;
     std::unique_ptr<TPage> page;
 };
@@ -138,6 +219,52 @@ TEST_F(FrameUniverasalCommandTest, TheCorrectionPutsDollarAndChecksumRight)
     EXPECT_FALSE(page->CommandCorrectTimer()->isActive());
 }
 
+TEST_F(FrameUniverasalCommandTest, TheCorrectionKeepsTheCaretAndSelectionOnTheTypedCharacters)
+{
+    const struct {
+        const char* what;
+        const char* typed;     // marks as Marked reads them
+        const char* corrected; // likewise
+        const char* thenX;     // the text once an X is typed there
+        bool landsAsTyped;     // the X then stands where it would have in the typed text
+    } cases[] = {
+        {"caret at the end, $ added", "PKXR,SET,SAVE|", "$PKXR,SET,SAVE|*52", "$PKXR,SET,SAVEX*52", true},
+        {"caret in the middle, $ added", "PKXR,SET,SA|VE", "$PKXR,SET,SA|VE*52", "$PKXR,SET,SAXVE*52", true},
+        {"caret before the first character, $ added", "|PKXR,SET,SAVE", "$|PKXR,SET,SAVE*52", "$XPKXR,SET,SAVE*52",
+         true},
+        {"empty sentence", "|", "$|*00", "$X*00", true},
+        {"two leading $ cut, caret at the end", "$$$PKXR,GET,VER|", "$PKXR,GET,VER|*06", "$PKXR,GET,VERX*06", true},
+        {"two leading $ cut, checksum kept", "$$$PKXR,GE|T,VER*06", "$PKXR,GE|T,VER*06", "$PKXR,GEXT,VER*06", true},
+        {"two leading $ cut, caret before the first", "|$$$PKXR,GET,VER*06", "|$PKXR,GET,VER*06", "X$PKXR,GET,VER*06",
+         false},
+        {"caret among the cut $", "$$|$PKXR,GET,VER", "$|PKXR,GET,VER*06", "$XPKXR,GET,VER*06", false},
+        {"checksum added", "$PKXR,GET,VER|", "$PKXR,GET,VER|*06", "$PKXR,GET,VERX*06", true},
+        {"checksum replaced, caret before it", "$PKXR,GET,VER|*00", "$PKXR,GET,VER|*06", "$PKXR,GET,VERX*06", true},
+        {"checksum replaced, caret in the body", "$PKXR,G|ET,VER*00", "$PKXR,G|ET,VER*06", "$PKXR,GXET,VER*06", true},
+        {"checksum replaced, caret after it", "$PKXR,GET,VER*00|", "$PKXR,GET,VER|*06", "$PKXR,GET,VERX*06", false},
+        {"caret in a cut second checksum", "PKXR,GET,VER*1*|2", "$PKXR,GET,VER|*06", "$PKXR,GET,VERX*06", false},
+        // (corrected again, that text keeps its old checksum too: a leading "*" cuts nothing)
+        {"a leading * is kept", "*abc|", "$*abc|*4A", "$*abcX*4A", false},
+        {"selection, caret at its end", "PKXR,^GET|,VER", "$PKXR,^GET|,VER*06", "$PKXR,X,VER*06", true},
+        {"selection, caret at its start, $ cut", "$$PKXR,|GET^,VER", "$PKXR,|GET^,VER*06", "$PKXR,X,VER*06", true},
+        {"selection of everything, checksum replaced", "^$$PKXR,GET,VER*00|", "^$PKXR,GET,VER|*06", "X*06", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TEdit typed = Marked(c.typed);
+        const TEdit corrected = TPage::CorrectedCommand(typed);
+        EXPECT_EQ(Marks(corrected), c.corrected);
+        EXPECT_EQ(corrected.Text, TPage::CorrectedCommand(typed.Text));
+        const TEdit thenX = TypedKey(corrected, QLatin1Char('X'));
+        EXPECT_EQ(thenX.Text, c.thenX);
+        if (c.landsAsTyped) {
+            EXPECT_EQ(TPage::CorrectedCommand(thenX.Text),
+                      TPage::CorrectedCommand(TypedKey(typed, QLatin1Char('X')).Text));
+        }
+        EXPECT_EQ(TPage::CorrectedCommand(corrected), corrected) << "a second round moves nothing";
+    }
+}
+
 TEST_F(FrameUniverasalCommandTest, ACorrectedSentenceStaysAsItIs)
 {
     const char* const sentences[] = {
@@ -172,7 +299,7 @@ TEST_F(FrameUniverasalCommandTest, TypingKeepsTheCaretWhereItWasAndATitleRefuses
     sentence->setFocus();
     QTest::keyClicks(sentence, "PKXR,GET,VER");
     ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 0) == "$PKXR,GET,VER*06"; }));
-    EXPECT_EQ(Editor(TPage::kColCommand, 0)->cursorPosition(), 12);
+    EXPECT_EQ(Editor(TPage::kColCommand, 0)->cursorPosition(), 13) << "after the typed R, before the *";
 
     QLineEdit* title = Editor(TPage::kColTitle, 0);
     ASSERT_NE(title, nullptr);
@@ -198,6 +325,34 @@ TEST_F(FrameUniverasalCommandTest, TypingIntoAnyCellKeepsTheFocusThere)
     EXPECT_EQ(Table()->Value(TPage::kColTitle, 1), "12");
     ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 1).startsWith("$12*"); }, 10000))
         << Table()->Value(TPage::kColCommand, 1).toStdString();
+}
+
+// The correction while a person types, through the real cell: what follows a pause goes where the
+// caret stood, and so does what replaces a selection.
+TEST_F(FrameUniverasalCommandTest, TypingOnAfterAPauseGoesWhereTheCaretStood)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    AddRow();
+    QLineEdit* sentence = Editor(TPage::kColCommand, 0);
+    ASSERT_NE(sentence, nullptr);
+    sentence->setFocus();
+    TypeAtPace("PKXR,SET,SAVE");
+    ASSERT_TRUE(PausedFor("$PKXR,SET,SAVE*52"));
+    EXPECT_EQ(sentence->cursorPosition(), 14) << "after the typed E, before the *";
+    TypeAtPace("X");
+    ASSERT_TRUE(PausedFor("$" + TNMEA::Encode("PKXR,SET,SAVEX")));
+
+    // A "$" typed in front, then everything after it selected: the correction keeps the selection
+    // on the same characters, so what is typed next replaces them.
+    PressKey(Qt::Key_Home);
+    TypeAtPace("$");
+    PressKey(Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_TRUE(PausedFor("$" + TNMEA::Encode("PKXR,SET,SAVEX")));
+    EXPECT_EQ(sentence->selectedText(), TNMEA::Encode("PKXR,SET,SAVEX"));
+    TypeAtPace("PKXR,GET,VER");
+    ASSERT_TRUE(PausedFor("$PKXR,GET,VER*06"));
+    EXPECT_EQ(QApplication::focusWidget(), sentence);
+    EXPECT_EQ(Editor(TPage::kColCommand, 0), sentence);
 }
 
 TEST_F(FrameUniverasalCommandTest, CommandsLoadUntilTheFirstGapAndSentencesWithBarsSurviveARestart)
