@@ -93,19 +93,13 @@ TEST_F(EndToEndWindowUniversal, ASentenceTypedWithAPauseGoesAsMeant)
     QTest::mouseClick(editor, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), editor);
     editor->selectAll(); // the correction of the empty sentence, if it came already
-    const auto typeAtPace = [&](const QString& keys) {
-        for (const QChar key : keys) {
-            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
-            ServeFor(kKeyGapMs);
-        }
-    };
     const auto settled = [&] {
         const QString sentence = table->Value(TFrameUniversalCommand::kColCommand, 0);
         return !page->CommandCorrectTimer()->isActive() && TFrameUniversalCommand::CorrectedCommand(sentence) == sentence;
     };
-    typeAtPace("PKXR,SET,SAV");
+    TypeAtPace("PKXR,SET,SAV", kKeyGapMs);
     ASSERT_TRUE(WaitUntil(settled));
-    typeAtPace("E");
+    TypeAtPace("E", kKeyGapMs);
     ASSERT_TRUE(WaitUntil(settled));
     EXPECT_EQ(QApplication::focusWidget(), editor);
 

@@ -1,6 +1,6 @@
 // The universal command page's section of a settings file, as a person may have edited it: the
 // input is the section's body. The page lists what it can read, what it saves reads back as the
-// same list, and the correction of each sentence settles after one round.
+// same list, and the correction of each sentence, with its caret, settles after one round.
 
 #include "core/Settings.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -40,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // Every edit corrects every sentence again: a corrected one must stay as it is.
             const QString corrected = TPage::CorrectedCommand(row[1]);
             FUZZ_CHECK(TPage::CorrectedCommand(corrected) == corrected);
+            // The caret and selection stay inside the corrected text, and a second round keeps them.
+            const int end = int(row[1].size());
+            const TPage::TCommandEdit typed{row[1], end / 2, end};
+            const TPage::TCommandEdit edited = TPage::CorrectedCommand(typed);
+            FUZZ_CHECK(edited.Text == corrected);
+            FUZZ_CHECK(edited.Anchor >= 0 && edited.Anchor <= edited.Caret && edited.Caret <= int(corrected.size()));
+            FUZZ_CHECK(TPage::CorrectedCommand(edited) == edited);
         }
         FUZZ_CHECK(settings->Save(saved));
         settings->Load(saved);

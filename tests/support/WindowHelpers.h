@@ -3,6 +3,8 @@
 // Helpers for tests that drive widgets offscreen. Header only: the support library links QtCore
 // alone, and only the window test programs include this.
 
+#include "tests/support/TestWait.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +22,18 @@ inline testing::AssertionResult ShowActive(QWidget* window)
     if (QTest::qWaitForWindowActive(window))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "window did not become active";
+}
+
+// Types into the focused widget as a person does: one key at a time, with the timers, hand-offs and
+// deferred calls served for gapMs between keys.
+inline void TypeAtPace(const QString& keys, int gapMs)
+{
+    for (const QChar key : keys) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "no focus to type into";
+        QTest::keyClick(focused, key.toLatin1());
+        ServeFor(gapMs);
+    }
 }
 
 // Answers the next modal dialog that opens while it lives: accepts or rejects it (a message box by

@@ -123,17 +123,16 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return RowCount() == before + 1; }));
     }
 
-    // Types into the focused widget as a person does: one key at a time, the page's timers and
-    // deferred calls served between keys.
-    static void TypeAtPace(const QString& keys)
+    // Shows the page active, adds a row and puts the focus into its sentence.
+    void FocusNewSentence(QLineEdit*& sentence) const
     {
-        for (const QChar key : keys) {
-            QWidget* focused = QApplication::focusWidget();
-            ASSERT_NE(focused, nullptr);
-            QTest::keyClick(focused, key.toLatin1());
-            ServeFor(kKeyGapMs);
-        }
+        ASSERT_TRUE(ShowActive(page.get()));
+        AddRow();
+        sentence = Editor(TPage::kColCommand, 0);
+        ASSERT_NE(sentence, nullptr);
+        sentence->setFocus();
     }
+
     static void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget* focused = QApplication::focusWidget();
@@ -292,11 +291,8 @@ TEST_F(FrameUniverasalCommandTest, ACorrectedSentenceStaysAsItIs)
 
 TEST_F(FrameUniverasalCommandTest, TypingKeepsTheCaretWhereItWasAndATitleRefusesTheBar)
 {
-    ASSERT_TRUE(ShowActive(page.get()));
-    AddRow();
-    QLineEdit* sentence = Editor(TPage::kColCommand, 0);
-    ASSERT_NE(sentence, nullptr);
-    sentence->setFocus();
+    QLineEdit* sentence = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FocusNewSentence(sentence));
     QTest::keyClicks(sentence, "PKXR,GET,VER");
     ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 0) == "$PKXR,GET,VER*06"; }));
     EXPECT_EQ(Editor(TPage::kColCommand, 0)->cursorPosition(), 13) << "after the typed R, before the *";
@@ -331,25 +327,22 @@ TEST_F(FrameUniverasalCommandTest, TypingIntoAnyCellKeepsTheFocusThere)
 // caret stood, and so does what replaces a selection.
 TEST_F(FrameUniverasalCommandTest, TypingOnAfterAPauseGoesWhereTheCaretStood)
 {
-    ASSERT_TRUE(ShowActive(page.get()));
-    AddRow();
-    QLineEdit* sentence = Editor(TPage::kColCommand, 0);
-    ASSERT_NE(sentence, nullptr);
-    sentence->setFocus();
-    TypeAtPace("PKXR,SET,SAVE");
+    QLineEdit* sentence = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FocusNewSentence(sentence));
+    TypeAtPace("PKXR,SET,SAVE", kKeyGapMs);
     ASSERT_TRUE(PausedFor("$PKXR,SET,SAVE*52"));
     EXPECT_EQ(sentence->cursorPosition(), 14) << "after the typed E, before the *";
-    TypeAtPace("X");
+    TypeAtPace("X", kKeyGapMs);
     ASSERT_TRUE(PausedFor("$" + TNMEA::Encode("PKXR,SET,SAVEX")));
 
     // A "$" typed in front, then everything after it selected: the correction keeps the selection
     // on the same characters, so what is typed next replaces them.
     PressKey(Qt::Key_Home);
-    TypeAtPace("$");
+    TypeAtPace("$", kKeyGapMs);
     PressKey(Qt::Key_End, Qt::ShiftModifier);
     ASSERT_TRUE(PausedFor("$" + TNMEA::Encode("PKXR,SET,SAVEX")));
     EXPECT_EQ(sentence->selectedText(), TNMEA::Encode("PKXR,SET,SAVEX"));
-    TypeAtPace("PKXR,GET,VER");
+    TypeAtPace("PKXR,GET,VER", kKeyGapMs);
     ASSERT_TRUE(PausedFor("$PKXR,GET,VER*06"));
     EXPECT_EQ(QApplication::focusWidget(), sentence);
     EXPECT_EQ(Editor(TPage::kColCommand, 0), sentence);
