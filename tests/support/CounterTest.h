@@ -3,10 +3,14 @@
 // Fixture for the counter tests: a shown counter whose change notifications are counted.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 template <class TCounter>
@@ -36,6 +40,51 @@ protected:
         QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, distance), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(over ? over : FCounter->NumberBox(), &event);
+    }
+
+    // A value given beyond the limit shows as the limit; whatever the user enters then is the
+    // counter's value and is reported, also when the box showed it already. Enter or a focus loss
+    // alone enter nothing.
+    void CheckEnteredValuesAreTaken()
+    {
+        TNumberBox* box = FCounter->NumberBox();
+        struct Case {
+            const char* what;
+            std::function<void()> act;
+            double kept;
+        } const cases[] = {
+            {"the shown number typed over it", [&] {
+                 QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(box, "30");
+             }, 30},
+            {"its last digit typed over itself", [&] {
+                 QTest::keyClick(box, Qt::Key_End);
+                 QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+                 QTest::keyClicks(box, "0");
+             }, 30},
+            {"the shown number pasted over it", [&] {
+                 QApplication::clipboard()->setText(QStringLiteral("30"));
+                 QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+             }, 30},
+            {"a wheel notch against the limit", [&] { Wheel(120); }, 30},
+            {"the arrow up against the limit", [&] { QTest::mouseClick(FCounter->UpDown()->UpButton(), Qt::LeftButton); }, 30},
+            {"Enter alone", [&] { QTest::keyClick(box, Qt::Key_Return); }, 255},
+        };
+        FCounter->SetMaxValue(30);
+        double reported = -1;
+        FCounter->OnChanged = [&](QObject*) { reported = FCounter->GivenValue(); };
+        for (const Case& c : cases) {
+            FCounter->SetValue(255);
+            reported = -1;
+            c.act();
+            EXPECT_EQ(FCounter->Value(), 30) << c.what;
+            EXPECT_EQ(FCounter->GivenValue(), c.kept) << c.what;
+            if (c.kept != 255) {
+                EXPECT_EQ(reported, c.kept) << c.what << ": reported";
+            }
+        }
+        FCounter->OnChanged = nullptr;
     }
 
     std::unique_ptr<TCounter> FCounter;

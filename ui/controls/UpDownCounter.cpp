@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -36,6 +37,13 @@ TNumberBox::TNumberBox(QWidget* parent)
     connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
         if (OnChange)
             OnChange();
+    });
+    // The line edit tells its user's edits before their text change, which the spin box (connected
+    // first) interprets before this runs.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { FEdited = true; });
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (std::exchange(FEdited, false) && OnEdited)
+            OnEdited();
     });
 }
 
@@ -208,6 +216,11 @@ TCustomUpDownCounter::TCustomUpDownCounter(QWidget* owner, bool reportEqual)
         event->accept();
         WheelStep(event->angleDelta().y());
     };
+    // What the user enters is taken, also when the box already showed it.
+    FNumberBox->OnEdited = [this] {
+        TakeShownValue();
+        ReportTaken();
+    };
     FUpDown->setObjectName(QStringLiteral("FUpDown"));
     FUpDown->OnClick = [this] { FUpDownClick(); };
     SetMinValue(0);
@@ -222,6 +235,7 @@ TCustomUpDownCounter::~TCustomUpDownCounter()
     FNumberBox->OnExit = nullptr;
     FNumberBox->OnKeyPress = nullptr;
     FNumberBox->OnWheel = nullptr;
+    FNumberBox->OnEdited = nullptr;
     FUpDown->OnClick = nullptr;
 }
 
@@ -336,7 +350,7 @@ void TCustomUpDownCounter::SyncPosition()
 
 void TCustomUpDownCounter::FUpDownClick()
 {
-    FGivenValue.reset();
+    TakeShownValue();
     const double position = FUpDown->Position();
     switch (Mode()) {
     case nbmInteger:
@@ -354,8 +368,23 @@ void TCustomUpDownCounter::FUpDownClick()
 
 void TCustomUpDownCounter::Changed()
 {
+    FTakenUnreported = false;
     if (OnChanged)
         OnChanged(this);
+}
+
+void TCustomUpDownCounter::TakeShownValue()
+{
+    if (!FGivenValue)
+        return;
+    FGivenValue.reset();
+    FTakenUnreported = true;
+}
+
+void TCustomUpDownCounter::ReportTaken()
+{
+    if (FTakenUnreported)
+        Changed();
 }
 
 void TCustomUpDownCounter::wheelEvent(QWheelEvent* event)
@@ -368,10 +397,11 @@ void TCustomUpDownCounter::WheelStep(int distance)
 {
     const int notches = distance / kWheelNotch; // truncates toward zero
     if (notches != 0) {
-        FGivenValue.reset();
+        TakeShownValue();
         FNumberBox->SetValue(Value() + notches);
     }
     SyncPosition();
+    ReportTaken(); // a turn against a limit moves nothing but still takes the value shown
 }
 
 QString TCustomUpDownCounter::NumberBoxModeToStr(TNumberBoxMode mode)

@@ -42,6 +42,8 @@ public:
     std::function<void()> OnExit;
     std::function<void(int key)> OnKeyPress;
     std::function<void(QWheelEvent* event)> OnWheel; // the counter's wheel handling
+    // Raised once the box has taken a text the user typed or pasted, whether its value changed or not.
+    std::function<void()> OnEdited;
 
     // The range the box holds when it has no limits.
     static constexpr double kUnlimited = 1e15;
@@ -58,6 +60,7 @@ private:
     double FMinValue = 0;
     double FMaxValue = 0;
     uint8_t FDecimal = 2;
+    bool FEdited = false; // the text's change comes from the user
 };
 
 // A pair of arrow buttons holding an integer position within [Min, Max]; each click steps it by
@@ -117,6 +120,9 @@ public:
     // show stays as it came until the user changes it.
     double GivenValue() const { return FGivenValue.value_or(Value()); }
     int64_t GivenValueInt() const;
+    // The value shown stands for itself from now on: a page shows something that holds no value
+    // of its own for this counter.
+    void ForgetGivenValue() { FGivenValue.reset(); }
     double ValueFloat() const { return FNumberBox->ValueFloat(); }
     void SetValueFloat(double value) { SetValue(value); }
     double ValueCurrency() const { return FNumberBox->ValueCurrency(); }
@@ -170,11 +176,16 @@ private:
     void WheelStep(int distance);
     void FUpDownClick();
     void Changed();
+    // The user changed the counter: a given value gives way to the value shown, which is then
+    // reported (ReportTaken) even when the arrow position stays.
+    void TakeShownValue();
+    void ReportTaken();
 
     bool FReportEqual;
     std::optional<double> FGivenValue;
     double FGivenShown = 0;     // what the box shows for the given value
     bool FSettingValue = false; // the box's change comes from SetValue
+    bool FTakenUnreported = false;
     int32_t FIntStep = 1;
     double FFloatStep = 0.1;
     int64_t FCurrencyStep = 1000;

@@ -42,6 +42,11 @@ TEST_F(ManualUpDownCounterTest, WheelBelowOneNotchReportsOnlyWithinLimits)
     EXPECT_EQ(FCounter->UpDown()->Position(), 8);
 }
 
+TEST_F(ManualUpDownCounterTest, WhatTheUserEntersIsTakenEvenWhenTheBoxShowedItAlready)
+{
+    CheckEnteredValuesAreTaken();
+}
+
 TEST_F(ManualUpDownCounterTest, ValueIntIsThirtyTwoBits)
 {
     FCounter->SetMaxValue(1e12);

@@ -176,6 +176,11 @@ TEST_F(UpDownCounterTest, AValueTheBoxCannotShowIsKeptAsGivenUntilTheCounterIsCh
     EXPECT_DOUBLE_EQ(FCounter->GivenValue(), 2.5);
 }
 
+TEST_F(UpDownCounterTest, WhatTheUserEntersIsTakenEvenWhenTheBoxShowedItAlready)
+{
+    CheckEnteredValuesAreTaken();
+}
+
 TEST_F(UpDownCounterTest, LimitsOfZeroAndZeroHoldNothingAndTheArrowsStepFromTheValue)
 {
     FCounter->SetMaxValue(0);
