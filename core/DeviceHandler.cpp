@@ -99,6 +99,8 @@ void TDeviceHandler::ClearDevices()
 
 void TDeviceHandler::NotifyReleasing(const TDeviceData* LDev)
 {
+    // A later device may be given the same address.
+    FUnreadable.removeIf([LDev](const TUnreadablePosition& p) { return p.Device == LDev; });
     // Pages that show the device let go of it before it is freed.
     TMainThread::Synchronize([this, LDev] { FObservers.Notify([LDev](IDeviceHandler* o) { o->DeviceReleasing(LDev); }); });
 }
@@ -180,14 +182,22 @@ namespace {
 const QString kErrors = QStringLiteral("Errors");
 
 // Built by concatenation: validation runs after every edit and may word thousands of findings.
-QString mmsiTitle(int32_t device)
+// The errors of one field of a device (the MMSI, a position).
+QString fieldTitle(int32_t device, const QString& field)
 {
-    return QStringLiteral("Aton ") + QString::number(device) + QStringLiteral(" --> MMSI");
+    return QStringLiteral("Aton ") + QString::number(device) + QStringLiteral(" --> ") + field;
 }
 
-QString mmsiMetaData(int32_t device)
+QString fieldMetaData(int32_t device, const QString& field)
 {
-    return QStringLiteral("DeviceData;") + QString::number(device) + QStringLiteral(",MMSI");
+    return QStringLiteral("DeviceData;") + QString::number(device) + QLatin1Char(',') + field;
+}
+
+const QString kMMSIField = QStringLiteral("MMSI");
+
+QString positionField(E_CoordType type)
+{
+    return type == CT_Latitude ? QStringLiteral("Latitude") : QStringLiteral("Longitude");
 }
 
 QString scheduleTitle(const TScheduleErrList& e)
@@ -235,6 +245,7 @@ struct TDeviceHandler::TErrorTexts {
         , InvalidDestinationMMSI(lang.GetValue(kErrors, QStringLiteral("InvalidDestinationMMSI")))
         , OverlappingStartSlot(lang.GetValue(kErrors, QStringLiteral("OverlappingStartSlot")))
         , Channel(lang.GetValue(QStringLiteral("General"), QStringLiteral("Channel")))
+        , InvalidCoordinate(lang.GetValue(kErrors, QStringLiteral("InvalidCoordinate")))
     {
     }
     QString InvalidMMSI;
@@ -246,6 +257,7 @@ struct TDeviceHandler::TErrorTexts {
     QString InvalidDestinationMMSI;
     QString OverlappingStartSlot;
     QString Channel;
+    QString InvalidCoordinate;
 };
 
 void TDeviceHandler::CheckErrors()
@@ -268,6 +280,7 @@ void TDeviceHandler::CheckErrors()
 
     const TErrorTexts texts(*FLanguage);
     CheckErrorMMSI(texts);
+    CheckUnreadablePositions(texts);
     CheckErrorSchedulingMsg(schedules, texts);
     FErrList->EndUpdate();
 }
@@ -320,7 +333,7 @@ void TDeviceHandler::CheckErrorMMSI(const TErrorTexts& texts)
     for (int32_t i = 0; i < DeviceCount(); ++i) {
         const uint64_t mmsi = FDevices[size_t(i)]->MMSI;
         if (mmsi == 0) {
-            AddError(mmsiTitle(i), texts.InvalidMMSI + QStringLiteral(": 000000000"), mmsiMetaData(i));
+            AddError(fieldTitle(i, kMMSIField), texts.InvalidMMSI + QStringLiteral(": 000000000"), fieldMetaData(i, kMMSIField));
             continue;
         }
         QList<int32_t>& list = holders[uint32_t(mmsi)];
@@ -338,8 +351,36 @@ void TDeviceHandler::CheckErrorMMSI(const TErrorTexts& texts)
             names << QStringLiteral("AtoN ") + QString::number(i);
         const QString message = texts.DuplicateMMSI + QStringLiteral(": ") + QString::number(mmsi).rightJustified(9, QChar('0'))
             + QStringLiteral(" ") + texts.Devices + QStringLiteral(": ") + names.join(QStringLiteral(", "));
-        AddError(mmsiTitle(list[1]), message, mmsiMetaData(list[1]));
+        AddError(fieldTitle(list[1], kMMSIField), message, fieldMetaData(list[1], kMMSIField));
     }
+}
+
+bool TDeviceHandler::SetUnreadablePosition(const TDeviceData* LDev, E_CoordType LType, const QString& LText)
+{
+    for (TUnreadablePosition& p : FUnreadable)
+        if (p.Device == LDev && p.Type == LType) {
+            if (p.Text == LText)
+                return false;
+            p.Text = LText;
+            return true;
+        }
+    FUnreadable.append({LDev, LType, LText});
+    return true;
+}
+
+bool TDeviceHandler::ClearUnreadablePosition(const TDeviceData* LDev, E_CoordType LType)
+{
+    return FUnreadable.removeIf([=](const TUnreadablePosition& p) { return p.Device == LDev && p.Type == LType; }) > 0;
+}
+
+void TDeviceHandler::CheckUnreadablePositions(const TErrorTexts& texts)
+{
+    for (int32_t i = 0; i < DeviceCount(); ++i)
+        for (const E_CoordType type : {CT_Latitude, CT_Longitude})
+            for (const TUnreadablePosition& p : std::as_const(FUnreadable))
+                if (p.Device == FDevices[size_t(i)].get() && p.Type == type)
+                    AddError(fieldTitle(i, positionField(type)), texts.InvalidCoordinate + QStringLiteral(": ") + p.Text,
+                             fieldMetaData(i, positionField(type)));
 }
 
 void TDeviceHandler::CheckErrorSchedulingMsg(const QList<TScheduleErrList>& LLstSchedule, const TErrorTexts& texts)

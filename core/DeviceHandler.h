@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CoordinateEdit.h"
 #include "core/DeviceData.h"
 #include "core/InterfacedObject.h"
 
@@ -137,6 +138,12 @@ public:
     // findings, in one error list update. Other errors in the list are left alone.
     void CheckErrors();
 
+    // A position the user entered for a device that could not be read (the device keeps the one it
+    // holds): CheckErrors reports it as an error of that device and field until it is cleared, the
+    // device leaves the list or another text of the field is set. Both give whether anything changed.
+    bool SetUnreadablePosition(const TDeviceData* LDev, E_CoordType LType, const QString& LText);
+    bool ClearUnreadablePosition(const TDeviceData* LDev, E_CoordType LType);
+
     // Appends the channel A and B schedules of one message; LRow counts the messages of a device.
     static void AppendScheduleData(QList<TScheduleErrList>& LLstSchedule, int32_t& LRow, int32_t LDev, int32_t LMsgID,
                                    int32_t LIdx, const TMessage& LMsg);
@@ -173,7 +180,13 @@ private:
     ~TDeviceHandler();
 
     struct TErrorTexts;
+    struct TUnreadablePosition {
+        const TDeviceData* Device; // not dereferenced: only compared with the list's devices
+        E_CoordType Type;
+        QString Text;
+    };
     void CheckErrorMMSI(const TErrorTexts& texts);
+    void CheckUnreadablePositions(const TErrorTexts& texts);
     void CheckErrorSchedulingMsg(const QList<TScheduleErrList>& LLstSchedule, const TErrorTexts& texts);
     void NotifyReleasing(const TDeviceData* LDev);
     void AddError(const QString& LSourceTitle, const QString& LErrorMessage, const QString& LMetaData);
@@ -182,6 +195,7 @@ private:
     uint64_t FAtoNStation = 0;
     TErrorList* FErrList = nullptr;
     QList<uint64_t> FCurErrors;
+    QList<TUnreadablePosition> FUnreadable;
     TObserverList<IDeviceHandler> FObservers;
     std::vector<std::unique_ptr<TDeviceData>> FDevices;
 };

@@ -288,7 +288,7 @@ TEST(ShippedLanguages, EnglishIsOfferedAndMatchesTheReferenceKeyForKey)
                                        {"Errors", "InvalidMMSI"}, {"Errors", "DuplicateMMSI"}, {"Errors", "Devices"},
                                        {"Errors", "InvalidInterval"}, {"Errors", "InvalidTooShort"},
                                        {"Errors", "NoNegativeValues"}, {"Errors", "InvalidDestinationMMSI"},
-                                       {"Errors", "OverlappingStartSlot"}})
+                                       {"Errors", "OverlappingStartSlot"}, {"Errors", "InvalidCoordinate"}})
         EXPECT_FALSE(lang->GetValue(section, key).isEmpty()) << section << "/" << key;
     TLanguage::ReleaseInstance();
 }

@@ -186,4 +186,73 @@ TEST_F(EndToEndWindowDevicePage, AThresholdTypedAtAPersonsPaceIsWrittenAndThePos
     EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
 }
 
+// A latitude the edit cannot read is an error of its device and field and holds Write back, also
+// when Write is pressed before the edit has read it; a text it reads is stored and written.
+TEST_F(EndToEndWindowDevicePage, AnUnreadableLatitudeIsAnErrorAndHoldsWriteBack)
+{
+    StartWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    const TStationConfig given = station.Config();
+    auto* write = Find<QPushButton>("btnAtoNWrite");
+    TErrorList* errors = TErrorList::GetInstance();
+    const auto errorText = [&] {
+        QStringList found;
+        for (const TErrorEntry& e : errors->Errors())
+            found << e.SourceTitle + " | " + e.MetaData;
+        return found.join(" / ");
+    };
+    const QString latitudeError = "Aton 0 --> Latitude | DeviceData;0,Latitude";
+
+    struct Case {
+        const char* what;
+        const char* typed;
+        double stored; // the device's latitude afterwards
+        bool error;
+    } const cases[] = {
+        {"valid", "53°35.5000N", 53 + 35.5 / 60, false},
+        {"fewer decimals", "53°31.5N", 53 + 35.5 / 60, true},
+        {"valid again", "5336.0000,N", 53.6, false},
+        {"lower-case hemisphere", "53°40.0000n", 53.6, true},
+        {"empty", "", 53.6, true},
+        {"out of range", "91.0000000", 53.6, true},
+        {"degrees", "53.7", 53.7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypeInto(Page()->fldAtoNLatitude->fldCoord(), c.typed);
+        ServeFor(kReadDelayMs * 5);
+        EXPECT_NEAR(handler->Device(0)->Latitude, c.stored, 1e-9);
+        EXPECT_EQ(errorText(), c.error ? latitudeError : QString());
+        EXPECT_EQ(write->isEnabled(), !c.error);
+    }
+
+    // Pressed while the edit still waits to read what was typed: nothing goes out.
+    Page()->fldAtoNLatitude->SetReadDelay(kHeldReadDelayMs);
+    TypeInto(Page()->fldAtoNLatitude->fldCoord(), "53°31.5N");
+    ASSERT_TRUE(write->isEnabled());
+    const int received = int(station.Received().size());
+    Click("btnAtoNWrite");
+    ServeFor(kReadDelayMs * 5);
+    EXPECT_EQ(errorText(), latitudeError);
+    EXPECT_FALSE(write->isEnabled());
+    EXPECT_EQ(Text("lblLastCommandQueue"), TFormMain::kQueueRead);
+    EXPECT_EQ(int(station.Received().size()), received) << "nothing sent";
+    EXPECT_NEAR(handler->Device(0)->Latitude, 53.7, 1e-9);
+
+    // Mended, the latitude typed goes out.
+    TypeInto(Page()->fldAtoNLatitude->fldCoord(), "53°36.0000N");
+    Page()->fldAtoNLatitude->SetReadDelay(kReadDelayMs); // restarts the pending read
+    ServeFor(kReadDelayMs * 5);
+    ASSERT_TRUE(write->isEnabled());
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    TStationConfig written = given;
+    written.AtoNs[0].ACF[1] = "5336.0000";
+    EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
+    TErrorList::ReleaseInstance();
+}
+
 } // namespace

@@ -102,10 +102,11 @@ void TCoordinateEditControl::SetReadOnly(bool value)
 
 void TCoordinateEditControl::ShowCoord()
 {
-    SetInvalid(false);
     const QString text = TCoordinateEdit::CoordToStr(FCoord, FCoordType, FCoordFormat);
-    if (text != FFldCoord->text())
-        FFldCoord->setText(text);
+    if (text == FFldCoord->text())
+        return; // the same text: its reading stands
+    SetInvalid(false);
+    FFldCoord->setText(text);
 }
 
 void TCoordinateEditControl::ShowFormat()
@@ -125,14 +126,22 @@ void TCoordinateEditControl::SetInvalid(bool value)
 
 void TCoordinateEditControl::lblFormatClick()
 {
+    // Text typed is taken first; text that cannot be read stays for the user to mend.
+    ReportPending();
+    if (FInvalid)
+        return;
     FCoordFormat = NextFormat(FCoordFormat);
     ShowFormat();
+    // The same value in other words: reading it back would round it to the new format.
+    FShowingFormat = true;
     ShowCoord();
+    FShowingFormat = false;
 }
 
 void TCoordinateEditControl::fldCoordChange()
 {
-    FFieldChanged.start();
+    if (!FShowingFormat)
+        FFieldChanged.start();
 }
 
 void TCoordinateEditControl::ReportPending()
@@ -147,6 +156,8 @@ void TCoordinateEditControl::FieldChangedTimer()
     double value = FCoord;
     if (!ReadCoord(FFldCoord->text(), FCoordType, value, FCoordFormat)) {
         SetInvalid(true);
+        if (OnUnreadable)
+            OnUnreadable(this);
         return;
     }
     SetInvalid(false);

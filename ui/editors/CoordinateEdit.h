@@ -14,7 +14,8 @@ class QLineEdit;
 // on the name switches to the next form. Typed text is read after a pause in whichever of the four
 // forms it is written (TCoordinateEdit's conversions) and reported. Text that holds no position of
 // its kind (unreadable, a latitude beyond ±90, a longitude beyond ±180) marks the field red and is
-// not reported: the previous value stays. So setting Coord to such a value is not echoed either.
+// reported as unreadable instead: the previous value stays. So setting Coord to such a value is not
+// echoed as a change either. Switching the format rewrites the text only: nothing is read back.
 class TCoordinateEditControl : public QWidget {
 public:
     using TOnChanged = std::function<void(QObject* Sender)>;
@@ -50,6 +51,8 @@ public:
     static bool ReadCoord(const QString& text, E_CoordType type, double& value, E_CoordFormat& format);
 
     TOnChanged OnChanged;
+    // Raised when a reading finds text that holds no position of the edit's kind; Coord is unchanged.
+    TOnChanged OnUnreadable;
 
     static constexpr int kReadDelayMs = 1000;
     static constexpr int kFieldWidth = 78;
@@ -76,4 +79,5 @@ private:
     E_CoordType FCoordType = CT_Longitude;
     double FCoord = 0;
     bool FInvalid = false;
+    bool FShowingFormat = false; // the text changes with the format, not with the value
 };

@@ -173,8 +173,10 @@ TFrameDeviceData::TFrameDeviceData(QWidget* owner)
     fldAtoNLatitude->SetCoordFormat(CF_DegMin);
     fldAtoNLongitude->SetCoordType(CT_Longitude);
     fldAtoNLongitude->SetCoordFormat(CF_DegMin);
-    fldAtoNLatitude->OnChanged = [this](QObject* Sender) { OnControlChanged(Sender); };
-    fldAtoNLongitude->OnChanged = [this](QObject* Sender) { OnControlChanged(Sender); };
+    for (TCoordinateEditControl* edit : {fldAtoNLatitude, fldAtoNLongitude}) {
+        edit->OnChanged = [this](QObject* Sender) { OnControlChanged(Sender); };
+        edit->OnUnreadable = [this](QObject* Sender) { CoordUnreadable(Sender); };
+    }
     OnModeChanged(nullptr);
 
     FrameDimension->OnChanged = [this](QObject* Sender) { OnControlChanged(Sender); };
@@ -207,10 +209,13 @@ TFrameDeviceData::TFrameDeviceData(QWidget* owner)
 
 TFrameDeviceData::~TFrameDeviceData()
 {
+    ForgetUnreadablePosition();
     FDeviceData = nullptr;
     FrameDimension->OnChanged = nullptr;
-    fldAtoNLatitude->OnChanged = nullptr;
-    fldAtoNLongitude->OnChanged = nullptr;
+    for (TCoordinateEditControl* edit : {fldAtoNLatitude, fldAtoNLongitude}) {
+        edit->OnChanged = nullptr;
+        edit->OnUnreadable = nullptr;
+    }
     for (TUpDownCounter* counter : {udPageID, udOffPosThresh, udDirOfImpact})
         counter->OnChanged = nullptr;
     MessageTable->OnCellChanged = nullptr;
@@ -436,12 +441,17 @@ void TFrameDeviceData::BuildMessages(QGridLayout* page)
 void TFrameDeviceData::SetDeviceData(TDeviceData* value)
 {
     ReportPendingPosition();
+    const bool another = value != FDeviceData;
+    // Text the coordinate edits could not read belongs to the device shown until now: it goes.
+    const bool forgotten = another && ForgetUnreadablePosition();
     FDeviceData = value;
-    if (!FDeviceData)
-        return;
-    if (FDeviceData->TypeOfAtoN < 0)
-        FDeviceData->TypeOfAtoN = 0;
-    UpdateControls();
+    if (FDeviceData) {
+        if (FDeviceData->TypeOfAtoN < 0)
+            FDeviceData->TypeOfAtoN = 0;
+        FillControls(another);
+    }
+    if (forgotten)
+        FDeviceHandler->CheckErrors();
 }
 
 void TFrameDeviceData::DeviceReleasing(const TDeviceData* LDev)
@@ -496,6 +506,11 @@ int32_t TFrameDeviceData::ChannelOf(const QComboBox* box, int32_t LStored) const
 
 void TFrameDeviceData::UpdateControls()
 {
+    FillControls(false);
+}
+
+void TFrameDeviceData::FillControls(bool LAnotherDevice)
+{
     if (!FDeviceData)
         return;
     ReportPendingPosition();
@@ -541,10 +556,13 @@ void TFrameDeviceData::UpdateControls()
     // writes nothing: it would write the whole page back into a device the user has not touched
     // (the addressed MMSI, the inland page ID and status, types beyond the list). The marker goes
     // to the position at once instead.
+    // Text that an edit could not read stays while its device is shown, for the user to mend.
     FBlockLatFld = {};
     FBlockLonFld = {};
-    SetCoordEdit(fldAtoNLatitude, d.Latitude, ceShown);
-    SetCoordEdit(fldAtoNLongitude, d.Longitude, ceShown);
+    if (LAnotherDevice || !fldAtoNLatitude->Invalid())
+        SetCoordEdit(fldAtoNLatitude, d.Latitude, ceShown);
+    if (LAnotherDevice || !fldAtoNLongitude->Invalid())
+        SetCoordEdit(fldAtoNLongitude, d.Longitude, ceShown);
     SetNominalPosition(2, d.Longitude, d.Latitude);
     // 11. - 13.
     UpdateOffPosBehaviours();
@@ -637,6 +655,8 @@ void TFrameDeviceData::UpdateDeviceData(QObject* Sender)
 void TFrameDeviceData::OnControlChanged(QObject* Sender)
 {
     const bool coordEdit = Sender == fldAtoNLatitude || Sender == fldAtoNLongitude;
+    if (coordEdit)
+        ReportCoordState(static_cast<TCoordinateEditControl*>(Sender)); // its text was read
     const ECoordEcho echo = coordEdit ? TakeCoordEcho(Sender) : ceNone;
     // The edit's read-back of the position a display set: nothing to write back.
     if (echo == ceShown)
@@ -763,6 +783,7 @@ void TFrameDeviceData::SetCoordEdit(TCoordinateEditControl* edit, double value, 
     const QString before = edit->fldCoord()->text();
     edit->SetCoord(value);
     const QString after = edit->fldCoord()->text();
+    ReportCoordState(edit);
     if (after == before)
         return;
     owed = {};
@@ -770,6 +791,34 @@ void TFrameDeviceData::SetCoordEdit(TCoordinateEditControl* edit, double value, 
     E_CoordFormat format = edit->CoordFormat();
     if (LEcho != ceNone && TCoordinateEditControl::ReadCoord(after, edit->CoordType(), read, format))
         owed = {LEcho, read};
+}
+
+void TFrameDeviceData::CoordUnreadable(QObject* Sender)
+{
+    auto* edit = static_cast<TCoordinateEditControl*>(Sender);
+    // The edit reports its latest text only: a report it owed for a value set is settled.
+    (edit == fldAtoNLatitude ? FBlockLatFld : FBlockLonFld) = {};
+    ReportCoordState(edit);
+}
+
+void TFrameDeviceData::ReportCoordState(TCoordinateEditControl* edit)
+{
+    if (!FDeviceData)
+        return;
+    const bool changed = edit->Invalid()
+                             ? FDeviceHandler->SetUnreadablePosition(FDeviceData, edit->CoordType(), edit->fldCoord()->text())
+                             : FDeviceHandler->ClearUnreadablePosition(FDeviceData, edit->CoordType());
+    if (changed)
+        FDeviceHandler->CheckErrors();
+}
+
+bool TFrameDeviceData::ForgetUnreadablePosition()
+{
+    if (!FDeviceData)
+        return false;
+    const bool latitude = FDeviceHandler->ClearUnreadablePosition(FDeviceData, CT_Latitude);
+    const bool longitude = FDeviceHandler->ClearUnreadablePosition(FDeviceData, CT_Longitude);
+    return latitude || longitude;
 }
 
 TFrameDeviceData::ECoordEcho TFrameDeviceData::TakeCoordEcho(QObject* Sender)
@@ -850,7 +899,9 @@ void TFrameDeviceData::MarkErrorControls()
         bool ok = false;
         if (items.size() < 2 || items[0].toInt(&ok) != device || !ok)
             continue;
-        if (QWidget* control = ErrorControl(items))
+        // The coordinate edits mark text they cannot read themselves.
+        QWidget* control = ErrorControl(items);
+        if (control && control != fldAtoNLatitude->fldCoord() && control != fldAtoNLongitude->fldCoord())
             SetBaseColor(control, kErrorColor);
     }
 }
@@ -862,6 +913,10 @@ QWidget* TFrameDeviceData::ErrorControl(const QStringList& LItems) const
     const QString& field = LItems[1];
     if (field == QLatin1String("MMSI"))
         return fldAtoNMMSI;
+    if (field == QLatin1String("Latitude"))
+        return fldAtoNLatitude->fldCoord();
+    if (field == QLatin1String("Longitude"))
+        return fldAtoNLongitude->fldCoord();
     if (LItems.size() < 6)
         return nullptr;
     bool rowOk = false;

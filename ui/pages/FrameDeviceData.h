@@ -158,6 +158,8 @@ private:
     void BuildNominalPosition(QGridLayout* page);
     void BuildMessages(QGridLayout* page);
     QGroupBox* NewGroup(const char* name, const QString& title, const char* helpName, const char* anchor);
+    // LAnotherDevice: the device was not shown just before, so nothing typed for it stays.
+    void FillControls(bool LAnotherDevice);
     void UpdateDeviceData(QObject* Sender);
     void OnControlChanged(QObject* Sender);
     void OnModeChanged(QObject* Sender);
@@ -171,6 +173,11 @@ private:
     void SetNominalPosition(int LMode, double LLon, double LLat);
     void SetCoordEdit(TCoordinateEditControl* edit, double value, ECoordEcho LEcho);
     ECoordEcho TakeCoordEcho(QObject* Sender);
+    void CoordUnreadable(QObject* Sender);
+    // Tells the device handler whether the edit holds text it cannot read, for the device shown.
+    void ReportCoordState(TCoordinateEditControl* edit);
+    // Drops what the edits could not read for the device shown; whether there was any.
+    bool ForgetUnreadablePosition();
     void btnCurrentPosClick();
     void lblPosDblClick();
     void MarkErrorControls();

@@ -242,8 +242,11 @@ void TFormMain::ReadClicked()
 
 void TFormMain::WriteClicked()
 {
-    // The queue takes the device list as it is now: a position still being typed goes with it.
+    // The queue takes the device list as it is now: a position still being typed goes with it, and
+    // one that cannot be read is an error that holds the write back.
     FFrameDeviceData->ReportPendingPosition();
+    if (!FErrorList->Errors().isEmpty())
+        return;
     ExecuteQueue(CreateWriteQueue(*FDeviceHandler), [this] {
         if (FDiagOn)
             FKeepGPSOutStates = FDeviceHandler->GPSOutStates;

@@ -58,7 +58,7 @@ protected:
             "Errors": {"InvalidMMSI": "BadMMSI", "DuplicateMMSI": "DupMMSI", "Devices": "Devs",
                        "InvalidInterval": "BadInterval", "InvalidTooShort": "TooShort",
                        "NoNegativeValues": "NoStart", "InvalidDestinationMMSI": "BadDest",
-                       "OverlappingStartSlot": "Overlap"}}})");
+                       "OverlappingStartSlot": "Overlap", "InvalidCoordinate": "BadCoord"}}})");
         file.close();
         FLanguage = TLanguage::GetInstance();
         FLanguage->SetLanguagePath(FDir.path());
@@ -133,6 +133,27 @@ TEST_F(CheckErrorsTest, MMSIsCompareByTheirLow32Bits)
     addDevice(992000001ull);
     EXPECT_EQ(check(),
               QList<Finding>({{"Aton 1 --> MMSI", "DupMMSI: 992000001 Devs: AtoN 0, AtoN 1", "DeviceData;1,MMSI"}}));
+}
+
+// A position entered for a device that could not be read is an error of that device and field
+// until it is cleared or the device leaves the list; the index follows the device.
+TEST_F(CheckErrorsTest, UnreadablePositionsAreErrorsOfTheirDeviceAndField)
+{
+    TDeviceData& first = addDevice(1);
+    TDeviceData& second = addDevice(2);
+    EXPECT_TRUE(FHandler->SetUnreadablePosition(&second, CT_Longitude, "8°15.0000w"));
+    EXPECT_TRUE(FHandler->SetUnreadablePosition(&second, CT_Latitude, "53°31.5N"));
+    EXPECT_FALSE(FHandler->SetUnreadablePosition(&second, CT_Latitude, "53°31.5N")) << "nothing new";
+    EXPECT_TRUE(FHandler->SetUnreadablePosition(&first, CT_Latitude, ""));
+    EXPECT_EQ(check(), QList<Finding>({
+                           {"Aton 0 --> Latitude", "BadCoord: ", "DeviceData;0,Latitude"},
+                           {"Aton 1 --> Latitude", "BadCoord: 53°31.5N", "DeviceData;1,Latitude"},
+                           {"Aton 1 --> Longitude", "BadCoord: 8°15.0000w", "DeviceData;1,Longitude"},
+                       }));
+    EXPECT_TRUE(FHandler->ClearUnreadablePosition(&second, CT_Longitude));
+    EXPECT_FALSE(FHandler->ClearUnreadablePosition(&second, CT_Longitude));
+    FHandler->RemoveDevice(&first);
+    EXPECT_EQ(check(), QList<Finding>({{"Aton 0 --> Latitude", "BadCoord: 53°31.5N", "DeviceData;0,Latitude"}}));
 }
 
 struct ScheduleCase {

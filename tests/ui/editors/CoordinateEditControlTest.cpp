@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -64,7 +65,15 @@ protected:
             ++FChanges;
             FReported = FEdit->Coord();
         };
+        FEdit->OnUnreadable = [this](QObject* sender) {
+            EXPECT_EQ(sender, FEdit.get());
+            EXPECT_TRUE(FEdit->Invalid());
+            ++FUnreadable;
+        };
     }
+
+    // The unreadable reports since the last call.
+    int Unreadable() { return std::exchange(FUnreadable, 0); }
 
     // Waits for the read after the last change of the text; returns the reports it brought.
     int Settle()
@@ -86,6 +95,7 @@ protected:
 
     std::unique_ptr<TCoordinateEditControl> FEdit;
     int FChanges = 0;
+    int FUnreadable = 0;
     double FReported = 0;
 };
 
@@ -119,6 +129,41 @@ TEST_F(CoordinateEditControlTest, FourClicksOnTheLabelComeBackUnchanged)
     EXPECT_EQ(FEdit->Coord(), -33.8568);
 }
 
+// The format changes what is shown, never the value: the new text is not read back (it would
+// round the value to the new format) and nothing is reported.
+TEST_F(CoordinateEditControlTest, AFormatClickRewritesTheTextOnly)
+{
+    FEdit->SetCoordType(CT_Latitude);
+    FEdit->SetCoordFormat(CF_Min600000);
+    FEdit->SetCoord(53.123456789);
+    Settle();
+    const double value = FEdit->Coord();
+    for (const char* text : {"53.1234567", "53°07.4074N", "5307.4074,N", "31874074"}) {
+        QTest::mouseClick(FEdit->lblFormat(), Qt::LeftButton);
+        EXPECT_EQ(Field()->text(), text);
+        EXPECT_EQ(Settle(), 0) << text;
+        EXPECT_EQ(FEdit->Coord(), value) << text;
+    }
+
+    // Text typed and not yet read is read first, in its own form, then shown in the next one.
+    Type("10.5");
+    QTest::mouseClick(FEdit->lblFormat(), Qt::LeftButton);
+    EXPECT_EQ(FChanges, 1);
+    EXPECT_DOUBLE_EQ(FReported, 10.5);
+    EXPECT_EQ(FEdit->CoordFormat(), CF_DegMin);
+    EXPECT_EQ(Field()->text(), "10°30.0000N");
+    EXPECT_EQ(Settle(), 1);
+
+    // Text that cannot be read stays for the user to mend; the format stays with it.
+    Type("53°31.5N");
+    QTest::mouseClick(FEdit->lblFormat(), Qt::LeftButton);
+    EXPECT_EQ(Unreadable(), 1);
+    EXPECT_EQ(Field()->text(), "53°31.5N");
+    EXPECT_EQ(FEdit->CoordFormat(), CF_DegMin);
+    EXPECT_EQ(FEdit->lblFormat()->text(), "Deg. Min.");
+    EXPECT_EQ(Settle(), 0);
+}
+
 TEST_F(CoordinateEditControlTest, TypedTextSwitchesToItsFormatAfterThePause)
 {
     FEdit->show();
@@ -141,7 +186,7 @@ TEST_F(CoordinateEditControlTest, SettingTheValueTwiceReportsOnceForTheLastText)
     EXPECT_DOUBLE_EQ(FReported, -8.25);
 }
 
-TEST_F(CoordinateEditControlTest, UnreadableOrOutOfRangeTextTurnsRedAndReportsNothing)
+TEST_F(CoordinateEditControlTest, UnreadableOrOutOfRangeTextTurnsRedAndIsReportedAsUnreadable)
 {
     FEdit->show();
     FEdit->SetCoord(12.5);
@@ -152,6 +197,7 @@ TEST_F(CoordinateEditControlTest, UnreadableOrOutOfRangeTextTurnsRedAndReportsNo
     for (const QString text : {"361.0", "181.5", "-216600000", "12°3O.0000E", "x"}) {
         Type(text);
         EXPECT_EQ(Settle(), 0) << text.toStdString();
+        EXPECT_EQ(Unreadable(), 1) << text.toStdString();
         EXPECT_TRUE(FEdit->Invalid()) << text.toStdString();
         EXPECT_NE(Field()->palette().color(base), normal);
         EXPECT_EQ(FEdit->Coord(), 12.5) << text.toStdString();
@@ -160,6 +206,7 @@ TEST_F(CoordinateEditControlTest, UnreadableOrOutOfRangeTextTurnsRedAndReportsNo
 
     Type("12.75");
     EXPECT_EQ(Settle(), 1);
+    EXPECT_EQ(Unreadable(), 0);
     EXPECT_FALSE(FEdit->Invalid());
     EXPECT_EQ(Field()->palette().color(base), normal);
     EXPECT_DOUBLE_EQ(FReported, 12.75);
@@ -182,6 +229,10 @@ TEST_F(CoordinateEditControlTest, AStoredInvalidValueIsShownButNotEchoed)
     FEdit->SetCoord(TCoordinateEdit::kInvalidCoord);
     EXPECT_EQ(Field()->text(), "361.0000000");
     EXPECT_EQ(Settle(), 0);
+    EXPECT_EQ(Unreadable(), 1);
+    EXPECT_TRUE(FEdit->Invalid());
+    // Shown again, the same text stays as unreadable as it was.
+    FEdit->SetCoord(TCoordinateEdit::kInvalidCoord);
     EXPECT_TRUE(FEdit->Invalid());
 }
 

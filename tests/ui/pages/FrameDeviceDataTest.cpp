@@ -580,6 +580,72 @@ TEST_F(FrameDeviceDataTest, TypingIntoAnyFieldKeepsTheFocusThere)
     }
 }
 
+// A coordinate the edit cannot read is an error of its device and field, as long as the edit holds
+// it: refreshing the page keeps the text and the error, reading a text or showing another device
+// ends it. The device keeps the position it holds meanwhile.
+TEST_F(FrameDeviceDataTest, AnUnreadableCoordinateIsAnErrorOfItsDeviceAndField)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(1);
+    const QMap<QString, QString> before = Fields(*Device(1));
+    const auto errorList = [&] {
+        QStringList found;
+        for (const TErrorEntry& e : errors->Errors())
+            found << e.SourceTitle + " | " + e.ErrorMessage + " | " + e.MetaData;
+        return found;
+    };
+
+    TypeInto(page->fldAtoNLatitude->fldCoord(), "53°31.5N");
+    Settle();
+    EXPECT_EQ(errorList(), QStringList({"Aton 1 --> Latitude | Invalid coordinate: 53°31.5N | DeviceData;1,Latitude"}));
+    TypeInto(page->fldAtoNLongitude->fldCoord(), "8°16.0000w");
+    Settle();
+    EXPECT_EQ(errorList(), QStringList({"Aton 1 --> Latitude | Invalid coordinate: 53°31.5N | DeviceData;1,Latitude",
+                                        "Aton 1 --> Longitude | Invalid coordinate: 8°16.0000w | DeviceData;1,Longitude"}));
+    EXPECT_EQ(Fields(*Device(1)), before);
+
+    // The error leads to its field; a refresh of the page keeps what the user typed.
+    page->boxSyncLost->setFocus();
+    page->FocusErrorControl(QStringLiteral("1,Latitude").split(','));
+    EXPECT_EQ(QApplication::focusWidget(), page->fldAtoNLatitude->fldCoord());
+    page->UpdateControls();
+    Settle();
+    EXPECT_EQ(page->fldAtoNLatitude->fldCoord()->text(), "53°31.5N");
+    EXPECT_EQ(errorList().size(), 2);
+
+    // Read at last: stored, and its error goes.
+    TypeInto(page->fldAtoNLongitude->fldCoord(), "8°16.0000W");
+    Settle();
+    EXPECT_EQ(errorList(), QStringList({"Aton 1 --> Latitude | Invalid coordinate: 53°31.5N | DeviceData;1,Latitude"}));
+    EXPECT_NEAR(Device(1)->Longitude, -(8 + 16.0 / 60), 1e-9);
+
+    // Another device shown: the text and its error go, the device keeps its latitude.
+    Show(0);
+    EXPECT_TRUE(errors->Errors().isEmpty());
+    EXPECT_FALSE(page->fldAtoNLatitude->Invalid());
+    EXPECT_EQ(Device(1)->Latitude, 53.52);
+    Show(1);
+    EXPECT_EQ(page->fldAtoNLatitude->fldCoord()->text(), "53°31.2000N");
+    EXPECT_TRUE(errors->Errors().isEmpty());
+}
+
+// Changing the format of a coordinate changes what is shown, never the position stored.
+TEST_F(FrameDeviceDataTest, AFormatClickLeavesTheStoredPositionAlone)
+{
+    Device(0)->Latitude = 53.123456789;
+    Device(0)->Longitude = -8.987654321;
+    const QMap<QString, QString> before = Fields(*Device(0));
+    Show(0);
+    for (int i = 0; i < 4; ++i) {
+        QTest::mouseClick(page->fldAtoNLatitude->lblFormat(), Qt::LeftButton);
+        QTest::mouseClick(page->fldAtoNLongitude->lblFormat(), Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(Device(0)->Latitude, 53.123456789) << i;
+        EXPECT_EQ(Device(0)->Longitude, -8.987654321) << i;
+    }
+    EXPECT_EQ(Fields(*Device(0)), before);
+}
+
 TEST_F(FrameDeviceDataTest, AnMMSIOfFewerDigitsIsStoredAsTheNumberTyped)
 {
     struct Case {
