@@ -516,6 +516,9 @@ void TFrameDeviceData::FillControls(bool LAnotherDevice)
     ReportPendingPosition();
     FUpdatingControls = true;
     TDeviceData& d = *FDeviceData;
+    // A value a counter kept from the device shown before is not this device's.
+    udPageID->ForgetGivenValue();
+    udDirOfImpact->ForgetGivenValue();
     // 1. Mode and type
     if (d.FunctionType == FT_MARITIME) {
         rbtnModeMaritime->setChecked(true);

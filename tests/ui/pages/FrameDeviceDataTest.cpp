@@ -629,6 +629,76 @@ TEST_F(FrameDeviceDataTest, AnUnreadableCoordinateIsAnErrorOfItsDeviceAndField)
     EXPECT_TRUE(errors->Errors().isEmpty());
 }
 
+// A counter keeps a value it cannot show (a page ID beyond its range) only for the device it came
+// from: showing another device sets or clears it.
+TEST_F(FrameDeviceDataTest, ACountersRememberedValueBelongsToTheDeviceShown)
+{
+    for (const bool inlandFirst : {false, true}) {
+        SCOPED_TRACE(inlandFirst ? "after an inland device on page 3" : "shown alone");
+        TearDown();
+        SetUp();
+        TDeviceData* inland = Device(0);
+        inland->FunctionType = FT_RIS25;
+        inland->TypeOfAtoN = 0;
+        inland->AtoNStatus = (3 << 5) | 9;
+        if (inlandFirst)
+            Show(0);
+        Show(1);
+        page->rbtnModeInland->click();
+        Settle();
+        EXPECT_EQ(page->udPageID->Value(), 1);
+        EXPECT_EQ(Device(1)->FunctionType, FT_RIS25);
+        EXPECT_EQ(Device(1)->AtoNStatus, (1 << 5) | 4) << "page 1, the type shown";
+        EXPECT_EQ(Device(0)->AtoNStatus, (3 << 5) | 9);
+    }
+}
+
+// A value the user enters into a counter is stored, also when it is the one the counter showed in
+// place of the value the device holds.
+TEST_F(FrameDeviceDataTest, AValueTypedIntoACounterIsStoredEvenWhereItShowedItAlready)
+{
+    const auto retypeLastDigit = [](TCustomUpDownCounter* counter) {
+        QWidget* box = counter->NumberBox();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClicks(box, counter->NumberBox()->text().right(1));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TDeviceData&)> given;
+        std::function<void(TFrameDeviceData&)> act;
+        QMap<QString, QString> changed;
+    };
+    const Case cases[] = {
+        {"off position threshold 500, shown 100", [](TDeviceData& d) { d.OffPositionThreshold = 500; },
+         [&](TFrameDeviceData& p) { retypeLastDigit(p.udOffPosThresh); }, {{"OffPositionThreshold", "100"}}},
+        {"inland page 3, shown 1",
+         [](TDeviceData& d) {
+             d.FunctionType = FT_RIS25;
+             d.TypeOfAtoN = 0;
+             d.AtoNStatus = (3 << 5) | 9;
+         },
+         [&](TFrameDeviceData& p) { retypeLastDigit(p.udPageID); }, {{"AtoNStatus", QString::number((1 << 5) | 9)}}},
+        {"dimension A 600, shown 511", [](TDeviceData& d) { d.Dimension = {600, 5, 8, 1}; },
+         [&](TFrameDeviceData& p) { retypeLastDigit(p.FrameDimension->udDimA()); }, {{"DimensionA", "511"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(ShowActive(page.get()));
+        c.given(*Device(0));
+        QMap<QString, QString> expected = Fields(*Device(0));
+        Show(0);
+        c.act(*page);
+        Settle();
+        for (auto it = c.changed.begin(); it != c.changed.end(); ++it)
+            expected[it.key()] = it.value();
+        EXPECT_EQ(Fields(*Device(0)), expected);
+    }
+}
+
 // Changing the format of a coordinate changes what is shown, never the position stored.
 TEST_F(FrameDeviceDataTest, AFormatClickLeavesTheStoredPositionAlone)
 {
