@@ -785,6 +785,8 @@ void TFormMain::DeviceDataChanged()
 
 void TFormMain::AddDeviceClicked()
 {
+    // The copy takes the devices as the page shows them: a position still being typed is stored first.
+    FFrameDeviceData->ReportPendingPosition();
     auto device = std::make_unique<TDeviceData>();
     const auto& devices = FDeviceHandler->Devices();
     if (!devices.empty()) {

@@ -15,6 +15,7 @@
 #include "ui/window/FrameErrorListPage.h"
 #include "ui/window/SerialComControl.h"
 #include "ui/controls/ControlTable.h"
+#include "ui/editors/CoordinateEdit.h"
 #include "ui/map/Map.h"
 
 #include <QAction>
@@ -342,6 +343,27 @@ TEST_F(UnitMainTest, DeviceListHoldsSixteenEntriesAtMostAndKeepsEntryZero)
     EXPECT_TRUE(add->isEnabled());
     EXPECT_TRUE(errors->Errors().isEmpty());
     TErrorList::ReleaseInstance();
+    TDeviceHandler::ReleaseInstance();
+}
+
+// Add copies the last device as the page shows it: a position still waiting for the edit's read
+// delay is stored first, into the device it was typed for, and goes into the copy.
+TEST_F(UnitMainTest, AddCopiesThePositionStillBeingTyped)
+{
+    Start();
+    FWindow->show();
+    Find<QWidget>("tabDeviceSettings")->setEnabled(true); // as after the first queue
+    TDeviceHandler* handler = TDeviceHandler::GetInstance();
+    TFrameDeviceData* page = FWindow->FrameDeviceData();
+    ASSERT_EQ(page->DeviceData(), handler->Device(0));
+    page->fldAtoNLatitude->SetReadDelay(60000); // the read does not come while the test acts
+    page->fldAtoNLatitude->fldCoord()->selectAll();
+    QTest::keyClicks(page->fldAtoNLatitude->fldCoord(), "53°35.5000N");
+    Click("btnAddDevice");
+    ASSERT_EQ(handler->DeviceCount(), 2);
+    EXPECT_NEAR(handler->Device(0)->Latitude, 53 + 35.5 / 60, 1e-9);
+    EXPECT_NEAR(handler->Device(1)->Latitude, 53 + 35.5 / 60, 1e-9) << "the copy";
+    EXPECT_EQ(page->DeviceData(), handler->Device(1));
     TDeviceHandler::ReleaseInstance();
 }
 
