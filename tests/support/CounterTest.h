@@ -1,6 +1,9 @@
 #pragma once
 
-// Fixture for the counter tests: a shown counter whose change notifications are counted.
+// Fixture for the counter tests: a shown counter whose change notifications are counted; and how a
+// user retypes a counter's number.
+
+#include "ui/controls/UpDownCounter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +15,17 @@
 
 #include <functional>
 #include <memory>
+
+// The user types the last digit of the number a counter shows over itself: the text and the value
+// stay the same, but the user has entered it.
+inline void RetypeLastDigit(TCustomUpDownCounter* counter)
+{
+    TNumberBox* box = counter->NumberBox();
+    const QString last = box->text().right(1);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(box, last);
+}
 
 template <class TCounter>
 class TCounterTest : public testing::Test {
@@ -57,11 +71,7 @@ protected:
                  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
                  QTest::keyClicks(box, "30");
              }, 30},
-            {"its last digit typed over itself", [&] {
-                 QTest::keyClick(box, Qt::Key_End);
-                 QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
-                 QTest::keyClicks(box, "0");
-             }, 30},
+            {"its last digit typed over itself", [&] { RetypeLastDigit(FCounter.get()); }, 30},
             {"the shown number pasted over it", [&] {
                  QApplication::clipboard()->setText(QStringLiteral("30"));
                  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);

@@ -1,6 +1,7 @@
 #include "ui/controls/ControlTable.h"
 
 #include "core/MainThread.h"
+#include "tests/support/CounterTest.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WindowHelpers.h"
@@ -227,6 +228,13 @@ TEST_F(ControlTableTest, ACounterCellKeepsANumberItCannotShowUntilItIsChanged)
     EXPECT_EQ(FTable->GetValue(cCount, 0), "150");
     EXPECT_EQ(FTable->GetValue(cCount, 1), "8");
 
+    // Typed, the number shown is the cell's, also when the counter showed it already.
+    FChanged.clear();
+    RetypeLastDigit(counter());
+    EXPECT_EQ(FTable->GetValue(cCount, 0), "100");
+    EXPECT_EQ(FChanged, (std::vector<Event>{{cCount, 0}}));
+
+    FTable->SetValue(cCount, 0, "150");
     QTest::mouseClick(counter()->UpDown()->DownButton(), Qt::LeftButton);
     EXPECT_EQ(FTable->GetValue(cCount, 0), "99");
 }

@@ -2,6 +2,7 @@
 
 #include "ui/controls/ManualUpDownCounter.h"
 
+#include "tests/support/CounterTest.h"
 #include "tests/support/WindowHelpers.h"
 
 #include <QApplication>
@@ -335,6 +336,11 @@ TEST_F(FrameDimensionTest, ADimensionBeyondItsCounterStaysUntilThatCounterChange
     EXPECT_EQ(dims(), (std::vector<int32_t>{600, 21, 62, 70}));
     QTest::mouseClick(FFrame->udDimA()->UpDown()->DownButton(), Qt::LeftButton);
     EXPECT_EQ(dims(), (std::vector<int32_t>{510, 21, 62, 70}));
+
+    // Typed, the number shown is the dimension, also when the counter showed it already.
+    FFrame->SetDimD(70);
+    RetypeLastDigit(FFrame->udDimD());
+    EXPECT_EQ(dims(), (std::vector<int32_t>{510, 21, 62, 63}));
 }
 
 TEST_F(FrameDimensionTest, CountersFollowTheSizeOfTheFrame)

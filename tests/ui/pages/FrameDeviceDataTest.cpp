@@ -7,6 +7,7 @@
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/FrameDimension.h"
 #include "ui/editors/NameOfAtoN.h"
+#include "tests/support/CounterTest.h"
 #include "tests/support/FocusWalk.h"
 #include "tests/support/WindowHelpers.h"
 
@@ -658,11 +659,8 @@ TEST_F(FrameDeviceDataTest, ACountersRememberedValueBelongsToTheDeviceShown)
 TEST_F(FrameDeviceDataTest, AValueTypedIntoACounterIsStoredEvenWhereItShowedItAlready)
 {
     const auto retypeLastDigit = [](TCustomUpDownCounter* counter) {
-        QWidget* box = counter->NumberBox();
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_End);
-        QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
-        QTest::keyClicks(box, counter->NumberBox()->text().right(1));
+        counter->NumberBox()->setFocus();
+        RetypeLastDigit(counter);
     };
     struct Case {
         const char* what;

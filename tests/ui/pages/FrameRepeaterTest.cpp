@@ -1,5 +1,6 @@
 #include "ui/pages/FrameRepeater.h"
 
+#include "tests/support/CounterTest.h"
 #include "tests/support/FocusWalk.h"
 #include "tests/support/PageTest.h"
 #include "tests/support/QtPrinters.h"
@@ -141,6 +142,24 @@ TEST_F(FrameRepeaterTest, ValuesBeyondTheCountersStayUntilTheirOwnCellIsChanged)
         c.act();
         EXPECT_EQ(Record(), c.record) << c.what;
     }
+}
+
+// A guard time held beyond the counter (255, shown as 30): what the user types is stored, also
+// the number the counter showed.
+TEST_F(FrameRepeaterTest, AGuardTimeTypedIsStoredAlsoWhereTheCounterShowedIt)
+{
+    FHandler->Repeater.Message6 = {1, 255, 0};
+    FPage->UpdateControls();
+    TUpDownCounter* guard = Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6);
+    ASSERT_EQ(guard->Value(), 30);
+    QTest::keyClick(guard->NumberBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(guard->NumberBox(), "30");
+    EXPECT_EQ(Record(), "1/30/0 0/30/0 2/15/2.5 3/30/0");
+
+    FHandler->Repeater.Message6 = {1, 255, 0};
+    FPage->UpdateControls();
+    RetypeLastDigit(guard);
+    EXPECT_EQ(Record(), "1/30/0 0/30/0 2/15/2.5 3/30/0");
 }
 
 TEST_F(FrameRepeaterTest, TheRangeIsShownAndReadWithAPointWhateverTheLocale)
