@@ -99,10 +99,12 @@ void TDeviceHandler::ClearDevices()
 
 void TDeviceHandler::NotifyReleasing(const TDeviceData* LDev)
 {
-    // A later device may be given the same address.
-    FUnreadable.removeIf([LDev](const TUnreadablePosition& p) { return p.Device == LDev; });
-    // Pages that show the device let go of it before it is freed.
-    TMainThread::Synchronize([this, LDev] { FObservers.Notify([LDev](IDeviceHandler* o) { o->DeviceReleasing(LDev); }); });
+    // Pages that show the device let go of it before it is freed; what the user could not enter for
+    // it goes too, as a later device may be given the same address.
+    TMainThread::Synchronize([this, LDev] {
+        FUnreadable.removeIf([LDev](const TUnreadablePosition& p) { return p.Device == LDev; });
+        FObservers.Notify([LDev](IDeviceHandler* o) { o->DeviceReleasing(LDev); });
+    });
 }
 
 TDeviceData* TDeviceHandler::GetDevice(uint64_t LMMSI) const

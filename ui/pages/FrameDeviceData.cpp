@@ -558,8 +558,8 @@ void TFrameDeviceData::FillControls(bool LAnotherDevice)
     // An echo still owed belonged to the position shown before. The edits' echo of this display
     // writes nothing: it would write the whole page back into a device the user has not touched
     // (the addressed MMSI, the inland page ID and status, types beyond the list). The marker goes
-    // to the position at once instead.
-    // Text that an edit could not read stays while its device is shown, for the user to mend.
+    // to the position at once instead. Text that an edit could not read stays while its device is
+    // shown, for the user to mend.
     FBlockLatFld = {};
     FBlockLonFld = {};
     if (LAnotherDevice || !fldAtoNLatitude->Invalid())
