@@ -137,9 +137,36 @@ void TFrameTelegramList::NMEATelReceived(const QString& LTel, bool LCheckSumOk)
 void TFrameTelegramList::AddTelegram(const TTelParts& LParts)
 {
     const TAnalyseGNSS* gnss = FGlobalObjects->AnalyseGNSS();
-    if (const std::optional<TTelegramRow> row =
-            MakeRow(LParts, FDeviceHandler->DeviceCount() > 0, gnss->Latitude(), gnss->Longitude()))
+    const std::optional<TTelegramRow> row =
+        MakeRow(LParts, FDeviceHandler->DeviceCount() > 0, gnss->Latitude(), gnss->Longitude());
+    if (!row)
+        return;
+    // A row past the bound trims the oldest: a user reading older rows keeps reading the same ones.
+    if (FIsAtBottom || FData->rowCount() < TTelegramListModel::kMaxRows) {
         FData->AddRow(*row);
+        return;
+    }
+    const QModelIndex top = FList->indexAt(QPoint(0, 0));
+    const int offset = top.isValid() ? FList->visualRect(top).top() : 0;
+    const int before = FData->rowCount() + 1;
+    FData->AddRow(*row);
+    KeepTopRow(top.isValid() ? top.row() : 0, offset, before - FData->rowCount());
+}
+
+void TFrameTelegramList::KeepTopRow(int LTopRow, int LOffset, int LRemoved)
+{
+    if (LRemoved <= 0)
+        return;
+    if (LTopRow < LRemoved) {
+        FList->scrollToTop(); // the rows read are gone: the oldest that remain
+        return;
+    }
+    FList->scrollTo(FData->index(LTopRow - LRemoved, 0), QAbstractItemView::PositionAtTop);
+    // Scrolling by pixels may have shown the row in part.
+    if (LOffset != 0) {
+        QScrollBar* bar = FList->verticalScrollBar();
+        bar->setValue(bar->value() - LOffset);
+    }
 }
 
 void TFrameTelegramList::StartRepaintInterval()
@@ -205,6 +232,7 @@ void TFrameTelegramList::saveSettings()
 void TFrameTelegramList::grpTelListClick()
 {
     FData->Clear();
+    FIsAtBottom = true; // an empty list follows the rows to come
 }
 
 void TFrameTelegramList::listColumnClick(int LColumn)

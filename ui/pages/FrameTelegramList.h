@@ -194,6 +194,9 @@ protected:
 
 private:
     void AddTelegram(const TTelParts& LParts);
+    // After a trim removed LRemoved rows: the row that was at the top (LOffset pixels of it above
+    // the view) is there again, or the oldest row when it was removed.
+    void KeepTopRow(int LTopRow, int LOffset, int LRemoved);
     void grpTelListClick();
     void listColumnClick(int LColumn);
     void listResize();

@@ -436,33 +436,61 @@ TEST_F(FrameTelegramListPage, TheListFollowsTheNewestRowUntilTheUserScrollsAway)
 
 TEST_F(FrameTelegramListPage, TrimmingTheListLeavesAUserReadingOlderRowsWhereTheyAre)
 {
-    const QString sentence = Sentence("AIVDM,1,1,,A," + PositionPayload(5, 0, 1, 1));
     QTreeView* list = FPage->list();
     QScrollBar* bar = list->verticalScrollBar();
+    // Every row its own station, numbered in the order of arrival.
+    uint32_t station = 0;
     // Settles the page's interval: the list repainted, and scrolled when it follows.
     auto receive = [&](int count) {
         for (int i = 0; i < count; ++i)
-            Receive(sentence);
+            Receive(Sentence("AIVDM,1,1,,A," + PositionPayload(++station, 0, 1, 1)));
         QTRY_VERIFY(list->updatesEnabled());
     };
-    for (int i = 1; i < TTelegramListModel::kMaxRows; ++i)
-        Model()->AddRow(TTelegramRow{});
+    auto topStation = [&] {
+        const QModelIndex top = list->indexAt(QPoint(0, 0));
+        return top.isValid() ? Model()->Row(top.row()).StationID : 0u;
+    };
+    for (int i = 1; i < TTelegramListModel::kMaxRows; ++i) {
+        TTelegramRow row;
+        row.StationID = ++station;
+        Model()->AddRow(row);
+    }
     receive(1);
     ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kMaxRows);
     ASSERT_EQ(bar->value(), bar->maximum());
 
-    // A page above the newest rows lies below the end of the list once it is trimmed.
-    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    // Some pages above the newest rows, among rows that the trim keeps.
+    for (int i = 0; i < 10; ++i)
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     ASSERT_FALSE(FPage->IsAtBottom());
+    const uint32_t reading = topStation();
+    const int removed = TTelegramListModel::kMaxRows + 1 - TTelegramListModel::kKeepRows;
+    ASSERT_GT(reading, uint32_t(removed));
     const int full = bar->maximum();
     receive(1);
     ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kKeepRows);
     QTRY_VERIFY(bar->maximum() < full);
     EXPECT_FALSE(FPage->IsAtBottom());
+    EXPECT_EQ(topStation(), reading);
     const int trimmed = bar->maximum();
     receive(10);
     QTRY_VERIFY(bar->maximum() > trimmed);
+    EXPECT_EQ(topStation(), reading);
     EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_FALSE(FPage->IsAtBottom());
+
+    // Rows the trim removes leave the oldest that remain in view.
+    receive(TTelegramListModel::kMaxRows - Model()->rowCount());
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    for (int i = 0; i < 3; ++i)
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    ASSERT_FALSE(FPage->IsAtBottom());
+    ASSERT_GT(topStation(), Model()->Row(0).StationID);
+    ASSERT_LT(topStation(), Model()->Row(removed).StationID);
+    receive(1);
+    ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kKeepRows);
+    EXPECT_EQ(topStation(), Model()->Row(0).StationID);
+    EXPECT_EQ(bar->value(), 0);
     EXPECT_FALSE(FPage->IsAtBottom());
 
     // Scrolling back to the end, by the scroll bar or the wheel, follows the new rows again.
@@ -494,6 +522,31 @@ TEST_F(FrameTelegramListPage, TrimmingTheListLeavesAUserReadingOlderRowsWhereThe
         EXPECT_GT(bar->maximum(), before);
         EXPECT_EQ(bar->value(), bar->maximum());
     }
+}
+
+TEST_F(FrameTelegramListPage, AListClearedWhileTheUserReadsOlderRowsFollowsTheNewOnes)
+{
+    QTreeView* list = FPage->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    uint32_t station = 0;
+    auto receive = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            Receive(Sentence("AIVDM,1,1,,A," + PositionPayload(++station, 0, 1, 1)));
+        QTRY_VERIFY(list->updatesEnabled());
+    };
+    FPage->resize(900, 400); // twenty rows fill more than the view
+    receive(100);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    ASSERT_FALSE(FPage->IsAtBottom());
+    QTest::mouseClick(FPage->grpTelList(), Qt::LeftButton, {}, QPoint(2, FPage->grpTelList()->height() - 2));
+    ASSERT_EQ(Model()->rowCount(), 0);
+
+    receive(20);
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QRect last = list->visualRect(Model()->index(Model()->rowCount() - 1, 0));
+    EXPECT_TRUE(list->viewport()->rect().contains(last)) << last.top() << " " << list->viewport()->height();
+    EXPECT_TRUE(FPage->IsAtBottom());
 }
 
 TEST_F(FrameTelegramListPage, PublicTrafficKeepsTheListAtItsBound)
