@@ -345,6 +345,7 @@ constexpr int kMessageFields = 16;
 constexpr int kMessageFieldsMin = 14;
 constexpr int kMessagePayloadField = 12; // 0-based
 constexpr int kOldMessageFieldsMin = 7;
+constexpr int kChannelFields = 3; // message identifier, index in its list, channel
 constexpr int kOldMessageGroups = 4;
 constexpr int kMessageIds[] = {6, 8, 21, 25};
 
@@ -609,6 +610,38 @@ QString TDeviceData::GetMessageSettings() const
         for (const TMessage& msg : *MessageList(id))
             entries << MessageEntry(id, msg);
     return entries.join(kMessageEntrySep);
+}
+
+QString TDeviceData::GetChannelSettings() const
+{
+    QStringList entries;
+    for (int id : kMessageIds) {
+        const QList<TMessage>& list = *MessageList(id);
+        for (qsizetype i = 0; i < list.size(); ++i)
+            entries << QStringList{QString::number(id), QString::number(i), QString::number(list[i].AISChannel)}.join(
+                kMessageFieldSep);
+    }
+    return entries.join(kMessageEntrySep);
+}
+
+bool TDeviceData::SetChannelSettings(const QString& LSettings)
+{
+    bool stored = false;
+    for (const QString& entry : LSettings.split(kMessageEntrySep)) {
+        const QStringList f = entry.split(kMessageFieldSep);
+        int32_t id = 0;
+        int32_t index = -1;
+        int32_t channel = 0;
+        if (f.size() < kChannelFields || !ReadNumber(f[0], id) || !ReadNumber(f[1], index, 0)
+            || !ReadNumber(f[2], channel))
+            continue;
+        QList<TMessage>* list = MessageList(id);
+        if (!list || index >= list->size())
+            continue;
+        (*list)[index].AISChannel = channel;
+        stored = true;
+    }
+    return stored;
 }
 
 bool TDeviceData::SetMessageSettings(const QString& LSettings)

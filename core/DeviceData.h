@@ -123,6 +123,14 @@ public:
     // Reads a message string into the lists of a new object; true once an entry has been stored.
     bool SetMessageSettings(const QString& LSettings);
 
+    // Each message's AIS channel, which the message string does not carry (settings key
+    // "AtoN<i>_Channel"): entries of message identifier, index in its list and channel, joined by
+    // ",", the entries joined by ";", in the order of the message string.
+    QString GetChannelSettings() const;
+    // Sets the channel of each entry that names a message of the lists and a number; every other
+    // message keeps its own. Read after the message string. True once a channel has been set.
+    bool SetChannelSettings(const QString& LSettings);
+
     // Copies this object into Dest; DirectionOfImpact and FunctionType stay Dest's own.
     void AssignTo(TDeviceData& Dest) const;
     void Assign(const TDeviceData& Source) { Source.AssignTo(*this); }

@@ -27,8 +27,10 @@ struct TEverything : ISettings {
             TDeviceData station;
             if (station.SetSettings(device, i)) {
                 station.SetMessageSettings(store->GetSetting(QStringLiteral("Main"), QStringLiteral("AtoN%1_Message").arg(i)));
+                station.SetChannelSettings(store->GetSetting(QStringLiteral("Main"), QStringLiteral("AtoN%1_Channel").arg(i)));
                 (void)station.GetSettings();
                 (void)station.GetMessageSettings();
+                (void)station.GetChannelSettings();
             }
         }
     }

@@ -183,6 +183,7 @@ void TFormMain::SettingsLoaded()
         auto data = std::make_unique<TDeviceData>();
         if (data->SetSettings(device, i)) {
             data->SetMessageSettings(value(QStringLiteral("AtoN%1_Message").arg(i)));
+            data->SetChannelSettings(value(QStringLiteral("AtoN%1_Channel").arg(i)));
             FDeviceHandler->AddDevice(std::move(data));
         }
     }
@@ -249,6 +250,7 @@ void TFormMain::saveSettings()
     for (std::size_t i = 0; i < devices.size(); ++i) {
         put(QStringLiteral("AtoN%1").arg(i), devices[i]->GetSettings());
         put(QStringLiteral("AtoN%1_Message").arg(i), devices[i]->GetMessageSettings());
+        put(QStringLiteral("AtoN%1_Channel").arg(i), devices[i]->GetChannelSettings());
     }
     put(QStringLiteral("LightConfig"), QString::number(int(FDeviceHandler->Light.Config)));
     put(QStringLiteral("RaconConfig"), QString::number(int(FDeviceHandler->Racon.Config)));

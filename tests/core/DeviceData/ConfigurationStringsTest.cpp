@@ -46,6 +46,32 @@ void ExpectSameModel(const TDeviceData& a, const TDeviceData& b)
         EXPECT_EQ(*a.MessageList(id), *b.MessageList(id)) << "message " << id;
 }
 
+// The AIS channel of every message, in the order of the message string.
+QList<int32_t> Channels(const TDeviceData& d)
+{
+    QList<int32_t> channels;
+    for (int id : {6, 8, 21, 25})
+        for (const TMessage& m : *d.MessageList(id))
+            channels.append(m.AISChannel);
+    return channels;
+}
+
+// A real AtoN whose messages use the channels 1, 2 and 3.
+void UseEveryChannel(TDeviceData& d)
+{
+    d.SetVirtualFlag(0);
+    d.AddMessage(6, Msg(SM_FATDMA, 1, "5Ph;<K", 2, true));
+    d.AddMessage(8, Msg(SM_RATDMA, 2, "AB"));
+    d.AddMessage(8, Msg(SM_RATDMA, 3, "CD"));
+    d.AddMessage(25, Msg(SM_FATDMA, 4, "EF"));
+    d.Message6[0].AISChannel = 3;
+    d.Message8[0].AISChannel = 2;
+    d.Message8[1].AISChannel = 1;
+    d.Message21[0].AISChannel = 1;
+    d.Message21[1].AISChannel = 3;
+    d.Message25[0].AISChannel = 3;
+}
+
 // Reads the stations of section "Main" the way the main window does: "AtoN" + i until an empty value.
 std::vector<std::unique_ptr<TDeviceData>> LoadStations(TSettings& settings)
 {
@@ -58,6 +84,7 @@ std::vector<std::unique_ptr<TDeviceData>> LoadStations(TSettings& settings)
         if (!device->SetSettings(value, i))
             continue;
         device->SetMessageSettings(settings.GetSetting("Main", QString("AtoN%1_Message").arg(i)));
+        device->SetChannelSettings(settings.GetSetting("Main", QString("AtoN%1_Channel").arg(i)));
         devices.push_back(std::move(device));
     }
     return devices;
@@ -72,6 +99,7 @@ struct TStationWriter : ISettings {
         for (std::size_t i = 0; i < devices->size(); ++i) {
             settings->SetSetting("Main", QString("AtoN%1").arg(i), (*devices)[i]->GetSettings());
             settings->SetSetting("Main", QString("AtoN%1_Message").arg(i), (*devices)[i]->GetMessageSettings());
+            settings->SetSetting("Main", QString("AtoN%1_Channel").arg(i), (*devices)[i]->GetChannelSettings());
         }
         TSettings::ReleaseInstance();
     }
@@ -485,6 +513,60 @@ TEST(MessageSettingsString, MalformedStringsNeverHarm)
     EXPECT_EQ(g.Message21.size(), 2);
 }
 
+TEST(ChannelSettingsString, EveryMessageKeepsItsChannelApartFromTheMessageString)
+{
+    TDeviceData d;
+    UseEveryChannel(d);
+    EXPECT_EQ(d.GetChannelSettings(), "6,0,3;8,0,2;8,1,1;21,0,1;21,1,3;25,0,3");
+    const QString message = d.GetMessageSettings();
+
+    TDeviceData e;
+    e.SetVirtualFlag(0);
+    e.SetMessageSettings(message);
+    EXPECT_EQ(Channels(e), QList<int32_t>({2, 2, 2, 2, 2, 2})) << "the message string alone";
+    EXPECT_TRUE(e.SetChannelSettings(d.GetChannelSettings()));
+    EXPECT_EQ(Channels(e), QList<int32_t>({3, 2, 1, 1, 3, 3}));
+    ExpectSameModel(e, d);
+}
+
+TEST(ChannelSettingsString, WhatCannotBeReadKeepsTheDefaultAndTheRestIsTaken)
+{
+    const struct {
+        const char* value;
+        QList<int32_t> channels; // 6, 8, 8, 21, 21, 25
+    } cases[] = {
+        {"", {2, 2, 2, 2, 2, 2}},
+        {"8,1,3", {2, 2, 3, 2, 2, 2}},
+        {"25,0,0;6,0,1", {1, 2, 2, 2, 2, 0}},
+        {"8,1,3,more", {2, 2, 3, 2, 2, 2}},
+        {"8,1", {2, 2, 2, 2, 2, 2}},
+        {"8,1,", {2, 2, 2, 2, 2, 2}},
+        {"8,x,3;8,1,x;8,-1,3;8,2,3;7,0,3;21,0,99999999999", {2, 2, 2, 2, 2, 2}},
+        {";;8,0,1;;garbage;21,1,3;", {2, 1, 2, 2, 3, 2}},
+        {"8,0,1;8,0,3", {2, 3, 2, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        TDeviceData d;
+        UseEveryChannel(d);
+        TDeviceData e;
+        e.SetVirtualFlag(0);
+        e.SetMessageSettings(d.GetMessageSettings());
+        e.SetChannelSettings(QString::fromLatin1(c.value));
+        EXPECT_EQ(Channels(e), c.channels);
+    }
+    // Cut anywhere, the value never harms.
+    TDeviceData d;
+    UseEveryChannel(d);
+    const QString value = d.GetChannelSettings();
+    for (qsizetype cut = 0; cut <= value.size(); ++cut) {
+        TDeviceData e;
+        e.SetChannelSettings(value.left(cut));
+        e.SetChannelSettings(value.mid(cut));
+        EXPECT_EQ(e.Message21.size(), 1);
+    }
+}
+
 // Lines edited by hand: blanks around a value, or quotes enclosing it, are no part of its last field.
 TEST(ConfigurationFile, HandEditedLinesReadAsTheyAlwaysDid)
 {
@@ -558,6 +640,11 @@ TEST(ConfigurationFile, ExistingFileLoadsFieldForFieldAndSavesTheSameModel)
     ASSERT_EQ(a0.Message25.size(), 1);
     EXPECT_EQ(a0.Message25[0].Payload, "H8;");
 
+    // Written before the channels were stored: every message keeps the default.
+    for (const auto& device : devices)
+        for (int32_t channel : Channels(*device))
+            EXPECT_EQ(channel, 2);
+
     const TDeviceData& a1 = *devices[1];
     EXPECT_FALSE(a1.RealAtoN());
     EXPECT_EQ(a1.VirtualFlag(), 1);
@@ -604,4 +691,32 @@ TEST(ConfigurationFile, ExistingFileLoadsFieldForFieldAndSavesTheSameModel)
     ASSERT_EQ(reloaded.size(), devices.size());
     for (std::size_t i = 0; i < devices.size(); ++i)
         ExpectSameModel(*reloaded[i], *devices[i]);
+}
+
+TEST(ConfigurationFile, EveryMessagesChannelComesBackFromAFile)
+{
+    TTestFolder folder;
+    std::vector<std::unique_ptr<TDeviceData>> devices;
+    devices.push_back(std::make_unique<TDeviceData>());
+    UseEveryChannel(*devices.back());
+    devices.back()->SetRealAtoN(true);
+    devices.push_back(std::make_unique<TDeviceData>());
+    devices.back()->Message21[0].AISChannel = 1;
+
+    TStationWriter writer;
+    writer.devices = &devices;
+    TSettings* settings = TSettings::GetInstance();
+    settings->Attach(&writer);
+    ASSERT_TRUE(settings->Save(folder.Path("channels.ini")));
+    settings->Remove(&writer);
+    const QByteArray saved = folder.Read("channels.ini");
+    EXPECT_TRUE(saved.contains("AtoN0_Channel=6,0,3;8,0,2;8,1,1;21,0,1;21,1,3;25,0,3")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("AtoN1_Channel=21,0,1")) << saved.toStdString();
+    ASSERT_TRUE(settings->Load(folder.Path("channels.ini")));
+    const auto loaded = LoadStations(*settings);
+    TSettings::ReleaseInstance();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(Channels(*loaded[0]), QList<int32_t>({3, 2, 1, 1, 3, 3}));
+    EXPECT_EQ(Channels(*loaded[1]), QList<int32_t>({1}));
+    ExpectSameModel(*loaded[0], *devices[0]);
 }

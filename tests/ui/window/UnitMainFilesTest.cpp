@@ -108,8 +108,8 @@ TEST_F(UnitMainFilesTest, SettingsRoundTripWithTheMainKeysInTheirOrder)
     // The single message page, asked before the window, writes its editor's tab first.
     EXPECT_EQ(SavedMainKeys(),
               QStringList({"PayloadEditTab", "WindowBounds", "Language", "RecentFiles", "TabPage", "SerialCom",
-                           "ExpertMode", "SchedulerPayloadEditTab", "MapTileServer", "AtoN0", "AtoN0_Message", "AtoN1",
-                           "AtoN1_Message", "LightConfig", "RaconConfig", "RepeaterMsg6", "RepeaterMsg8", "RepeaterMsg21",
+                           "ExpertMode", "SchedulerPayloadEditTab", "MapTileServer", "AtoN0", "AtoN0_Message",
+                           "AtoN0_Channel", "AtoN1", "AtoN1_Message", "AtoN1_Channel", "LightConfig", "RaconConfig", "RepeaterMsg6", "RepeaterMsg8", "RepeaterMsg21",
                            "RepeaterMsgSART"}));
     EXPECT_EQ(SavedValue("WindowBounds"), "30,40,1100,700");
     EXPECT_EQ(SavedValue("RecentFiles"), "");
@@ -223,6 +223,53 @@ TEST_F(UnitMainFilesTest, ValuesBeyondThePagesCountersComeBackFromASavedFile)
     ASSERT_EQ(FHandler->DeviceCount(), 1);
     EXPECT_EQ(FHandler->Device(0)->OffPositionThreshold, 500);
     EXPECT_EQ(FHandler->Device(0)->Dimension, (std::array<int32_t, 4>{600, 5, 80, 70}));
+}
+
+// The message string has no field for a message's AIS channel: a key of its own keeps it, and a file
+// without that key loads as it always did.
+TEST_F(UnitMainFilesTest, EveryMessagesAISChannelComesBackFromASavedFile)
+{
+    Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));
+    auto channels = [this] {
+        QList<int32_t> result;
+        for (int id : {6, 8, 21, 25})
+            for (const TMessage& m : *FHandler->Device(0)->MessageList(id))
+                result.append(m.AISChannel);
+        return result;
+    };
+    TDeviceData& station = *FHandler->Device(0);
+    for (int id : {8, 8, 25})
+        station.AddMessage(id, TDeviceData::DefaultMessage(false));
+    station.Message8[0].AISChannel = 3;
+    station.Message8[1].AISChannel = 1;
+    station.Message25[0].AISChannel = 3;
+    const QList<int32_t> stored = channels();
+    ASSERT_EQ(stored, QList<int32_t>({3, 1, 2, 3}));
+    const QString message = station.GetMessageSettings();
+
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("station.ini")));
+    for (int id : {8, 21, 25})
+        for (TMessage& m : *station.MessageList(id))
+            m.AISChannel = 2;
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("station.ini")));
+    EXPECT_EQ(channels(), stored);
+    EXPECT_EQ(FHandler->Device(0)->GetMessageSettings(), message);
+
+    // The program's own file keeps them too: a fresh start reads them from it.
+    FWindow->close();
+    FHandler->ClearDevices();
+    Restart();
+    ASSERT_EQ(FHandler->DeviceCount(), 1);
+    EXPECT_EQ(channels(), stored);
+
+    // A file written before the channels were kept: the message string alone, every channel the default.
+    FFolder.Write("older.ini", (QStringLiteral("[Main]\n") + DeviceKey(0, 992000005)
+                                + QStringLiteral("AtoN0_Message=") + message + QStringLiteral("\n"))
+                                   .toUtf8());
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("older.ini")));
+    EXPECT_EQ(FHandler->Device(0)->MMSI, 992000005u);
+    EXPECT_EQ(FHandler->Device(0)->GetMessageSettings(), message);
+    EXPECT_EQ(channels(), QList<int32_t>({2, 2, 2, 2}));
 }
 
 TEST_F(UnitMainFilesTest, TheRangeIsWrittenWithAPointWhateverTheLocale)
