@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +34,18 @@ inline void TypeAtPace(const QString& keys, int gapMs)
         ASSERT_NE(focused, nullptr) << "no focus to type into";
         QTest::keyClick(focused, key.toLatin1());
         ServeFor(gapMs);
+    }
+}
+
+// Types each character as a key that brings that text, whatever its script (QTest::keyClicks passes
+// Latin-1 only).
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
     }
 }
 

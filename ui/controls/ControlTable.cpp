@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,57 @@ std::unique_ptr<TCtrlParam> NewParameter(TColType kind)
     }
     return std::make_unique<TCtrlParamLabel>();
 }
+
+// Keeps the digit positions of a Qt input mask to the ASCII digits. The mask itself takes any
+// Unicode number there ("¼", "²", "٣"), which no reader of the text counts as a digit; such a
+// character is taken out, whether typed, pasted or set, and the cursor stays behind what was kept.
+class TMaskDigitValidator : public QValidator {
+public:
+    TMaskDigitValidator(const QString& inputMask, QObject* parent)
+        : QValidator(parent)
+    {
+        // The display positions as Qt reads the mask: up to the first ";", "\" makes the next
+        // character a literal, the case switches and brackets take no position.
+        static const QString noPosition = QStringLiteral("<>!{}[]");
+        static const QString digits = QStringLiteral("90Dd#HhBb");
+        const QString mask = inputMask.left(inputMask.indexOf(QLatin1Char(';')));
+        bool escaped = false;
+        for (QChar c : mask) {
+            if (escaped) {
+                FDigit.append(false);
+                escaped = false;
+            } else if (c == QLatin1Char('\\')) {
+                escaped = true;
+            } else if (!noPosition.contains(c)) {
+                FDigit.append(digits.contains(c));
+            }
+        }
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        QString kept;
+        kept.reserve(input.size());
+        int cursor = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (i < FDigit.size() && FDigit[i] && c.isNumber() && !IsAsciiDigit(c)) {
+                if (i < pos)
+                    --cursor;
+                continue;
+            }
+            kept += c;
+        }
+        input = kept;
+        pos = cursor;
+        return Acceptable;
+    }
+
+private:
+    static bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+    QList<bool> FDigit; // per display position: a digit is entered there
+};
 
 } // namespace
 
@@ -418,7 +470,7 @@ QWidget* TFrameControlTable::CreateControl(int c, int r, const QString& text)
     case CT_MaskEdit: {
         auto* edit = new QLineEdit(FGrdValues);
         if (const auto* parameter = dynamic_cast<const TCtrlParamMaskedEdit*>(column.Parameter.get()))
-            edit->setInputMask(ToInputMask(parameter->EditMask));
+            SetInputMask(edit, ToInputMask(parameter->EditMask));
         control = edit;
         break;
     }
@@ -586,6 +638,12 @@ QString TFrameControlTable::ToInputMask(const QString& editMask)
         result += ch;
     }
     return result + QLatin1Char(';') + blank;
+}
+
+void TFrameControlTable::SetInputMask(QLineEdit* edit, const QString& inputMask)
+{
+    edit->setInputMask(inputMask);
+    edit->setValidator(new TMaskDigitValidator(inputMask, edit));
 }
 
 QString TFrameControlTable::MaskedText(const QString& editMask, const QString& displayText)

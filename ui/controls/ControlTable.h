@@ -173,6 +173,9 @@ public:
     static int GetCellAtPoint(const std::vector<int>& sizes, int position);
     // The platform's edit mask ("mask;save literals;blank") as a Qt input mask.
     static QString ToInputMask(const QString& editMask);
+    // Gives the edit a Qt input mask whose digit positions take the ASCII digits 0 to 9 only, typed,
+    // pasted or set (Qt's mask alone takes any Unicode number there).
+    static void SetInputMask(QLineEdit* edit, const QString& inputMask);
     // The text of a masked edit with that edit mask, from the edit's display text. A mask with "!"
     // takes blanks as leading: what was entered stands right-aligned in each run of input positions.
     // Blanks read as the mask's blank character.

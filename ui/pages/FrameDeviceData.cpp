@@ -292,7 +292,7 @@ void TFrameDeviceData::BuildDescriptor(QGridLayout* page)
     grdDescriptor->setColumnMinimumWidth(0, kDescriptorLabelWidth);
     lblDescriptorMMSI = NewLabel("lblDescriptorMMSI", "MMSI:", grpDescriptor);
     fldAtoNMMSI = Named(new QLineEdit(grpDescriptor), "fldAtoNMMSI");
-    fldAtoNMMSI->setInputMask(TFrameControlTable::ToInputMask(QString::fromLatin1(kMMSIMask)));
+    TFrameControlTable::SetInputMask(fldAtoNMMSI, TFrameControlTable::ToInputMask(QString::fromLatin1(kMMSIMask)));
     fldAtoNMMSI->setMaxLength(9);
     connect(fldAtoNMMSI, &QLineEdit::textChanged, this, [this] { OnControlChanged(fldAtoNMMSI); });
     lblDescriptorName = NewLabel("lblDescriptorName", "Name:", grpDescriptor);

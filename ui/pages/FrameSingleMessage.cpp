@@ -2,6 +2,7 @@
 
 #include "core/HelperFunctions.h"
 #include "ui/controls/ControlState.h"
+#include "ui/controls/ControlTable.h"
 #include "ui/pages/FramePayloadEdit.h"
 
 #include <QCheckBox>
@@ -128,7 +129,7 @@ void TFrameSingleMessage::BuildControls()
     FBoxEnDestMMSI->setObjectName(QStringLiteral("boxEnDestMMSI"));
     FFlDestMMSI = new QLineEdit(grpSingleMessage);
     FFlDestMMSI->setObjectName(QStringLiteral("flDestMMSI"));
-    FFlDestMMSI->setInputMask(QString::fromLatin1(kDestMask));
+    TFrameControlTable::SetInputMask(FFlDestMMSI, QString::fromLatin1(kDestMask));
     lblCHannel = label("lblCHannel", "Channel:");
     FBoxChannel = new QComboBox(grpSingleMessage);
     FBoxChannel->setObjectName(QStringLiteral("boxChannel"));

@@ -315,23 +315,48 @@ TEST_F(ControlTableTest, AMaskWithLeadingBlanksStoresAShortNumberRightAligned)
     FTable->EndUpdate();
     Show();
     auto* edit = Cell<QLineEdit>(0, 0);
+    enum Way { typed, pasted, set };
     struct Case {
         const char* what;
-        const char* typed; // into the emptied cell
+        Way way;
+        QString entered; // into the emptied cell
         const char* stored;
     } cases[] = {
-        {"seven digits", "2111111", "002111111"},
-        {"seven digits ending in zero", "2111110", "002111110"},
-        {"nine digits", "211111111", "211111111"},
-        {"nine digits with leading zeros", "002111111", "002111111"},
-        {"emptied", "", "000000000"},
+        {"seven digits", typed, "2111111", "002111111"},
+        {"seven digits ending in zero", typed, "2111110", "002111110"},
+        {"nine digits", typed, "211111111", "211111111"},
+        {"nine digits with leading zeros", typed, "002111111", "002111111"},
+        {"emptied", typed, "", "000000000"},
+        // A digit position takes the ASCII digits only: other numbers of Unicode are no digits.
+        {"a vulgar fraction typed", typed, u"21111\u00BC"_qs, "000021111"},
+        {"a superscript typed", typed, u"21\u00B2111"_qs, "000021111"},
+        {"an Arabic-Indic digit typed", typed, u"2111\u06631"_qs, "000021111"},
+        {"a vulgar fraction pasted", pasted, u"21111\u00BC"_qs, "000021111"},
+        {"a superscript pasted", pasted, u"21\u00B2111"_qs, "000021111"},
+        {"an Arabic-Indic digit pasted", pasted, u"\u0663"_qs, "000000000"},
+        {"a vulgar fraction set", set, u"21111\u00BC"_qs, "000021111"},
+        {"a superscript set", set, u"\u00B221111"_qs, "000021111"},
+        {"an Arabic-Indic digit set", set, u"2111\u06631"_qs, "000021111"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Focus(edit);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, c.typed);
-        EXPECT_EQ(FTable->GetValue(0, 0), QString(c.stored)) << c.what;
+        switch (c.way) {
+        case typed:
+            TypeText(edit, c.entered);
+            break;
+        case pasted:
+            QApplication::clipboard()->setText(c.entered);
+            FTable->Paste()->trigger();
+            break;
+        case set:
+            FTable->SetValue(0, 0, c.entered);
+            break;
+        }
+        EXPECT_EQ(FTable->GetValue(0, 0), QString(c.stored));
+        EXPECT_EQ(TFrameControlTable::MaskedText("!999999999;1;0", edit->displayText()), QString(c.stored));
     }
 
     // A short number set or pasted as the cell's text is the same number.

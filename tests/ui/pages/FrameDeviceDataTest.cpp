@@ -716,31 +716,49 @@ TEST_F(FrameDeviceDataTest, AFormatClickLeavesTheStoredPositionAlone)
 
 TEST_F(FrameDeviceDataTest, AnMMSIOfFewerDigitsIsStoredAsTheNumberTyped)
 {
+    enum Way { typed, pasted, set };
     struct Case {
         const char* what;
-        const char* entered; // into the emptied field
-        bool pasted;
+        QString entered; // into the emptied field
+        Way way;
         uint64_t stored;
         const char* shownAgain;
     } cases[] = {
-        {"seven digits", "2111111", false, 2111111, "002111111"},
-        {"seven digits ending in zero", "2111110", false, 2111110, "002111110"},
-        {"nine digits", "211111111", false, 211111111, "211111111"},
-        {"nine digits with leading zeros", "002111111", false, 2111111, "002111111"},
-        {"emptied", "", false, 0, "000000000"},
-        {"seven digits pasted", "2111111", true, 2111111, "002111111"},
+        {"seven digits", "2111111", typed, 2111111, "002111111"},
+        {"seven digits ending in zero", "2111110", typed, 2111110, "002111110"},
+        {"nine digits", "211111111", typed, 211111111, "211111111"},
+        {"nine digits with leading zeros", "002111111", typed, 2111111, "002111111"},
+        {"emptied", "", typed, 0, "000000000"},
+        {"seven digits pasted", "2111111", pasted, 2111111, "002111111"},
+        // Other numbers of Unicode are no digits: the field takes the ASCII digits only.
+        {"a vulgar fraction typed", u"21111\u00BC"_qs, typed, 21111, "000021111"},
+        {"a superscript typed", u"2111\u00B21"_qs, typed, 21111, "000021111"},
+        {"an Arabic-Indic digit typed", u"\u066321111"_qs, typed, 21111, "000021111"},
+        {"a vulgar fraction pasted", u"21111\u00BC"_qs, pasted, 21111, "000021111"},
+        {"a superscript pasted", u"21\u00B2111"_qs, pasted, 21111, "000021111"},
+        {"an Arabic-Indic digit pasted", u"2111\u06631"_qs, pasted, 21111, "000021111"},
+        {"a vulgar fraction set", u"21111\u00BC"_qs, set, 21111, "000021111"},
+        {"an Arabic-Indic number set", u"\u0662\u0661\u0661"_qs, set, 0, "000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Show(1);
         page->fldAtoNMMSI->selectAll();
         QTest::keyClick(page->fldAtoNMMSI, Qt::Key_Backspace);
-        if (c.pasted) {
-            QApplication::clipboard()->setText(QString::fromLatin1(c.entered));
+        switch (c.way) {
+        case typed:
+            TypeText(page->fldAtoNMMSI, c.entered);
+            break;
+        case pasted:
+            QApplication::clipboard()->setText(c.entered);
             page->fldAtoNMMSI->paste();
-        } else {
-            QTest::keyClicks(page->fldAtoNMMSI, c.entered);
+            break;
+        case set:
+            page->fldAtoNMMSI->setText(c.entered);
+            break;
         }
+        for (QChar shown : page->fldAtoNMMSI->displayText())
+            EXPECT_TRUE(shown == u' ' || (shown >= u'0' && shown <= u'9')) << int(shown.unicode());
         EXPECT_EQ(Device(1)->MMSI, c.stored);
         EXPECT_EQ(Device(1)->AddressedMMSI, c.stored);
         Show(0);

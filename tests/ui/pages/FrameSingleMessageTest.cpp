@@ -235,6 +235,15 @@ TEST_F(FrameSingleMessageTest, ANewPageComposesAMessage6ToTheFirstDeviceAndShows
     // A short destination typed reads as itself.
     page->flDestMMSI()->setText("000001234");
     EXPECT_EQ(page->MEBRecords()[0].DestMMSI, 1234u);
+    // A number of another script is no digit: the field passes it over as it does a letter.
+    page->flDestMMSI()->setText("0000x1234");
+    const QString withoutLetter = page->flDestMMSI()->displayText();
+    const uint32_t dest = page->MEBRecords()[0].DestMMSI;
+    page->flDestMMSI()->setText("000001234");
+    page->flDestMMSI()->setText(u"0000\u00B91234"_qs);
+    EXPECT_EQ(page->flDestMMSI()->displayText(), withoutLetter);
+    ASSERT_EQ(page->MEBRecords().size(), 1);
+    EXPECT_EQ(page->MEBRecords()[0].DestMMSI, dest);
     // The second source, shown padded, is sent as its number.
     Choose(page->boxSourceMMSI(), "000001234");
     EXPECT_EQ(page->MEBRecords()[0].MMSI, 1234u);
