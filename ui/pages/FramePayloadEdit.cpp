@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -268,8 +269,9 @@ int TFramePayloadEdit::BitCount() const
 void TFramePayloadEdit::LimitText()
 {
     const int limit = TextLimit(FMaxBinaryLen);
-    const QString text = FReDataText->toPlainText();
-    // Whichever way a character came in (an input method too), the armouring must take the text.
+    // The characters as they stand: the plain text would show a no-break space as a blank, which
+    // keeps it. Whichever way a character came in (an input method, code), the armouring must take it.
+    const QString text = FReDataText->document()->toRawText();
     const QString kept = TPayloadTextEdit::EncodableText(text).left(limit);
     if (kept == text)
         return;

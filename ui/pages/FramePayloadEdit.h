@@ -21,9 +21,9 @@ class THexGrid;
 class TUpDownCounter;
 
 // The text view of a payload: one line of characters the 6-bit text code can carry. Enter is
-// swallowed, and any other character is refused, typed or taken from whatever is pasted or dropped
-// in: a control or a line break would leave the encoded payload empty, any other character would be
-// sent as a different one.
+// swallowed, and any other character is refused, typed or taken from whatever is pasted, dropped,
+// committed by an input method or set by code: a control or a line break would leave the encoded
+// payload empty, any other character (a no-break space too) would be sent as a different one.
 class TPayloadTextEdit : public QPlainTextEdit {
 public:
     explicit TPayloadTextEdit(QWidget* parent = nullptr);

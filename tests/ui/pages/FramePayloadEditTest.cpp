@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -114,7 +115,8 @@ protected:
         FFrame->SetMessageData(m);
         FChanges = 0;
     }
-    QString Text() const { return FFrame->reDataText()->toPlainText(); }
+    // The characters the text view holds, as they are (the plain text shows a no-break space as a blank).
+    QString Text() const { return FFrame->reDataText()->document()->toRawText(); }
     void Type(const QString& text) const { QTest::keyClicks(FFrame->reDataText(), text); }
     void SetBits(int bits) const { FFrame->udNumberOfBits()->SetValueInt(bits); }
 
@@ -228,8 +230,9 @@ TEST_F(FramePayloadEditTest, EnterAndCharactersTheArmouringRefusesAreNotTyped)
     EXPECT_EQ(FFrame->MessageData().Payload, TEncapsulatedData::Encode(QStringLiteral("ABCEFD")).Data);
 }
 
-// Typed, pasted or dropped, the text view keeps a character exactly when the armouring gives it back
-// (lower-case letters come back as capitals): the text shown is the text sent.
+// Typed, pasted, dropped, committed by an input method or set by code, the text view keeps a character
+// exactly when the armouring gives it back (lower-case letters come back as capitals): the text shown
+// is the text sent.
 TEST_F(FramePayloadEditTest, TheTextKeepsOnlyCharactersThePayloadGivesBack)
 {
     const struct {
@@ -252,6 +255,7 @@ TEST_F(FramePayloadEditTest, TheTextKeepsOnlyCharactersThePayloadGivesBack)
         {"Cyrillic A", QChar(0x410)},
         {"C dot, low byte a line feed", QChar(0x10A)},
         {"line separator", QChar(0x2028)},
+        {"no-break space", QChar(0xA0)},
     };
     auto typeIt = [this](const QString& text) {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
@@ -273,8 +277,15 @@ TEST_F(FramePayloadEditTest, TheTextKeepsOnlyCharactersThePayloadGivesBack)
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &drop);
     };
+    auto commitIt = [this](const QString& text) {
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(FFrame->reDataText(), &composed);
+    };
+    auto setIt = [this](const QString& text) { FFrame->reDataText()->setPlainText(Text() + text); };
     const std::pair<const char*, std::function<void(const QString&)>> ways[] = {
-        {"typed", typeIt}, {"pasted", pasteIt}, {"dropped", dropIt}};
+        {"typed", typeIt}, {"pasted", pasteIt}, {"dropped", dropIt}, {"committed by an input method", commitIt},
+        {"set by code", setIt}};
 
     for (const auto& ch : chars) {
         const QString one(ch.c);
