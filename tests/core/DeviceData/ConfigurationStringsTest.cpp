@@ -106,6 +106,19 @@ struct TStationWriter : ISettings {
     const std::vector<std::unique_ptr<TDeviceData>>* devices = nullptr;
 };
 
+// Saves the stations into a settings file as the main window does.
+bool SaveStations(const std::vector<std::unique_ptr<TDeviceData>>& devices, const QString& path)
+{
+    TStationWriter writer;
+    writer.devices = &devices;
+    TSettings* settings = TSettings::GetInstance();
+    settings->Attach(&writer);
+    const bool saved = settings->Save(path);
+    settings->Remove(&writer);
+    TSettings::ReleaseInstance();
+    return saved;
+}
+
 } // namespace
 
 TEST(DeviceSettingsString, NewStationWritesTheDefaultFields)
@@ -429,12 +442,8 @@ TEST(MessageSettingsString, LongMessageStringRoundTripsThroughAFile)
     const QString text = d.GetMessageSettings();
     EXPECT_GT(text.size(), 5000);
 
-    TStationWriter writer;
-    writer.devices = &devices;
+    ASSERT_TRUE(SaveStations(devices, folder.Path("long.ini")));
     TSettings* settings = TSettings::GetInstance();
-    settings->Attach(&writer);
-    ASSERT_TRUE(settings->Save(folder.Path("long.ini")));
-    settings->Remove(&writer);
     ASSERT_TRUE(settings->Load(folder.Path("long.ini")));
     const auto loaded = LoadStations(*settings);
     TSettings::ReleaseInstance();
@@ -703,15 +712,11 @@ TEST(ConfigurationFile, EveryMessagesChannelComesBackFromAFile)
     devices.push_back(std::make_unique<TDeviceData>());
     devices.back()->Message21[0].AISChannel = 1;
 
-    TStationWriter writer;
-    writer.devices = &devices;
-    TSettings* settings = TSettings::GetInstance();
-    settings->Attach(&writer);
-    ASSERT_TRUE(settings->Save(folder.Path("channels.ini")));
-    settings->Remove(&writer);
+    ASSERT_TRUE(SaveStations(devices, folder.Path("channels.ini")));
     const QByteArray saved = folder.Read("channels.ini");
     EXPECT_TRUE(saved.contains("AtoN0_Channel=6,0,3;8,0,2;8,1,1;21,0,1;21,1,3;25,0,3")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("AtoN1_Channel=21,0,1")) << saved.toStdString();
+    TSettings* settings = TSettings::GetInstance();
     ASSERT_TRUE(settings->Load(folder.Path("channels.ini")));
     const auto loaded = LoadStations(*settings);
     TSettings::ReleaseInstance();

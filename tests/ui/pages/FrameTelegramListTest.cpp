@@ -289,6 +289,14 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
     void Receive(const QString& sentence, bool valid = true) const { FPage->NMEATelReceived(sentence, valid); }
+    // Position reports of new stations, numbered in the order of arrival; then waits for the page's
+    // interval to settle (the list repainted, and scrolled when it follows).
+    void ReceiveStations(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Receive(Sentence("AIVDM,1,1,,A," + PositionPayload(++FStation, 0, 1, 1)));
+        QTRY_VERIFY(FPage->list()->updatesEnabled());
+    }
     QString TerminalText() const { return FPage->Terminal()->Text(); }
 
     TWorkFolder FFolder;
@@ -297,6 +305,7 @@ protected:
     TLanguage* FLanguage = nullptr;
     TSettings* FSettings = nullptr;
     std::unique_ptr<TFrameTelegramList> FPage;
+    uint32_t FStation = 0; // the last station ReceiveStations numbered
 };
 
 TEST_F(FrameTelegramListPage, ATelegramWhoseSecondPartComesFirstGivesOneRowWhenTheFirstArrives)
@@ -438,24 +447,16 @@ TEST_F(FrameTelegramListPage, TrimmingTheListLeavesAUserReadingOlderRowsWhereThe
 {
     QTreeView* list = FPage->list();
     QScrollBar* bar = list->verticalScrollBar();
-    // Every row its own station, numbered in the order of arrival.
-    uint32_t station = 0;
-    // Settles the page's interval: the list repainted, and scrolled when it follows.
-    auto receive = [&](int count) {
-        for (int i = 0; i < count; ++i)
-            Receive(Sentence("AIVDM,1,1,,A," + PositionPayload(++station, 0, 1, 1)));
-        QTRY_VERIFY(list->updatesEnabled());
-    };
     auto topStation = [&] {
         const QModelIndex top = list->indexAt(QPoint(0, 0));
         return top.isValid() ? Model()->Row(top.row()).StationID : 0u;
     };
     for (int i = 1; i < TTelegramListModel::kMaxRows; ++i) {
         TTelegramRow row;
-        row.StationID = ++station;
+        row.StationID = ++FStation; // every row its own station
         Model()->AddRow(row);
     }
-    receive(1);
+    ReceiveStations(1);
     ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kMaxRows);
     ASSERT_EQ(bar->value(), bar->maximum());
 
@@ -467,27 +468,27 @@ TEST_F(FrameTelegramListPage, TrimmingTheListLeavesAUserReadingOlderRowsWhereThe
     const int removed = TTelegramListModel::kMaxRows + 1 - TTelegramListModel::kKeepRows;
     ASSERT_GT(reading, uint32_t(removed));
     const int full = bar->maximum();
-    receive(1);
+    ReceiveStations(1);
     ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kKeepRows);
     QTRY_VERIFY(bar->maximum() < full);
     EXPECT_FALSE(FPage->IsAtBottom());
     EXPECT_EQ(topStation(), reading);
     const int trimmed = bar->maximum();
-    receive(10);
+    ReceiveStations(10);
     QTRY_VERIFY(bar->maximum() > trimmed);
     EXPECT_EQ(topStation(), reading);
     EXPECT_LT(bar->value(), bar->maximum());
     EXPECT_FALSE(FPage->IsAtBottom());
 
     // Rows the trim removes leave the oldest that remain in view.
-    receive(TTelegramListModel::kMaxRows - Model()->rowCount());
+    ReceiveStations(TTelegramListModel::kMaxRows - Model()->rowCount());
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     for (int i = 0; i < 3; ++i)
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     ASSERT_FALSE(FPage->IsAtBottom());
     ASSERT_GT(topStation(), Model()->Row(0).StationID);
     ASSERT_LT(topStation(), Model()->Row(removed).StationID);
-    receive(1);
+    ReceiveStations(1);
     ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kKeepRows);
     EXPECT_EQ(topStation(), Model()->Row(0).StationID);
     EXPECT_EQ(bar->value(), 0);
@@ -512,13 +513,13 @@ TEST_F(FrameTelegramListPage, TrimmingTheListLeavesAUserReadingOlderRowsWhereThe
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        receive(1);
+        ReceiveStations(1);
         ASSERT_FALSE(FPage->IsAtBottom());
         ASSERT_LT(bar->value(), bar->maximum());
         way.scrollToEnd();
         EXPECT_TRUE(FPage->IsAtBottom());
         const int before = bar->maximum();
-        receive(1);
+        ReceiveStations(1);
         EXPECT_GT(bar->maximum(), before);
         EXPECT_EQ(bar->value(), bar->maximum());
     }
@@ -528,20 +529,14 @@ TEST_F(FrameTelegramListPage, AListClearedWhileTheUserReadsOlderRowsFollowsTheNe
 {
     QTreeView* list = FPage->list();
     QScrollBar* bar = list->verticalScrollBar();
-    uint32_t station = 0;
-    auto receive = [&](int count) {
-        for (int i = 0; i < count; ++i)
-            Receive(Sentence("AIVDM,1,1,,A," + PositionPayload(++station, 0, 1, 1)));
-        QTRY_VERIFY(list->updatesEnabled());
-    };
     FPage->resize(900, 400); // twenty rows fill more than the view
-    receive(100);
+    ReceiveStations(100);
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     ASSERT_FALSE(FPage->IsAtBottom());
     QTest::mouseClick(FPage->grpTelList(), Qt::LeftButton, {}, QPoint(2, FPage->grpTelList()->height() - 2));
     ASSERT_EQ(Model()->rowCount(), 0);
 
-    receive(20);
+    ReceiveStations(20);
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     const QRect last = list->visualRect(Model()->index(Model()->rowCount() - 1, 0));
