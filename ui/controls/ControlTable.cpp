@@ -63,6 +63,8 @@ void AddAbsolute(TColoredCellCollection& cells, int size)
     item->SetValue(size);
 }
 
+const char* const kCellTextProperty = "cellText";
+
 void ClearCells(TColoredCustomGridPanel& grid)
 {
     grid.RowCollection().Clear();
@@ -206,6 +208,7 @@ TFrameControlTable::TFrameControlTable(QWidget* owner)
     FVertScroll->setWidgetResizable(false);
     FVertScroll->setWidget(FGrdValues);
     FVertScroll->verticalScrollBar()->setSingleStep(kScrollIncrement);
+    FVertScroll->viewport()->installEventFilter(this); // the stretch column follows its width
     connect(FVertScroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { FGrdColumns->move(-value, 0); });
     FGrdValues->installEventFilter(this);
@@ -393,6 +396,61 @@ void TFrameControlTable::ClearControls()
     }
 }
 
+void TFrameControlTable::ShowLabelText(QLabel* label, const QString& text)
+{
+    label->setProperty(kCellTextProperty, text); // the whole text, which the label may show cut
+    const int width = label->contentsRect().width();
+    const QFontMetrics metrics = label->fontMetrics();
+    label->setText(metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width));
+}
+
+void TFrameControlTable::SetStretchColumn(int value)
+{
+    FStretchCol = value;
+    RebuildTable();
+}
+
+int TFrameControlTable::ShownWidth(int LCol) const
+{
+    if (LCol < 0 || size_t(LCol) >= FColumns.size())
+        return 0;
+    const int own = FColumns[size_t(LCol)]->Width;
+    if (LCol != FStretchCol)
+        return own;
+    int columns = 0;
+    for (const auto& column : FColumns)
+        columns += column->Width;
+    return own + std::max(0, FVertScroll->viewport()->width() - columns);
+}
+
+void TFrameControlTable::ApplyStretch()
+{
+    // Only the stretch column's cells change; the grids move the columns after it.
+    const int shown = ShownWidth(FStretchCol);
+    if (FBeginUpdateCnt != 0 || FStretchCol < 0 || size_t(FStretchCol) >= FColumns.size() || shown == FStretchShown)
+        return;
+    const int grow = shown - FStretchShown;
+    FStretchShown = shown;
+    FGrdColumns->BeginUpdate();
+    FGrdValues->BeginUpdate();
+    for (TLinedGridPanel* grid : {FGrdColumns, FGrdValues}) {
+        if (FStretchCol < grid->ColumnCollection().Count())
+            grid->ColumnCollection()[FStretchCol]->SetValue(shown);
+        TColoredControlCollection& controls = grid->ControlCollection();
+        for (int i = 0; i < controls.Count(); ++i) {
+            if (controls[i]->Column() != FStretchCol || !controls[i]->Control())
+                continue;
+            QWidget* control = controls[i]->Control();
+            control->resize(std::max(0, shown - kCellInset), control->height());
+            if (auto* label = qobject_cast<QLabel*>(control); label && grid == FGrdValues)
+                ShowLabelText(label, label->property(kCellTextProperty).toString());
+        }
+        grid->resize(grid->width() + grow, grid->height());
+    }
+    FGrdColumns->EndUpdate();
+    FGrdValues->EndUpdate();
+}
+
 int TFrameControlTable::FitColumnsToContents()
 {
     bool changed = false;
@@ -403,8 +461,13 @@ int TFrameControlTable::FitColumnsToContents()
         int need = std::max(column.GivenWidth, titleFont.horizontalAdvance(column.Title) + 2 * kCellInset);
         if (column.ColType != CT_Edit && column.ColType != CT_MaskEdit)
             for (size_t r = 0; r < FRows.size(); ++r)
-                if (const QWidget* control = GetControl(int(c), int(r)))
-                    need = std::max(need, control->sizeHint().width() + kCellInset);
+                if (const QWidget* control = GetControl(int(c), int(r))) {
+                    int own = control->sizeHint().width();
+                    if (const auto* label = qobject_cast<const QLabel*>(control)) // its whole text, not what shows
+                        own = std::max(own, label->fontMetrics().horizontalAdvance(label->property(kCellTextProperty).toString())
+                                                + label->width() - label->contentsRect().width());
+                    need = std::max(need, own + kCellInset);
+                }
         if (need != column.Width) {
             column.Width = need;
             changed = true;
@@ -428,14 +491,16 @@ void TFrameControlTable::RebuildTable()
     ClearCells(*FGrdValues);
 
     AddAbsolute(FGrdColumns->RowCollection(), kTitleHeight - 1);
+    FStretchShown = ShownWidth(FStretchCol);
     int width = 0;
     for (size_t c = 0; c < FColumns.size(); ++c) {
         const TColumn& column = *FColumns[c];
-        AddAbsolute(FGrdColumns->ColumnCollection(), column.Width);
-        AddAbsolute(FGrdValues->ColumnCollection(), column.Width);
-        width += column.Width;
+        const int shown = ShownWidth(int(c));
+        AddAbsolute(FGrdColumns->ColumnCollection(), shown);
+        AddAbsolute(FGrdValues->ColumnCollection(), shown);
+        width += shown;
         auto* title = new QLabel(column.Title, FGrdColumns);
-        title->resize(std::max(0, column.Width - kCellInset), std::min(title->sizeHint().height(), kTitleHeight - 1));
+        title->resize(std::max(0, shown - kCellInset), std::min(title->sizeHint().height(), kTitleHeight - 1));
         FGrdColumns->ControlCollection().AddControl(title, int(c), 0);
         title->show();
     }
@@ -512,7 +577,9 @@ QWidget* TFrameControlTable::CreateControl(int c, int r, const QString& text)
         ShowText(control, column, text); // an unreadable check box text leaves it unchecked
 
     // Never taller than its row.
-    control->resize(std::max(0, column.Width - kCellInset), std::min(control->sizeHint().height(), row.Height));
+    control->resize(std::max(0, ShownWidth(c) - kCellInset), std::min(control->sizeHint().height(), row.Height));
+    if (auto* label = qobject_cast<QLabel*>(control))
+        ShowLabelText(label, text); // cut to the width it got
     FGrdValues->ControlCollection().AddControl(control, c, r);
     // Connected after the text is shown: building raises no change.
     ConnectControl(control, column.ColType);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -155,6 +156,14 @@ public:
     // widths after it is the result.
     int FitColumnsToContents();
 
+    // The column that takes the width the value area has beyond all columns, -1 for none; it is
+    // never narrower than its own width. A label cell narrower than its text shows its start and
+    // an ellipsis.
+    int StretchColumn() const { return FStretchCol; }
+    void SetStretchColumn(int value);
+    // A column's width as shown: with the stretch column's share of the room left.
+    int ShownWidth(int LCol) const;
+
     // Images of the button cells; the hosting page supplies its set.
     QList<QIcon>& ImageList() { return FImageList; }
 
@@ -193,6 +202,9 @@ protected:
 
 private:
     void ArrangeGrids();
+    void ApplyStretch();
+    // A label cell shows as much of its text as its width allows, ending in an ellipsis where cut.
+    static void ShowLabelText(QLabel* label, const QString& text);
     void RebuildTable();
     void ClearControls();
     QWidget* CreateControl(int c, int r, const QString& text);
@@ -235,4 +247,6 @@ private:
     bool FShowSelection = true;
     bool FFocused = false;
     bool FRebuilding = false; // focus moves while cell controls are replaced mean nothing
+    int32_t FStretchCol = -1;
+    int32_t FStretchShown = 0; // the stretch column's width in the grids
 };

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -111,7 +112,7 @@ bool TFrameControlTable::ShowText(QWidget* control, const TColumn& column, const
 {
     switch (column.ColType) {
     case CT_Label:
-        static_cast<QLabel*>(control)->setText(text);
+        ShowLabelText(static_cast<QLabel*>(control), text);
         break;
     case CT_Edit:
     case CT_MaskEdit: {
@@ -312,6 +313,11 @@ void TFrameControlTable::OnTableMouseDown(const QPoint& position)
 
 bool TFrameControlTable::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FVertScroll->viewport()) {
+        if (event->type() == QEvent::Resize)
+            ApplyStretch();
+        return false;
+    }
     if (watched == FGrdValues) {
         if (event->type() == QEvent::MouseButtonPress)
             OnTableMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());

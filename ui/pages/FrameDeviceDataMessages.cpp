@@ -138,6 +138,7 @@ void TFrameDeviceData::BuildMessageColumns()
     combo("Payload Type", 140, {QString::fromLatin1(kCustomPayload)});
     table.AddColumn(QStringLiteral("Payload"), 80, CT_Label);
     button(2, "Edit Custom Payload");
+    table.SetStretchColumn(mcPayload); // the payload shows as far as the table's width allows
     table.EndUpdate();
     table.SetRowSelect(true);
     table.OnCellChanged = [this](QObject*, int LCol, int LRow) { OnTableCellChanged(LCol, LRow); };

@@ -518,6 +518,37 @@ TEST_F(ControlTableTest, FittingWidensColumnsToTheirTextsButNeverNarrowsAndLeave
     EXPECT_EQ(FTable->FitColumnsToContents(), total) << "a second fit changes nothing";
 }
 
+// The stretch column takes the room the value area leaves, and gives it back when the table narrows;
+// a label cell too narrow for its text shows its start and an ellipsis, and keeps the whole text.
+TEST_F(ControlTableTest, TheStretchColumnTakesTheRoomLeftAndLabelsShowWhatFitsWithAnEllipsis)
+{
+    const QString note = "a note far too long for its sixty pixels";
+    BuildPlain({CT_Label, CT_Label, CT_Edit}, {{"n", note, "e"}});
+    FTable->SetStretchColumn(1);
+    Show();
+    QWidget* viewport = FTable->vertScroll()->viewport();
+    auto* label = Cell<QLabel>(1, 0);
+    ASSERT_TRUE(WaitUntil([&] { return FTable->GrdValues()->width() == viewport->width(); }))
+        << FTable->GrdValues()->width() << " in " << viewport->width();
+    EXPECT_EQ(FTable->ShownWidth(1), viewport->width() - 120);
+    EXPECT_EQ(FTable->Columns()[1]->Width, 60) << "the column's own width stays";
+    EXPECT_EQ(label->text(), note);
+    EXPECT_GE(Cell<QLineEdit>(2, 0)->x(), label->geometry().right()) << "the columns after it move along";
+
+    FWindow->resize(120, 300);
+    ASSERT_TRUE(WaitUntil([&] { return FTable->ShownWidth(1) == 60; }));
+    EXPECT_EQ(label->width(), 58);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_TRUE(note.startsWith(label->text().chopped(1)));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_EQ(FTable->GetValue(1, 0), note);
+
+    // Fitting measures the whole text, not what shows.
+    FTable->FitColumnsToContents();
+    EXPECT_GE(FTable->Columns()[1]->Width, Cell<QLabel>(1, 0)->fontMetrics().horizontalAdvance(note));
+    EXPECT_EQ(Cell<QLabel>(1, 0)->text(), note);
+}
+
 TEST_F(ControlTableTest, TitlesFollowTheHorizontalScrolling)
 {
     BuildAllKinds(8);
