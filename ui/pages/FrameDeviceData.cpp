@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int kDescriptorLabelWidth = 110;
-constexpr int kDescriptorRowHeight = 26;
 constexpr int kPositionLabelWidth = 150;
 constexpr int kPositionRowHeight = 27;
 constexpr int kMapZoom = 10;
@@ -150,15 +149,14 @@ TFrameDeviceData::TFrameDeviceData(QWidget* owner)
     }
     ShowModal = [](QDialog& LDialog) { return LDialog.exec(); };
 
-    auto* page = new QGridLayout(this);
-    page->setContentsMargins(2, 2, 2, 2);
-    BuildMode(page);
-    BuildDescriptor(page);
-    BuildVHF(page);
-    BuildNominalPosition(page);
-    BuildMessages(page);
-    page->setColumnStretch(1, 1);
-    page->setRowStretch(5, 1);
+    FPageGrid = new QGridLayout(this);
+    BuildMode();
+    BuildDescriptor();
+    BuildVHF();
+    BuildNominalPosition();
+    BuildMessages();
+    FArrangement = arOneColumn;
+    Arrange(arWide);
 
     const QList<TITUChannel> channels = GetITUChannels();
     for (QComboBox* box : {boxChannelA, boxChannelB}) {
@@ -228,11 +226,6 @@ TFrameDeviceData::~TFrameDeviceData()
     TLanguage::ReleaseInstance();
 }
 
-QSize TFrameDeviceData::minimumSizeHint() const
-{
-    return QWidget::minimumSizeHint().expandedTo(QSize(FMinWidth, FMinHeight));
-}
-
 QGroupBox* TFrameDeviceData::NewGroup(const char* name, const QString& title, const char* helpName, const char* anchor)
 {
     auto* group = Named(new QGroupBox(title, this), name);
@@ -241,17 +234,18 @@ QGroupBox* TFrameDeviceData::NewGroup(const char* name, const QString& title, co
     help->setCursor(Qt::WhatsThisCursor);
     help->setToolTip(QStringLiteral("Get Help"));
     FHelpImages << help;
+    PlaceHelpImage(group);
+    group->installEventFilter(this); // the help image follows the group's right edge
     return group;
 }
 
 namespace {
-// The group's own grid, with its help image at the top right.
-QGridLayout* GroupGrid(QGroupBox* group, int columns)
+// The group's own grid; its help image stands on the title line, outside the grid.
+QGridLayout* GroupGrid(QGroupBox* group)
 {
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setVerticalSpacing(1);
-    grid->addWidget(group->findChildren<QToolButton*>().constFirst(), 0, columns, Qt::AlignRight | Qt::AlignTop);
     return grid;
 }
 } // namespace
@@ -269,10 +263,10 @@ void AddRows(QGridLayout* grid, const std::pair<QLabel*, QWidget*> (&rows)[N], i
 }
 } // namespace
 
-void TFrameDeviceData::BuildMode(QGridLayout* page)
+void TFrameDeviceData::BuildMode()
 {
     grpMode = NewGroup("grpMode", QStringLiteral("Mode"), "imgHelpMode", "Mode");
-    QGridLayout* grid = GroupGrid(grpMode, 2);
+    QGridLayout* grid = GroupGrid(grpMode);
     rbtnModeMaritime = Named(new QRadioButton(QStringLiteral("Maritime"), grpMode), "rbtnModeMaritime");
     rbtnModeInland = Named(new QRadioButton(QStringLiteral("Inland"), grpMode), "rbtnModeInland");
     grid->addWidget(rbtnModeMaritime, 0, 0);
@@ -282,13 +276,12 @@ void TFrameDeviceData::BuildMode(QGridLayout* page)
             if (checked)
                 OnModeChanged(button);
         });
-    page->addWidget(grpMode, 0, 0);
 }
 
-void TFrameDeviceData::BuildDescriptor(QGridLayout* page)
+void TFrameDeviceData::BuildDescriptor()
 {
     grpDescriptor = NewGroup("grpDescriptor", QStringLiteral("AtoN Descriptor"), "imgHelpAtoNDescriptor", "AtoNDescriptor");
-    grdDescriptor = GroupGrid(grpDescriptor, 2);
+    grdDescriptor = GroupGrid(grpDescriptor);
     grdDescriptor->setColumnMinimumWidth(0, kDescriptorLabelWidth);
     lblDescriptorMMSI = NewLabel("lblDescriptorMMSI", "MMSI:", grpDescriptor);
     fldAtoNMMSI = Named(new QLineEdit(grpDescriptor), "fldAtoNMMSI");
@@ -323,15 +316,16 @@ void TFrameDeviceData::BuildDescriptor(QGridLayout* page)
         {lblDescriptorTypeOfAtoN, boxAtoNType},     {lblDescriptorPageID, udPageID},
         {lblDescriptorDirOfImpact, udDirOfImpact},  {lblDescriptorStatus, boxDescriptorStatus}};
     AddRows(grdDescriptor, rows, kDescriptorRowHeight);
+    for (const auto& row : rows)
+        row.second->installEventFilter(this); // a row shown or hidden may change its height
     for (QComboBox* box : {boxAtoNType, boxSyncLost, boxVirtualFlag, boxDescriptorStatus})
         connect(box, &QComboBox::activated, this, [this, box] { OnControlChanged(box); });
-    page->addWidget(grpDescriptor, 1, 0);
 }
 
-void TFrameDeviceData::BuildVHF(QGridLayout* page)
+void TFrameDeviceData::BuildVHF()
 {
     grpVHFSettings = NewGroup("grpVHFSettings", QStringLiteral("VHF-Settings"), "imgHelpVHFSettings", "VHFSettings");
-    QGridLayout* grid = GroupGrid(grpVHFSettings, 2);
+    QGridLayout* grid = GroupGrid(grpVHFSettings);
     grid->setColumnMinimumWidth(0, kDescriptorLabelWidth);
     lblChanA = NewLabel("lblChanA", "Channel A:", grpVHFSettings);
     boxChannelA = Named(new QComboBox(grpVHFSettings), "boxChannelA");
@@ -341,28 +335,26 @@ void TFrameDeviceData::BuildVHF(QGridLayout* page)
     grid->addWidget(boxChannelA, 0, 1);
     grid->addWidget(lblChanB, 1, 0);
     grid->addWidget(boxChannelB, 1, 1);
-    page->addWidget(grpVHFSettings, 2, 0);
 
     grpMessageHandling =
         NewGroup("grpMessageHandling", QStringLiteral("Message Handling"), "imgHelpMessageHandling", "MessageHandling");
-    QGridLayout* handling = GroupGrid(grpMessageHandling, 2);
+    QGridLayout* handling = GroupGrid(grpMessageHandling);
     boxAtoNAck = Named(new QCheckBox(grpMessageHandling), "boxAtoNAck");
     lblAckMsg7 = NewLabel("lblAckMsg7", "Acknowledge Msg. 7:", grpMessageHandling);
     handling->addWidget(boxAtoNAck, 0, 0);
     handling->addWidget(lblAckMsg7, 0, 1);
     handling->setColumnStretch(1, 1);
-    page->addWidget(grpMessageHandling, 3, 0);
 
     for (QComboBox* box : {boxChannelA, boxChannelB})
         connect(box, &QComboBox::activated, this, [this, box] { OnControlChanged(box); });
     connect(boxAtoNAck, &QCheckBox::clicked, this, [this] { OnControlChanged(boxAtoNAck); });
 }
 
-void TFrameDeviceData::BuildNominalPosition(QGridLayout* page)
+void TFrameDeviceData::BuildNominalPosition()
 {
     grpNominalPosition =
         NewGroup("grpNominalPosition", QStringLiteral("Nominal Position"), "imgHelpNominalPosition", "NominalPosition");
-    QGridLayout* grid = GroupGrid(grpNominalPosition, 2);
+    QGridLayout* grid = GroupGrid(grpNominalPosition);
     grid->setColumnMinimumWidth(0, kPositionLabelWidth);
     lblTypeOfEPFS = NewLabel("lblTypeOfEPFS", "Type of EPFS:", grpNominalPosition);
     boxAtoNEPFS = Named(new QComboBox(grpNominalPosition), "boxAtoNEPFS");
@@ -389,15 +381,12 @@ void TFrameDeviceData::BuildNominalPosition(QGridLayout* page)
     grid->addWidget(FMap, prMap, 0, 1, 2);
     grid->setRowStretch(prMap, 1);
     grid->addWidget(btnCurrentPos, prCurrentPos, 0, 1, 2);
-    page->addWidget(grpNominalPosition, 0, 1, 4, 1);
 
     grpDimension = NewGroup("grpDimension", QStringLiteral("Dimension"), "imgHelpDimension", "Dimension");
-    QGridLayout* dimension = GroupGrid(grpDimension, 1);
+    QGridLayout* dimension = GroupGrid(grpDimension);
     FrameDimension = Named(new TFrameDimension(grpDimension), "FrameDimension");
     FrameDimension->setMinimumSize(TFrameDimension::kWidth, TFrameDimension::kHeight);
-    dimension->addWidget(FrameDimension, 1, 0, 1, 2);
-    dimension->setRowStretch(1, 1);
-    page->addWidget(grpDimension, 0, 2, 4, 1);
+    dimension->addWidget(FrameDimension, 0, 0);
 
     for (QComboBox* box : {boxAtoNEPFS, boxOffPosBehaviour})
         connect(box, &QComboBox::activated, this, [this, box] { OnControlChanged(box); });
@@ -406,10 +395,10 @@ void TFrameDeviceData::BuildNominalPosition(QGridLayout* page)
     lblLongitude->installEventFilter(this);
 }
 
-void TFrameDeviceData::BuildMessages(QGridLayout* page)
+void TFrameDeviceData::BuildMessages()
 {
     grpMessages = NewGroup("grpMessages", QStringLiteral("Messages"), "imgHelpMessages", "Messages");
-    QGridLayout* grid = GroupGrid(grpMessages, 2);
+    QGridLayout* grid = GroupGrid(grpMessages);
     boxAtoNMessages = Named(new QComboBox(grpMessages), "boxAtoNMessages");
     boxAtoNMessages->addItems({QStringLiteral("6  (Addressed Binary Message)"), QStringLiteral("8  (Broadcast Binay Message)"),
                                QStringLiteral("25 (Addressed Single Binary Message)"),
@@ -426,8 +415,6 @@ void TFrameDeviceData::BuildMessages(QGridLayout* page)
     grid->addWidget(btnMessageAdd, 0, 1, Qt::AlignLeft);
     grid->addWidget(MessageTable, 1, 0, 1, 3);
     grid->setRowStretch(1, 1);
-    page->addWidget(grpMessages, 4, 0, 2, 3);
-    page->setRowStretch(4, 1);
 
     // Every drop-down list but the message kinds is as wide as its longest item when open.
     for (QComboBox* box : findChildren<QComboBox*>())
@@ -967,6 +954,12 @@ bool TFrameDeviceData::eventFilter(QObject* watched, QEvent* event)
         for (QComboBox* box : findChildren<QComboBox*>())
             if (box->view() == watched)
                 boxDropDown(box);
+    if (event->type() == QEvent::Resize)
+        if (auto* group = qobject_cast<QGroupBox*>(watched); group && group->parentWidget() == this)
+            PlaceHelpImage(group);
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        && watched->parent() == grpDescriptor)
+        UpdateDescriptorRows();
     return QWidget::eventFilter(watched, event);
 }
 

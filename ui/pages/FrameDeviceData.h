@@ -59,8 +59,21 @@ public:
     void SetFirstDev(bool value);
     int32_t MinHeight() const { return FMinHeight; }
     int32_t MinWidth() const { return FMinWidth; }
-    // What the controls need in this desktop's font with four rows of the message table, never
-    // less than MinWidth x MinHeight.
+
+    // How the groups stand: all side by side where the page is wide enough; on a narrow screen in
+    // two columns (the dimension below the message handling), or in one, so that the page never
+    // needs sideways scrolling and every group is reached by scrolling down. In the narrow
+    // arrangements the descriptor keeps no room for its hidden rows.
+    enum EArrangement : int { arWide, arTwoColumns, arOneColumn };
+    EArrangement Arrangement() const { return FArrangement; }
+    // What the controls need in this desktop's font in an arrangement, with four rows of the
+    // message table; the wide arrangement never less than MinWidth x MinHeight.
+    QSize ArrangementMinimum(EArrangement LArrangement) const;
+    // The widest arrangement whose controls fit into that width.
+    EArrangement ArrangementFor(int LWidth) const;
+    // The wide arrangement's smallest size.
+    QSize sizeHint() const override;
+    // As narrow as the narrowest arrangement, as high as the arrangement shown needs.
     QSize minimumSizeHint() const override;
     int32_t PayloadEditTab() const { return FPayloadEditTab; }
     void SetPayloadEditTab(int32_t value) { FPayloadEditTab = value; }
@@ -132,6 +145,7 @@ public:
     };
 
     static constexpr int32_t kMinHeight = 530;
+    static constexpr int kDescriptorRowHeight = 26;
     static constexpr int32_t kMinWidth = 950;
     static constexpr int kEPFSSurveyed = 7;
     static constexpr int kFirstDirOfImpactType = 16; // inland types that carry the direction
@@ -139,6 +153,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // A coordinate edit reads a changed text back one read delay later and reports it. When the
@@ -152,11 +168,11 @@ private:
     };
 
     // FrameDeviceData.cpp
-    void BuildMode(QGridLayout* page);
-    void BuildDescriptor(QGridLayout* page);
-    void BuildVHF(QGridLayout* page);
-    void BuildNominalPosition(QGridLayout* page);
-    void BuildMessages(QGridLayout* page);
+    void BuildMode();
+    void BuildDescriptor();
+    void BuildVHF();
+    void BuildNominalPosition();
+    void BuildMessages();
     QGroupBox* NewGroup(const char* name, const QString& title, const char* helpName, const char* anchor);
     // LAnotherDevice: the device was not shown just before, so nothing typed for it stays.
     void FillControls(bool LAnotherDevice);
@@ -184,6 +200,12 @@ private:
     QWidget* ErrorControl(const QStringList& LItems) const;
     void boxDropDown(QComboBox* box);
 
+    // FrameDeviceDataLayout.cpp
+    void Arrange(EArrangement LArrangement);
+    void UpdateDescriptorRows();
+    int HiddenDescriptorRowsHeight() const;
+    void PlaceHelpImage(QGroupBox* group);
+
     // FrameDeviceDataMessages.cpp
     void BuildMessageColumns();
     void SetMessageTexts();
@@ -200,6 +222,8 @@ private:
     void OnTableCellChanged(int LCol, int LRow);
     void OnTableButtonPressed(int LCol, int LRow);
 
+    EArrangement FArrangement = arWide;
+    QGridLayout* FPageGrid = nullptr;
     int32_t FMinHeight = kMinHeight;
     int32_t FMinWidth = kMinWidth;
     TDeviceHandler* FDeviceHandler = nullptr;
