@@ -11,13 +11,14 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,20 +93,18 @@ TFrameDiagnostics::TFrameDiagnostics(QWidget* owner)
     setObjectName(QStringLiteral("FrameDiagnostics"));
     resize(kFormWidth, kFormHeight);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    auto* panels = new QHBoxLayout;
-    panels->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(panels, 1);
+    FRoot = new QGridLayout(this);
+    FRoot->setContentsMargins(0, 0, 0, 0);
+    FRoot->setSpacing(0);
+    FRoot->setRowStretch(0, 1);
+    FRoot->setColumnStretch(1, 1);
 
-    auto* pnlDiagLeft = new QWidget(this);
+    pnlDiagLeft = new QWidget(this);
     pnlDiagLeft->setObjectName(QStringLiteral("pnlDiagLeft"));
     pnlDiagLeft->setFixedWidth(kSidePanelWidth);
     BuildLeft(pnlDiagLeft);
-    panels->addWidget(pnlDiagLeft);
 
-    auto* pnlDiagCenter = new QWidget(this);
+    pnlDiagCenter = new QWidget(this);
     pnlDiagCenter->setObjectName(QStringLiteral("pnlDiagCenter"));
     auto* centerLayout = new QVBoxLayout(pnlDiagCenter);
     centerLayout->setContentsMargins(0, 0, 0, 0);
@@ -116,20 +115,18 @@ TFrameDiagnostics::TFrameDiagnostics(QWidget* owner)
     snrLayout->addWidget(FrameSatellitesSNR);
     centerLayout->addWidget(grpDiagSNR);
     imgHelpSNR = AddHelpImage(grpDiagSNR, "imgHelpSNR", "SNR");
-    panels->addWidget(pnlDiagCenter, 1);
 
-    auto* pnlDiagRight = new QWidget(this);
+    pnlDiagRight = new QWidget(this);
     pnlDiagRight->setObjectName(QStringLiteral("pnlDiagRight"));
     pnlDiagRight->setFixedWidth(kSidePanelWidth);
     BuildRight(pnlDiagRight);
-    panels->addWidget(pnlDiagRight);
 
     Terminal = new TTerminal(this);
     Terminal->setObjectName(QStringLiteral("Terminal"));
     // 200 pixels high where there is room; on a small screen it gives up lines down to a few.
     Terminal->setMaximumHeight(kTerminalHeight);
     connect(Terminal->imgHelp(), &QToolButton::clicked, this, [this] { imgHelpClick(QStringLiteral("Terminal")); });
-    root->addWidget(Terminal);
+    ArrangeTerminal(true);
     OnHelp = THelpTopic::Open;
 
     FGlobalObjects = TGlobalObjects::GetInstance();
@@ -233,6 +230,7 @@ void TFrameDiagnostics::BuildRight(QWidget* panel)
     auto* hemisphereLayout = new QVBoxLayout(grpHemisphere);
     FrameSatellitesHemisphere = new TFrameSatellitesHemisphere(grpHemisphere);
     FrameSatellitesHemisphere->setObjectName(QStringLiteral("FrameSatellitesHemisphere"));
+    FrameSatellitesHemisphere->setMinimumHeight(kReadableSkyPlot);
     hemisphereLayout->addWidget(FrameSatellitesHemisphere);
     imgHelpHemisphere = AddHelpImage(grpHemisphere, "imgHelpHemisphere", "Hemisphere");
     grdDigRight->addWidget(grpHemisphere, 1);
@@ -279,6 +277,43 @@ void TFrameDiagnostics::imgHelpClick(const QString& LAnchor)
 {
     if (OnHelp)
         OnHelp(QString::fromLatin1(kHelpPage) + LAnchor);
+}
+
+void TFrameDiagnostics::ArrangeTerminal(bool LBelowAll)
+{
+    FTerminalBelowAll = LBelowAll;
+    FRoot->addWidget(pnlDiagLeft, 0, 0, LBelowAll ? 1 : 2, 1);
+    FRoot->addWidget(pnlDiagCenter, 0, 1);
+    FRoot->addWidget(pnlDiagRight, 0, 2, LBelowAll ? 1 : 2, 1);
+    FRoot->addWidget(Terminal, 1, LBelowAll ? 0 : 1, 1, LBelowAll ? 3 : 1);
+    updateGeometry();
+}
+
+int TFrameDiagnostics::PanelsMinimumHeight() const
+{
+    int height = 0;
+    for (QWidget* panel : {pnlDiagLeft, pnlDiagCenter, pnlDiagRight})
+        height = std::max(height, QWidgetItem(panel).minimumSize().height());
+    return height;
+}
+
+QSize TFrameDiagnostics::minimumSizeHint() const
+{
+    // Low: the side panels take the whole height, the SNR chart shares it with the terminal.
+    const int low = std::max({QWidgetItem(pnlDiagLeft).minimumSize().height(),
+                              QWidgetItem(pnlDiagRight).minimumSize().height(),
+                              QWidgetItem(pnlDiagCenter).minimumSize().height()
+                                  + QWidgetItem(Terminal).minimumSize().height()});
+    return QSize(QWidget::minimumSizeHint().width(), low);
+}
+
+void TFrameDiagnostics::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Below all panels only where the terminal keeps its full height beside the panels' needs.
+    const bool belowAll = height() >= PanelsMinimumHeight() + kTerminalHeight;
+    if (belowAll != FTerminalBelowAll)
+        ArrangeTerminal(belowAll);
 }
 
 void TFrameDiagnostics::showEvent(QShowEvent* event)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QToolButton;
@@ -115,11 +116,22 @@ public:
     QToolButton* imgHelpHemisphere = nullptr;
     QToolButton* imgHelpMap = nullptr;
 
+    // Where the page is high enough the terminal runs below all three panels; on a low screen it
+    // stands below the SNR chart only, so that the sky plot and the map keep the page's height.
+    bool TerminalBelowAll() const { return FTerminalBelowAll; }
+    // As high as the low arrangement needs.
+    QSize minimumSizeHint() const override;
+    // A sky plot this large draws its elevation rings and its satellite numbers readably.
+    static constexpr int kReadableSkyPlot = 225;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ArrangeTerminal(bool LBelowAll);
+    int PanelsMinimumHeight() const;
     void BuildLeft(QWidget* panel);
     void BuildRight(QWidget* panel);
     QToolButton* AddHelpImage(QGroupBox* group, const char* name, const char* anchor);
@@ -144,4 +156,9 @@ private:
     int16_t FTemperature = 0;
     bool FPositionReported = false; // the analyser has reported a position
     bool FMapStarted = false;       // the map has been zoomed in on the position
+    bool FTerminalBelowAll = false;
+    QGridLayout* FRoot = nullptr;
+    QWidget* pnlDiagLeft = nullptr;
+    QWidget* pnlDiagCenter = nullptr;
+    QWidget* pnlDiagRight = nullptr;
 };
