@@ -25,6 +25,8 @@ constexpr int kButtonColumnWidth = 120;
 constexpr int kTopRowStretch = 4;
 constexpr int kFieldRowHeight = 25;
 constexpr int kMEBRowHeight = 60;
+constexpr int kTextMinimumHeight = 48; // three lines of sentences or payload
+constexpr int kCompactMargin = 2;
 constexpr int kMEBFontSize = 9;
 constexpr int kChannels = 4;
 const char* const kDestMask = "000000000; "; // nine digits; blanks count as zeros
@@ -108,6 +110,9 @@ void TFrameSingleMessage::BuildControls()
     grpSingleMessage->setObjectName(QStringLiteral("grpSingleMessage"));
     auto* fields = new QGridLayout(grpSingleMessage);
     fields->setObjectName(QStringLiteral("grdSingleMessage"));
+    // Narrow margins and spacing: the whole page shows in a window of a 1600 x 1000 desktop.
+    fields->setContentsMargins(kCompactMargin * 2, kCompactMargin, kCompactMargin * 2, kCompactMargin);
+    fields->setVerticalSpacing(kCompactMargin);
     for (int r = 0; r < 4; ++r)
         fields->setRowMinimumHeight(r, kFieldRowHeight);
     fields->setRowStretch(4, 1);
@@ -144,6 +149,9 @@ void TFrameSingleMessage::BuildControls()
     FReMEBSentence->setObjectName(QStringLiteral("reMEBSentence"));
     FReMEBSentence->setReadOnly(true);
     FReMEBSentence->setFont(QFont(QStringLiteral("Segoe UI"), kMEBFontSize));
+    FReMEBSentence->setMinimumHeight(kMEBRowHeight);
+    FFramePayloadEdit->layout()->setContentsMargins(0, 0, 0, 0);
+    FFramePayloadEdit->reDataText()->setMinimumHeight(kTextMinimumHeight);
     const QList<QWidget*> rows[] = {{lblMsgID, FBoxMsgID},        {lblSource, FBoxSourceMMSI},
                                     {FBoxEnDestMMSI, FFlDestMMSI}, {lblCHannel, FBoxChannel},
                                     {lblData, FFramePayloadEdit},  {lblMEB, FReMEBSentence}};
@@ -159,6 +167,7 @@ void TFrameSingleMessage::BuildControls()
     FReABM = new QPlainTextEdit(grpABMToMEB);
     FReABM->setObjectName(QStringLiteral("reABM"));
     FReABM->setPlainText(kSampleABM);
+    FReABM->setMinimumHeight(kTextMinimumHeight);
     abmLayout->addWidget(FReABM);
 
     FBtnSend = new QPushButton(QStringLiteral("Send"), this);
