@@ -49,6 +49,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kTopPanelHeight = 121;
 constexpr int kSerialGroupWidth = 250;
@@ -122,6 +124,7 @@ TFormMain::TFormMain(QWidget* parent)
     setObjectName(QStringLiteral("FormMain"));
     // Before the pages: their drop-downs and counters never take the focus from the wheel.
     TWheelGuard::Install();
+    AvailableArea = [](const QScreen* LScreen) { return LScreen->availableGeometry(); };
     resize(kDefaultWidth, kDefaultHeight);
     BuildMenus();
     auto* central = new QWidget(this);
@@ -387,18 +390,29 @@ QSize TFormMain::DefaultSize()
     };
     ensurePolished();
     remeasure();
+    // The same for the Single Message page, which scrolls as a whole.
+    auto* singleMessage = FFrameSingleMessage->findChild<QScrollArea*>(QStringLiteral("sbSingleMessage"));
     const QSize before = sbDeviceData->minimumSize();
+    const QSize singleBefore = singleMessage->minimumSize();
     // With its frame, and room for its scroll bars: a pixel that the shown page or frame takes
-    // more must not bring them in.
+    // more must not bring them in. The page's size hint is its arrangement with every group side
+    // by side.
     const int room = 2 * sbDeviceData->frameWidth() + sbDeviceData->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    sbDeviceData->setMinimumSize(FFrameDeviceData->minimumSizeHint() + QSize(room, room));
+    sbDeviceData->setMinimumSize(FFrameDeviceData->sizeHint() + QSize(room, room));
+    singleMessage->setMinimumHeight(singleMessage->widget()->minimumSizeHint().height() + 2 * singleMessage->frameWidth());
     remeasure();
     QSize size = minimumSizeHint().expandedTo(QSize(kDefaultWidth, kDefaultHeight));
     sbDeviceData->setMinimumSize(before);
+    singleMessage->setMinimumSize(singleBefore);
     remeasure();
     if (const QScreen* display = screen()) {
-        const QSize decoration = frameGeometry().size() - geometry().size();
-        size = size.boundedTo(display->availableGeometry().size() - decoration);
+        // Until the window manager has framed the window its decoration reads as none (or as the
+        // platform's guess): a title bar of the usual height is kept free in any case.
+        const QRect frame = frameGeometry();
+        const QRect inner = geometry();
+        const int top = std::max(inner.top() - frame.top(), kTitleBarHeight);
+        const QSize decoration(frame.width() - inner.width(), top + frame.bottom() - inner.bottom());
+        size = size.boundedTo(AvailableArea(display).size() - decoration);
     }
     return size;
 }

@@ -26,6 +26,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QScreen;
 class QScrollArea;
 class QTabWidget;
 class QToolButton;
@@ -119,6 +120,13 @@ public:
     TFrameDeviceData* FrameDeviceData() const { return FFrameDeviceData; }
     bool ExpertMode() const;
     void SetExpertMode(bool value);
+
+    // The part of a screen that windows may cover, without the desktop's panels. A test stands in
+    // here for a desktop whose panels the platform does not report.
+    std::function<QRect(const QScreen* LScreen)> AvailableArea;
+    // A window frame's title bar is taken to be at least this high before the window manager has
+    // framed the window (its decoration is not known until then).
+    static constexpr int kTitleBarHeight = 30;
 
     QString StatusText() const;
     QColor StatusColor() const;

@@ -17,6 +17,8 @@
 #include "ui/controls/ControlTable.h"
 #include "ui/editors/CoordinateEdit.h"
 #include "ui/map/Map.h"
+#include "ui/pages/FrameDiagnostics.h"
+#include "ui/pages/FrameSatellitesHemisphere.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -255,6 +258,193 @@ TEST_F(UnitMainTest, WithoutStoredBoundsTheWindowFitsASmallScreenWithEveryPage)
         EXPECT_TRUE(FWindow->rect().contains(shown)) << name << " " << RectText(shown);
     }
 }
+
+// The screens the window is tried on (the test desktop's three), each with the height a desktop panel
+// takes at its bottom: the window opens within the area left, its title bar included.
+struct TScreenCase {
+    QSize Screen;
+    int Panel;
+};
+
+class UnitMainScreenTest : public UnitMainTest, public testing::WithParamInterface<TScreenCase> {
+protected:
+    static constexpr int kTitleBar = 30; // the window manager's title bar above the window
+    static constexpr int kShownMessages = 4;
+    static constexpr int kShortPayload = 15; // shows whole in the desktop's table (its column's own 80 px hold 10)
+
+    // The window on the screen of the case, showing a station with six scheduled messages.
+    void ShowOnScreen()
+    {
+        Start(QStringLiteral("[Main]\nExpertMode=TRUE\n"));
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        const auto screen = std::find_if(screens.begin(), screens.end(),
+                                         [](QScreen* s) { return s->geometry().size() == GetParam().Screen; });
+        ASSERT_NE(screen, screens.end()) << "the window tests' screen of " << GetParam().Screen.width();
+        FScreen = *screen;
+        FAvailable = FScreen->geometry().adjusted(0, 0, 0, -GetParam().Panel);
+        FWindow->AvailableArea = [this](const QScreen* LScreen) {
+            return LScreen == FScreen ? FAvailable : LScreen->availableGeometry();
+        };
+        TDeviceHandler* handler = TDeviceHandler::GetInstance();
+        TDeviceData* device = handler->Device(0);
+        device->SetRealAtoN(true); // two message 21 rows
+        device->MMSI = device->AddressedMMSI = 992111111;
+        TMessage message = TDeviceData::DefaultMessage(false);
+        message.Addressed = true;
+        message.DestinationMMSI = 2111111;
+        message.Payload = QStringLiteral("3P4@0000000000000000000000000000");
+        device->AddMessage(6, message);
+        message.Addressed = false;
+        message.Payload = QStringLiteral("3P4@00000000000");
+        device->AddMessage(8, message);
+        device->AddMessage(8, message);
+        message.Addressed = true;
+        device->AddMessage(25, message);
+        TDeviceHandler::ReleaseInstance();
+        FWindow->FrameDeviceData()->SetFirstDev(true);
+        FWindow->FrameDeviceData()->SetDeviceData(device);
+        Find<QWidget>("tabDeviceSettings")->setEnabled(true); // as after a read
+
+        FWindow->setScreen(FScreen);
+        FWindow->move(FAvailable.topLeft());
+        TNextDialog warning(TNextDialog::Accept);
+        FWindow->show();
+        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000)); // the window settles meanwhile
+        ASSERT_EQ(FWindow->screen(), FScreen);
+    }
+
+    QScreen* FScreen = nullptr;
+    QRect FAvailable;
+};
+
+TEST_P(UnitMainScreenTest, WithoutStoredBoundsTheWindowFitsTheScreensAreaWithItsTitleBar)
+{
+    ShowOnScreen();
+    if (HasFatalFailure())
+        return;
+    // Where the window manager puts the frame, with a title bar of 30 px above the window.
+    const QRect inner = FWindow->geometry();
+    const QRect outer = FWindow->frameGeometry();
+    const QRect framed(outer.topLeft(), QSize(outer.width(), kTitleBar + inner.height() + outer.bottom() - inner.bottom()));
+    EXPECT_TRUE(FAvailable.contains(framed)) << RectText(framed) << " in " << RectText(FAvailable);
+    for (const char* name : {"grpErrors", "barStatus"}) {
+        QWidget* part = Find<QWidget>(name);
+        const QRect shown(part->mapTo(FWindow.get(), QPoint(0, 0)), part->size());
+        EXPECT_TRUE(FWindow->rect().contains(shown)) << name << " " << RectText(shown);
+    }
+}
+
+TEST_P(UnitMainScreenTest, TheDevicePageScrollsDownOnlyAndShowsFourMessagesAtItsTable)
+{
+    ShowOnScreen();
+    if (HasFatalFailure())
+        return;
+    auto* box = Find<QScrollArea>("sbDeviceData");
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "the device page scrolls sideways";
+
+    // Every group stands within the page, with the room its controls need.
+    TFrameDeviceData* page = FWindow->FrameDeviceData();
+    const QList<QGroupBox*> groups = page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(groups.size(), 7);
+    for (QGroupBox* group : groups) {
+        EXPECT_TRUE(page->rect().contains(group->geometry()))
+            << group->objectName().toStdString() << " " << RectText(group->geometry()) << " in " << RectText(page->rect());
+        EXPECT_GE(group->height(), group->minimumSizeHint().height()) << group->objectName().toStdString() << " is cut";
+        EXPECT_GE(group->width(), group->minimumSizeHint().width()) << group->objectName().toStdString() << " is cut";
+    }
+
+    // Scrolled down to the table: the rows seen whole through both the page's and the table's box.
+    TFrameControlTable* table = page->MessageTable;
+    box->ensureWidgetVisible(table, 0, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(table->Rows().size(), 6u);
+    const QRect seenInPage = box->viewport()->rect();
+    const QRect seenInTable(table->vertScroll()->viewport()->mapTo(box->viewport(), QPoint(0, 0)),
+                            table->vertScroll()->viewport()->size());
+    int shown = 0;
+    for (int row = 0; row < int(table->Rows().size()); ++row) {
+        const QWidget* cell = table->GetControl(TFrameDeviceData::mcAccess, row);
+        const QRect at(cell->mapTo(box->viewport(), QPoint(0, 0)), cell->size());
+        if (seenInPage.contains(at) && seenInTable.contains(at))
+            ++shown;
+    }
+    EXPECT_GE(shown, kShownMessages);
+}
+
+// The message table's columns take the table's whole width, and no cell covers another's text: the
+// payload shows as far as its column allows.
+TEST_P(UnitMainScreenTest, TheMessageTablesColumnsShareItsWidthAndNoCellCoversAnother)
+{
+    ShowOnScreen();
+    if (HasFatalFailure())
+        return;
+    TFrameControlTable* table = FWindow->FrameDeviceData()->MessageTable;
+    EXPECT_GE(table->GrdValues()->width(), table->vertScroll()->viewport()->width()) << "room left empty at the table's right";
+    for (int row = 0; row < int(table->Rows().size()); ++row) {
+        QList<QWidget*> cells;
+        for (int column = 0; column < int(table->Columns().size()); ++column)
+            if (QWidget* cell = table->GetControl(column, row); cell && cell->isVisibleTo(table))
+                cells << cell;
+        for (int i = 0; i + 1 < cells.size(); ++i)
+            EXPECT_FALSE(cells[i]->geometry().intersects(cells[i + 1]->geometry()))
+                << "row " << row << ": " << RectText(cells[i]->geometry()) << " and " << RectText(cells[i + 1]->geometry());
+        auto* payload = qobject_cast<QLabel*>(table->GetControl(TFrameDeviceData::mcPayload, row));
+        ASSERT_NE(payload, nullptr);
+        if (!payload->isVisibleTo(table))
+            continue;
+        const QString shown = payload->text();
+        EXPECT_LE(payload->fontMetrics().horizontalAdvance(shown), payload->contentsRect().width()) << "row " << row;
+        const QString whole = table->GetValue(TFrameDeviceData::mcPayload, row);
+        EXPECT_TRUE(shown == whole || (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))))
+            << "row " << row << " shows " << shown.toStdString();
+        if (GetParam().Screen.width() >= 1600 && whole.size() <= kShortPayload) {
+            EXPECT_EQ(shown, whole) << "row " << row << ": the desktop's table has room for the payload";
+        }
+    }
+}
+
+// The Diagnostics page keeps its sky plot readable: elevation rings at least every 30 degrees, and
+// satellite numbers as large as in the sky plot's designed size.
+TEST_P(UnitMainScreenTest, TheDiagnosticsPageKeepsItsSkyPlotReadable)
+{
+    ShowOnScreen();
+    if (HasFatalFailure())
+        return;
+    Tabs()->setCurrentWidget(Find<QWidget>("tabDiagnostics"));
+    QApplication::processEvents();
+    QWidget* page = FWindow->FrameDiagnostics();
+    for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+        const QRect at(group->mapTo(page, QPoint(0, 0)), group->size());
+        EXPECT_TRUE(page->rect().contains(at)) << group->objectName().toStdString() << " " << RectText(at);
+    }
+    auto* sky = page->findChild<TFrameSatellitesHemisphere*>("FrameSatellitesHemisphere");
+    ASSERT_NE(sky, nullptr);
+    const TFrameSatellitesHemisphere designed; // built in the size the page was drawn for
+    EXPECT_LE(sky->Geometry().ElevationStep, 30) << "elevation rings";
+    EXPECT_GE(sky->FontSize(), designed.FontSize()) << "satellite numbers";
+}
+
+TEST_F(UnitMainTest, OnTheDesktopTheSingleMessagePageShowsWhole)
+{
+    Start(QStringLiteral("[Main]\nExpertMode=TRUE\n"));
+    TNextDialog warning(TNextDialog::Accept);
+    FWindow->show();
+    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000));
+    ASSERT_EQ(FWindow->screen()->geometry().size(), QSize(1600, 1000)) << "the window tests' desktop screen";
+    Tabs()->setCurrentWidget(Find<QWidget>("tabSingleMessage"));
+    QApplication::processEvents();
+    auto* box = Find<QScrollArea>("sbSingleMessage");
+    EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << "the page scrolls";
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "the page scrolls";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, UnitMainScreenTest,
+                         testing::Values(TScreenCase{QSize(1366, 768), 40}, TScreenCase{QSize(1280, 800), 40},
+                                         TScreenCase{QSize(1600, 1000), 0}),
+                         [](const testing::TestParamInfo<TScreenCase>& info) {
+                             return std::to_string(info.param.Screen.width()) + "x"
+                                    + std::to_string(info.param.Screen.height());
+                         });
 
 // Version values of up to 16 characters show whole ("SN004711" read "SN00471").
 TEST_F(UnitMainTest, VersionValuesOfSixteenCharactersShowWhole)
