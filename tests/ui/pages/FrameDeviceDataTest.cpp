@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -811,3 +812,62 @@ TEST_F(FrameDeviceDataTest, TextsComeFromTheLanguageFile)
 }
 
 } // namespace
+
+// Given less width than its groups need side by side, the page stands in two columns, then in one,
+// and asks for no more width than the narrowest arrangement; there the descriptor keeps no room for
+// its hidden rows, and a row shown again (the page identifier of inland mode) takes its room back.
+TEST_F(FrameDeviceDataTest, ANarrowPageStandsInTwoColumnsOrOneAndItsDescriptorKeepsNoEmptyRows)
+{
+    Show(0);
+    auto* descriptor = page->findChild<QGroupBox*>("grpDescriptor");
+    const int wide = page->ArrangementMinimum(TFrameDeviceData::arWide).width();
+    const int two = page->ArrangementMinimum(TFrameDeviceData::arTwoColumns).width();
+    const int one = page->ArrangementMinimum(TFrameDeviceData::arOneColumn).width();
+    ASSERT_GT(wide, two);
+    ASSERT_GT(two, one);
+    EXPECT_EQ(page->minimumSizeHint().width(), one);
+    EXPECT_EQ(page->sizeHint(), page->ArrangementMinimum(TFrameDeviceData::arWide));
+
+    const struct {
+        int width;
+        TFrameDeviceData::EArrangement arrangement;
+    } cases[] = {{wide, TFrameDeviceData::arWide}, {wide - 1, TFrameDeviceData::arTwoColumns},
+                 {two, TFrameDeviceData::arTwoColumns}, {two - 1, TFrameDeviceData::arOneColumn},
+                 {one, TFrameDeviceData::arOneColumn}};
+    // In a box of the window as the scroll box holds it: a page of its own would be a window that
+    // keeps its layout's smallest size.
+    struct THolder {
+        explicit THolder(QWidget* LPage)
+            : Page(LPage)
+        {
+        }
+        ~THolder() { Page->setParent(nullptr); } // the fixture frees the page
+        QWidget Box;
+        QWidget* Page;
+    } holder(page.get());
+    page->setParent(&holder.Box);
+    holder.Box.resize(2500, 2500);
+    holder.Box.show();
+    for (const auto& c : cases) {
+        page->resize(c.width, 2000);
+        EXPECT_TRUE(WaitUntil([&] { return page->Arrangement() == c.arrangement; })) << c.width;
+        page->resize(c.width, page->minimumSizeHint().height());
+        ASSERT_TRUE(WaitUntil([&] { return page->height() == page->minimumSizeHint().height(); }));
+        page->layout()->activate();
+        for (QGroupBox* group : page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(page->rect().contains(group->geometry())) << c.width << " " << group->objectName().toStdString();
+            EXPECT_GE(group->width(), group->minimumSizeHint().width()) << c.width << " " << group->objectName().toStdString();
+        }
+    }
+
+    // Maritime mode hides three rows (page identifier, direction of impact, status).
+    page->resize(wide, 2000);
+    ASSERT_TRUE(WaitUntil([&] { return page->Arrangement() == TFrameDeviceData::arWide; }));
+    const int withHiddenRows = descriptor->minimumSizeHint().height();
+    page->resize(two, 2000);
+    ASSERT_TRUE(WaitUntil([&] { return page->Arrangement() == TFrameDeviceData::arTwoColumns; }));
+    const int collapsed = descriptor->minimumSizeHint().height();
+    EXPECT_EQ(collapsed, withHiddenRows - 3 * TFrameDeviceData::kDescriptorRowHeight);
+    page->rbtnModeInland->click();
+    EXPECT_GE(descriptor->minimumSizeHint().height(), collapsed + TFrameDeviceData::kDescriptorRowHeight);
+}
