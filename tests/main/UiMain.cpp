@@ -9,7 +9,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform's own screen (800 x 800) is smaller than the main window: the windows
-    // are tried on a desktop of 1600 x 1000 (the first screen), and a laptop's of 1366 x 768 beside it.
+    // are tried on a desktop of 1600 x 1000 (the first screen), and laptops' of 1366 x 768 and
+    // 1280 x 800 beside it.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" BRELWICK_TEST_SCREEN);
     QApplication app(argc, argv);

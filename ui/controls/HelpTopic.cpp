@@ -2,17 +2,55 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QStyle>
 #include <QUrl>
 
 namespace {
+constexpr int kTitleLineInset = 2; // from the group's right edge
+
 QString& ChosenFolder()
 {
     static QString folder;
     return folder;
 }
+
+// Moves a help image to the right end of its group's title line whenever the group is resized.
+class TTitleLinePin : public QObject {
+public:
+    explicit TTitleLinePin(QToolButton* image)
+        : QObject(image)
+        , FImage(image)
+    {
+        image->parentWidget()->installEventFilter(this);
+        Place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == FImage->parentWidget())
+            Place();
+        return false;
+    }
+
+private:
+    void Place()
+    {
+        FImage->move(FImage->parentWidget()->width() - FImage->width() - kTitleLineInset, 0);
+        FImage->raise();
+    }
+
+    QToolButton* FImage;
+};
 } // namespace
+
+void THelpTopic::PinToTitleLine(QToolButton* LImage)
+{
+    LImage->setFixedSize(kTitleLineImageSize, kTitleLineImageSize);
+    new TTitleLinePin(LImage); // lives as long as the image
+}
 
 QString THelpTopic::Folder()
 {

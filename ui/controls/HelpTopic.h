@@ -18,4 +18,8 @@ public:
     static QToolButton* CreateButton(QWidget* parent, const QString& LName, const QString& LTopic);
     // The same for a topic that depends on the moment of the click (the page's current view).
     static QToolButton* CreateButton(QWidget* parent, const QString& LName, const std::function<QString()>& LTopic);
+    // Keeps a help image of 16 x 16 px on its group's title line at the right end, where it takes
+    // no room from the group's controls, as the group's width changes.
+    static void PinToTitleLine(QToolButton* LImage);
+    static constexpr int kTitleLineImageSize = 16;
 };

@@ -234,8 +234,7 @@ QGroupBox* TFrameDeviceData::NewGroup(const char* name, const QString& title, co
     help->setCursor(Qt::WhatsThisCursor);
     help->setToolTip(QStringLiteral("Get Help"));
     FHelpImages << help;
-    PlaceHelpImage(group);
-    group->installEventFilter(this); // the help image follows the group's right edge
+    THelpTopic::PinToTitleLine(help);
     return group;
 }
 
@@ -954,9 +953,6 @@ bool TFrameDeviceData::eventFilter(QObject* watched, QEvent* event)
         for (QComboBox* box : findChildren<QComboBox*>())
             if (box->view() == watched)
                 boxDropDown(box);
-    if (event->type() == QEvent::Resize)
-        if (auto* group = qobject_cast<QGroupBox*>(watched); group && group->parentWidget() == this)
-            PlaceHelpImage(group);
     if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
         && watched->parent() == grpDescriptor)
         UpdateDescriptorRows();

@@ -204,7 +204,6 @@ private:
     void Arrange(EArrangement LArrangement);
     void UpdateDescriptorRows();
     int HiddenDescriptorRowsHeight() const;
-    void PlaceHelpImage(QGroupBox* group);
 
     // FrameDeviceDataMessages.cpp
     void BuildMessageColumns();

@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QToolButton>
 #include <QWidgetItem>
 
 #include <array>
@@ -18,8 +17,6 @@ namespace {
 
 constexpr int kPageMargin = 2;
 constexpr int kGroupSpacing = 6;
-constexpr int kHelpImageSize = 16;
-constexpr int kHelpImageInset = 2;
 constexpr int kArrangementRows = 7;
 // Below the message handling the dimension drawing is wider than high: it keeps the height that
 // gives its letters room beside the antenna rather than in a row with the totals.
@@ -168,17 +165,6 @@ int TFrameDeviceData::HiddenDescriptorRowsHeight() const
             height += kDescriptorRowHeight; // an empty row brings no spacing of its own
     }
     return height;
-}
-
-void TFrameDeviceData::PlaceHelpImage(QGroupBox* group)
-{
-    // On the group's title line at its right end, where it takes no room from the group's controls.
-    for (QToolButton* image : group->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-        if (FHelpImages.contains(image)) {
-            image->setFixedSize(kHelpImageSize, kHelpImageSize);
-            image->move(group->width() - kHelpImageSize - kHelpImageInset, 0);
-            image->raise();
-        }
 }
 
 bool TFrameDeviceData::event(QEvent* event)

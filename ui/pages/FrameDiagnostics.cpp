@@ -31,13 +31,11 @@ constexpr int kStatusRowHeight = 25;
 constexpr int kCompactMargin = 2;
 constexpr int kScaleHeight = 50;
 constexpr int kTerminalHeight = 200;
-constexpr int kHelpImageSize = 16;
 constexpr int kFirstHexField = 3;
 constexpr int kLastHexField = 13;
 constexpr int kTemperatureField = 14;
 
 const char* const kHelpPage = "Vantorix_Diagnostics.htm#";
-const char* const kHelpAnchor = "helpAnchor";
 
 QLocale DisplayLocale()
 {
@@ -252,25 +250,9 @@ QToolButton* TFrameDiagnostics::AddHelpImage(QGroupBox* group, const char* name,
     image->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     image->setAutoRaise(true);
     image->setCursor(Qt::WhatsThisCursor);
-    image->setFixedSize(kHelpImageSize, kHelpImageSize);
-    image->setProperty(kHelpAnchor, QString::fromLatin1(anchor));
+    THelpTopic::PinToTitleLine(image);
     connect(image, &QToolButton::clicked, this, [this, anchor] { imgHelpClick(QString::fromLatin1(anchor)); });
-    group->installEventFilter(this);
     return image;
-}
-
-bool TFrameDiagnostics::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (auto* group = qobject_cast<QGroupBox*>(watched)) {
-            for (auto* image : group->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-                if (image->property(kHelpAnchor).isValid()) {
-                    image->move(group->width() - kHelpImageSize - 2, 0);
-                    image->raise();
-                }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TFrameDiagnostics::imgHelpClick(const QString& LAnchor)

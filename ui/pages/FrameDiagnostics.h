@@ -125,7 +125,6 @@ public:
     static constexpr int kReadableSkyPlot = 225;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
