@@ -77,7 +77,7 @@ struct TTileSource {
 };
 
 // One map tile. Its thread downloads the image once (up to three tries; a tile whose tries all
-// failed gets another round when the pool asks) and, after the tile has left the view, ages it out.
+// failed gets another round when its map asks) and, after the tile has left the view, ages it out.
 // State and image are shared with the main thread under FLock.
 class TTile {
 public:
@@ -103,6 +103,10 @@ public:
     QImage Image() const;
     // The last round of tries all failed and no other has begun.
     bool Failed() const;
+    // When a failed tile may begin its next round (its last try plus RetryMs).
+    std::chrono::steady_clock::time_point RetryDue() const;
+    // How many rounds of tries have ended.
+    int Rounds() const;
     // A failed tile whose last try is at least RetryMs ago begins another round of tries; true when
     // it did. Waiting that long keeps a tile to kTries requests per RetryMs.
     bool TryAgain();
@@ -152,6 +156,7 @@ private:
     bool FStateChanged = false;
     bool FNeedsDownload = true; // taken by the next cycle whatever the state is by then
     bool FFailed = false;
+    int FRounds = 0;
     std::chrono::steady_clock::time_point FLastTry; // when the last try ended
     int FCycleTime = -1;        // ms; -1 waits without time-out
     QImage FImage;
@@ -227,7 +232,9 @@ struct TTileLayout {
 
 // The map's worker: view state, tile pool, markers and lines. Its thread wakes on every change of
 // the view and has the pool updated on the main thread; mouse handling, painting, markers, lines
-// and the callbacks run on the main thread. The paint box must outlive the worker.
+// and the callbacks run on the main thread. A failed tile in view of a shown map is tried again
+// once its retry time has passed, whether the view changes or not. The paint box must outlive the
+// worker.
 class TMapThread : public QObject {
 public:
     static constexpr int32_t kMaxZoom = 20;
@@ -298,9 +305,16 @@ protected:
 
 private:
     void Execute();
+    // The pool update, then the retry timer for what it left in view.
     void UpdateTiles();
+    void UpdatePool();
     void StoreCenter(const TLatLon& value);
     void RequestRepaint();
+    // A tile's round of tries ended (tile thread): repaint, and time the retry should it have failed.
+    void TileDone();
+    // Main thread: arms the retry timer for the first failed tile in view that is due.
+    void ScheduleRetry();
+    void RetryFailedTiles();
     void FreeMarker(TMarker* marker);
     void Paint(QPainter& painter);
     void PaintMarkers(QPainter& painter, int W, int H);
@@ -324,6 +338,7 @@ private:
     bool FSignalled = false;
     std::atomic<bool> FTerminated = false;
     bool FDetached = false;
+    std::unique_ptr<QTimer> FRetryTimer; // main thread
 
     mutable std::mutex FCS_Markers;
     QList<TMarker*> FMarkers; // owned

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -170,6 +172,10 @@ TMapThread::TMapThread(TPaintBox* paintBox, TCallBack mouseCoordChanged, TCallBa
     FPaintBox->setMouseTracking(true);
     FPaintBox->OnPaint = [this](QPainter& painter) { Paint(painter); };
     FPaintBox->setCursor(Qt::CrossCursor);
+    FRetryTimer = std::make_unique<QTimer>();
+    FRetryTimer->setSingleShot(true);
+    FRetryTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(FRetryTimer.get(), &QTimer::timeout, this, [this] { RetryFailedTiles(); });
     FThread = std::thread([this] { Execute(); });
 }
 
@@ -202,6 +208,7 @@ void TMapThread::Detach()
     if (FDetached)
         return;
     FDetached = true;
+    FRetryTimer->stop();
     FPaintBox->removeEventFilter(this);
     FPaintBox->OnPaint = nullptr;
 }
@@ -243,7 +250,56 @@ void TMapThread::RequestRepaint()
     QMetaObject::invokeMethod(box, [box] { box->update(); }, Qt::QueuedConnection);
 }
 
+void TMapThread::TileDone()
+{
+    RequestRepaint();
+    // Queued to the worker: dropped should the worker be gone by then.
+    QMetaObject::invokeMethod(this, [this] { ScheduleRetry(); }, Qt::QueuedConnection);
+}
+
+void TMapThread::ScheduleRetry()
+{
+    if (FDetached)
+        return;
+    std::optional<std::chrono::steady_clock::time_point> due;
+    {
+        std::lock_guard lock(FCS_Tiles);
+        for (const auto& entry : FTilePool) {
+            const TTile& tile = *entry.second;
+            if (tile.InView() && tile.Failed())
+                due = std::min(due.value_or(std::chrono::steady_clock::time_point::max()), tile.RetryDue());
+        }
+    }
+    if (!due) {
+        FRetryTimer->stop();
+        return;
+    }
+    // Rounded up, so the timer does not find the tile a moment short of its time.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
+    FRetryTimer->start(int(std::clamp<int64_t>(wait.count(), 0, std::numeric_limits<int>::max())));
+}
+
+void TMapThread::RetryFailedTiles()
+{
+    // A hidden map waits: showing it updates the pool, which tries its due tiles again.
+    if (FDetached || !FPaintBox->isVisible())
+        return;
+    {
+        std::lock_guard lock(FCS_Tiles);
+        for (const auto& entry : FTilePool)
+            if (entry.second->InView())
+                entry.second->TryAgain();
+    }
+    ScheduleRetry();
+}
+
 void TMapThread::UpdateTiles()
+{
+    UpdatePool();
+    ScheduleRetry();
+}
+
+void TMapThread::UpdatePool()
 {
     const int32_t z = FZoomLevel;
     std::lock_guard lock(FCS_Tiles);
@@ -276,7 +332,7 @@ void TMapThread::UpdateTiles()
                 tile->TryAgain();
                 removal.erase(std::remove(removal.begin(), removal.end(), key), removal.end());
             } else {
-                auto created = std::make_unique<TTile>(z, x, y, [this] { RequestRepaint(); }, FTileSource);
+                auto created = std::make_unique<TTile>(z, x, y, [this] { TileDone(); }, FTileSource);
                 tile = created.get();
                 FTilePool.emplace(key, std::move(created));
             }

@@ -86,11 +86,23 @@ bool TTile::Failed() const
     return FFailed;
 }
 
+std::chrono::steady_clock::time_point TTile::RetryDue() const
+{
+    std::lock_guard lock(FLock);
+    return FLastTry + std::chrono::milliseconds(FSource.RetryMs);
+}
+
+int TTile::Rounds() const
+{
+    std::lock_guard lock(FLock);
+    return FRounds;
+}
+
 bool TTile::TryAgain()
 {
     {
         std::lock_guard lock(FLock);
-        if (!FFailed || std::chrono::steady_clock::now() - FLastTry < std::chrono::milliseconds(FSource.RetryMs))
+        if (!FFailed || std::chrono::steady_clock::now() < FLastTry + std::chrono::milliseconds(FSource.RetryMs))
             return false;
         FFailed = false;
         FNeedsDownload = true;
@@ -184,12 +196,15 @@ void TTile::Download()
             FImage = image;
             if (FState == TS_Loading || FState == TS_NotLoaded)
                 FState = TS_Active;
+            ++FRounds;
             return;
         }
         FState = TS_NotLoaded;
     }
     std::lock_guard lock(FLock);
     FFailed = !FTerminated;
+    if (FFailed)
+        ++FRounds;
 }
 
 QImage TTile::Fetch(const QUrl& url)

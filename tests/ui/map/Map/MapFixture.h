@@ -34,7 +34,12 @@ protected:
         FServer->ClearLog();
     }
 
-    static TTileSource Source(int timeoutMs = TTileSource::kDefaultTimeoutMs, int ageingMs = TTileSource::kDefaultAgeingMs,
+    // A try's time-out that no busy machine reaches with a local server, for tests that count what is sent.
+    static constexpr int kPatientTimeoutMs = 60000;
+    // How long a test waits for tiles that a busy machine may be slow to bring.
+    static constexpr int kPatientWaitMs = 120000;
+
+    static TTileSource Source(int timeoutMs = kPatientTimeoutMs, int ageingMs = TTileSource::kDefaultAgeingMs,
                               int retryMs = TTileSource::kDefaultRetryMs)
     {
         TTileSource source;
@@ -83,7 +88,7 @@ protected:
     }
 
     // Waits until the worker has applied the zoom and centre asked for and the view's tiles are in.
-    static bool WaitLoaded(const TKXMap& map, int timeoutMs = 10000)
+    static bool WaitLoaded(const TKXMap& map, int timeoutMs = kPatientWaitMs)
     {
         return WaitUntil(
             [&map] {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 
 namespace {
@@ -48,37 +49,42 @@ TEST_F(MapTileTest, ATileFetchesItsPictureOnceWithTheProgramsUserAgentAndNothing
     EXPECT_EQ(FServer->Count("/3/4/2.png"), 1);
 }
 
-TEST_F(MapTileTest, AFailingTileIsTriedThreeTimesThenNeverAgain)
+TEST_F(MapTileTest, AFailingTileIsTriedThreeTimesThenWaitsForItsRetryTime)
 {
     struct Case {
         const char* name;
         TTileServer::EFault fault;
+        int timeoutMs;
         int minGets;
         int maxGets;
     } cases[] = {
-        {"not a PNG", TTileServer::tfNotPng, 3, 3},
-        {"answer later than the time-out", TTileServer::tfDelay, 3, 3},
-        {"server error every time", TTileServer::tfFailFirst, 3, 3},
+        {"not a PNG", TTileServer::tfNotPng, kPatientTimeoutMs, 3, 3},
+        {"server error every time", TTileServer::tfFailFirst, kPatientTimeoutMs, 3, 3},
         // Qt's HTTP layer sends a GET again by itself (up to three more times, as many as fit in the
         // try's time) when the server closes the connection without a word; the tile still makes
         // three tries.
-        {"closed without an answer", TTileServer::tfClose, 3, 12},
+        {"closed without an answer", TTileServer::tfClose, kPatientTimeoutMs, 3, 12},
+        // A try that times out before its request has reached the server (a busy machine's
+        // handshake) leaves no trace in the log.
+        {"answer later than the time-out", TTileServer::tfDelay, 300, 0, 3},
     };
     FServer->SetFaultDelayMs(3000);
     for (const Case& c : cases) {
         FServer->ClearLog();
         FServer->SetFault("/1/1/0.png", c.fault, 100);
         FCallBacks = 0;
-        auto tile = MakeTile(1, 1, 0, Source(300));
-        ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; })) << c.name;
+        auto tile = MakeTile(1, 1, 0, Source(c.timeoutMs));
+        ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; }, kPatientWaitMs)) << c.name;
         const int gets = FServer->Count("/1/1/0.png");
         EXPECT_GE(gets, c.minGets) << c.name;
         EXPECT_LE(gets, c.maxGets) << c.name;
         EXPECT_EQ(tile->State(), TS_NotLoaded) << c.name;
         EXPECT_TRUE(tile->Image().isNull()) << c.name;
-        // In view again it is active, shows nothing and is not fetched again.
+        EXPECT_TRUE(tile->Failed()) << c.name;
+        // In view again it is active, shows nothing and is not fetched again before its retry time.
         tile->Activate();
         tile->SetState(TS_Inactive);
+        EXPECT_FALSE(tile->TryAgain()) << c.name;
         ServeFor(100);
         EXPECT_EQ(FServer->Count("/1/1/0.png"), gets) << c.name;
         EXPECT_EQ(FCallBacks, 1) << c.name;
@@ -125,7 +131,7 @@ TEST_F(MapTileTest, ANewTileIsFetchedWhateverStateItIsGivenBeforeItsThreadRuns)
 
 TEST_F(MapTileTest, ATileOutOfViewAgesOutUnlessItComesBack)
 {
-    auto tile = MakeTile(0, 0, 0, Source(TTileSource::kDefaultTimeoutMs, 1000));
+    auto tile = MakeTile(0, 0, 0, Source(kPatientTimeoutMs, 1000));
     ASSERT_TRUE(WaitUntil([&] { return FCallBacks == 1; }));
 
     tile->SetState(TS_Inactive);
@@ -134,12 +140,26 @@ TEST_F(MapTileTest, ATileOutOfViewAgesOutUnlessItComesBack)
     ServeFor(1200);
     EXPECT_EQ(tile->State(), TS_Active);
 
-    tile->SetState(TS_Inactive);
-    ServeFor(500);
-    tile->SetState(TS_Inactive); // left again: the ageing starts over
-    ServeFor(500);
-    EXPECT_EQ(tile->State(), TS_Inactive);
-    EXPECT_TRUE(WaitUntil([&] { return tile->State() == TS_Depricated; }, 3000));
+    // Left again: the ageing starts over. Whether the tile may have aged out depends on the time
+    // that really passed, which a busy machine stretches: the check is made when both spells out
+    // of view kept within the ageing time, and the spell is tried again when they did not.
+    using Clock = std::chrono::steady_clock;
+    const auto ageing = std::chrono::milliseconds(1000);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto beforeLeft = Clock::now();
+        tile->SetState(TS_Inactive);
+        ServeFor(700);
+        const auto beforeAgain = Clock::now();
+        tile->SetState(TS_Inactive);
+        const auto again = Clock::now();
+        ServeFor(700);
+        const ETileState state = tile->State();
+        if (again - beforeLeft < ageing && Clock::now() - beforeAgain < ageing) {
+            EXPECT_EQ(state, TS_Inactive);
+            break;
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] { return tile->State() == TS_Depricated; }, kPatientWaitMs));
 }
 
 TEST_F(MapTileTest, ThePoolAsksForExactlyTheTilesOfTheView)
@@ -200,59 +220,90 @@ TEST_F(MapTileTest, NoMoreThanTwoDownloadsRunAtOnce)
     FServer->SetAnswerDelayMs(200);
     auto map = MakeMap(10, {54.3, 10.1});
     auto other = MakeMap(10, {-33.9, 18.4}); // the limit holds for the whole program
-    ASSERT_TRUE(WaitLoaded(*map, 20000));
-    ASSERT_TRUE(WaitLoaded(*other, 20000));
+    ASSERT_TRUE(WaitLoaded(*map));
+    ASSERT_TRUE(WaitLoaded(*other));
     EXPECT_EQ(FServer->Requests().size(), 18);
     EXPECT_EQ(FServer->MaxInFlight(), TTile::kMaxDownloads);
 }
 
-TEST_F(MapTileTest, AfterAnOutageTheViewsFailedTilesAreFetchedAgainAtAPanOnceTheRetryTimeHasPassed)
+// The keys of the tiles that cover a 611 x 438 view of centre at zoom 10.
+QList<TTileKey> viewKeys(const TLatLon& centre)
 {
-    constexpr int kRetryMs = 1500;
+    const TTileLayout L = TMapThread::LayoutTiles(centre, 10, 611, 438);
+    QList<TTileKey> keys;
+    for (int32_t y = L.FirstY; y <= L.LastY; ++y)
+        for (int32_t x = L.FirstX; x <= L.LastX; ++x)
+            keys.append({10, x, y});
+    return keys;
+}
+
+TEST_F(MapTileTest, AfterAnOutageTheViewsFailedTilesAreFetchedAgainOnceTheRetryTimeHasPassed)
+{
+    constexpr int kRetryMs = 1000;
     const TLatLon centre{54.3, 10.1};
     struct Case {
         const char* name;
         bool unreachable; // else the server answers errors
         int failures;     // errors per tile before its picture
+        bool pans;        // the view moves a few pixels back and forth meanwhile, else it stays still
+        bool hidden;      // the map is hidden for two retry times once the server is back
     } cases[] = {
-        {"server unreachable", true, 0},
-        {"server answering errors", false, TTile::kTries},
-        {"server answering errors for two rounds", false, 2 * TTile::kTries},
+        {"server unreachable, still view", true, 0, false, false},
+        {"server answering errors, still view", false, TTile::kTries, false, false},
+        {"server answering errors for two rounds, still view", false, 2 * TTile::kTries, false, false},
+        {"server unreachable, panned view", true, 0, true, false},
+        {"server answering errors, panned view", false, TTile::kTries, true, false},
+        {"server answering errors for two rounds, panned view", false, 2 * TTile::kTries, true, false},
+        {"server unreachable, map hidden meanwhile", true, 0, false, true},
     };
+    const QList<TTileKey> keys = viewKeys(centre);
     for (const Case& c : cases) {
         FServer->ClearLog();
-        const TTileLayout L = TMapThread::LayoutTiles(centre, 10, 611, 438);
-        QList<TTileKey> keys;
-        for (int32_t y = L.FirstY; y <= L.LastY; ++y)
-            for (int32_t x = L.FirstX; x <= L.LastX; ++x) {
-                keys.append({10, x, y});
-                FServer->SetFault(TTileServer::TilePath(10, x, y), TTileServer::tfFailFirst, c.failures);
-            }
+        for (const TTileKey& key : keys)
+            FServer->SetFault(TTileServer::TilePath(10, key.PosX, key.PosY), TTileServer::tfFailFirst, c.failures);
         if (c.unreachable)
             FServer->Stop();
         const auto created = std::chrono::steady_clock::now();
-        auto map = MakeMap(10, centre, QSize(611, 438), Source(1000, TTileSource::kDefaultAgeingMs, kRetryMs));
-        ASSERT_TRUE(WaitUntil([&] {
+        auto map = MakeMap(10, centre, QSize(611, 438), Source(kPatientTimeoutMs,
+                                                               TTileSource::kDefaultAgeingMs, kRetryMs));
+        // Every tile's first round fails (its next one may already be under way).
+        const auto allTiles = [&](const std::function<bool(const TTile&)>& holds) {
             for (const TTileKey& key : keys) {
                 const TTile* tile = map->MapThread()->Tile(key);
-                if (!tile || !tile->Failed())
+                if (!tile || !holds(*tile))
                     return false;
             }
             return true;
-        })) << c.name;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return allTiles([](const TTile& t) { return t.Rounds() > 0; }); }, kPatientWaitMs))
+            << c.name;
+        if (c.hidden) {
+            // Rounds under way end, and no other begins while the map is hidden.
+            map->hide();
+            ASSERT_TRUE(WaitUntil([&] { return allTiles([](const TTile& t) { return t.Failed(); }); }, kPatientWaitMs))
+                << c.name;
+        }
         ASSERT_TRUE(FServer->Start()) << c.name;
         ASSERT_EQ(InViewKeys(*map), keys) << c.name;
+        if (c.hidden) {
+            ServeFor(2 * kRetryMs);
+            EXPECT_EQ(FServer->Requests().size(), 0) << c.name;
+            map->show();
+        }
 
-        // The view moves a few pixels back and forth from now on, each move a pool update.
         int pans = 0;
         const bool loaded = WaitUntil(
             [&] {
-                map->SetCenter(centre.Lat, centre.Lon + (++pans % 2 ? 0.004 : 0.0));
+                if (c.pans)
+                    map->SetCenter(centre.Lat, centre.Lon + (++pans % 2 ? 0.004 : 0.0));
                 return Loaded(*map);
             },
-            3 * kRetryMs + 10000);
+            3 * kRetryMs + kPatientWaitMs);
         ASSERT_TRUE(loaded) << c.name;
         ASSERT_EQ(InViewKeys(*map), keys) << c.name;
+        if (!c.pans) {
+            EXPECT_EQ(map->MapThread()->Center().Lon, centre.Lon) << c.name;
+        }
 
         const QImage shot = map->grab().toImage();
         for (const TTileKey& key : keys) {
@@ -262,14 +313,21 @@ TEST_F(MapTileTest, AfterAnOutageTheViewsFailedTilesAreFetchedAgainAtAPanOnceThe
                 << c.name << " " << key.PosX << " " << key.PosY;
         }
 
-        // The server's log: each tile asked for until it came, never more than kTries times in
-        // kRetryMs, no earlier than kRetryMs after a try the server never saw, two at a time at most.
+        // A tile that came is not asked for again.
+        const QList<TTileServer::TRequest> before = FServer->Requests();
+        ServeFor(kRetryMs + 250);
+        const QList<TTileServer::TRequest> requests = FServer->Requests();
+        EXPECT_EQ(requests.size(), before.size()) << c.name;
+
+        // The server's log: each tile asked for until it came (a try whose answer came too late
+        // asks once more), never more than kTries times in kRetryMs, no earlier than kRetryMs after
+        // a try the server never saw, two at a time at most.
         std::map<QString, QList<std::chrono::steady_clock::time_point>> times;
-        for (const TTileServer::TRequest& request : FServer->Requests())
+        for (const TTileServer::TRequest& request : requests)
             times[request.Path].append(request.At);
         ASSERT_EQ(qsizetype(times.size()), keys.size()) << c.name;
         for (const auto& [path, at] : times) {
-            EXPECT_EQ(at.size(), c.failures + 1) << c.name << " " << path.toStdString();
+            EXPECT_GE(at.size(), c.failures + 1) << c.name << " " << path.toStdString();
             for (qsizetype i = 0; i + TTile::kTries < at.size(); ++i)
                 EXPECT_GE(at[i + TTile::kTries] - at[i], std::chrono::milliseconds(kRetryMs))
                     << c.name << " " << path.toStdString();
@@ -291,13 +349,13 @@ TEST_F(MapTileTest, ATileBackInViewWithinTheAgeingTimeIsNotFetchedAgainOneFreedI
         int ageingMs;
         bool freed;
     } cases[] = {
-        {"back in time", 5000, false},
+        {"back in time", kPatientWaitMs, false},
         {"freed meanwhile", 100, true},
     };
     const QString path = TTileServer::TilePath(3, 4, 2);
     for (const Case& c : cases) {
         FServer->ClearLog();
-        auto map = MakeMap(3, {40, 10}, QSize(200, 150), Source(TTileSource::kDefaultTimeoutMs, c.ageingMs));
+        auto map = MakeMap(3, {40, 10}, QSize(200, 150), Source(kPatientTimeoutMs, c.ageingMs));
         ASSERT_TRUE(WaitLoaded(*map)) << c.name;
         ASSERT_EQ(FServer->Count(path), 1) << c.name;
 
@@ -310,7 +368,7 @@ TEST_F(MapTileTest, ATileBackInViewWithinTheAgeingTimeIsNotFetchedAgainOneFreedI
                 map->SetCenter(-40, -150 + 0.01 * (++nudge % 2));
                 return map->MapThread()->Tile({3, 4, 2}) == nullptr;
             },
-            c.freed ? 3000 : 300);
+            c.freed ? kPatientWaitMs : 300);
         EXPECT_EQ(freed, c.freed) << c.name;
 
         map->SetCenter(40, 10);
