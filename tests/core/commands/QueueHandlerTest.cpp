@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -46,10 +47,12 @@ private:
     E_CmdError FResult;
 };
 
-// A read with a single answer: "$PKXR,RES,PWRCONF" and one value.
+// A read with a single answer: "$PKXR,RES,PWRCONF" and one value. It waits for its answer long
+// enough for a busy machine, so the tests see the answer taken, not a time-out.
 class TAsking : public TCommandBase {
 public:
-    TAsking() : TCommandBase(CT_KXGet) {}
+    static constexpr int kPatientReplyMs = 60000;
+    TAsking() : TCommandBase(CT_KXGet) { FTimeout->SetInterval(kPatientReplyMs); }
     void EvaluateReply(const QStringList& parts) override
     {
         if (parts.size() == 4)
@@ -113,6 +116,16 @@ protected:
         TQueueHandler::ReleaseInstance();
         devices->Version = TVersion{};
         TDeviceHandler::ReleaseInstance();
+    }
+
+    // The queue has sent the command's sentence: an answer given now is one the command waits for
+    // (given earlier, it would be lost to the send, which starts the command afresh).
+    static bool WaitSent(const TCommandBase* command)
+    {
+        return WaitUntil([command] {
+            const QList<TCmdLog>& log = command->CmdLog();
+            return std::any_of(log.begin(), log.end(), [](const TCmdLog& entry) { return entry.LogType == CLT_Command; });
+        });
     }
 
     static std::unique_ptr<TCommandQueue> Build(const QString& title, const QList<TEntrySpec>& specs)
@@ -294,7 +307,7 @@ TEST_F(QueueHandlerTest, RepliesAndMessagesOfTheRunningCommandReachTheObservers)
     TCommandBase* asking = queue->AddCommand(std::make_unique<TAsking>(), QEH_Stop);
     queue->AddCommand(std::make_unique<TScriptedCommand>(QStringLiteral("talker"), CE_Ok), QEH_Stop);
     ASSERT_EQ(handler->ExecuteCue(queue), QH_Ok);
-    ASSERT_TRUE(WaitUntil([&] { return recorder.log.contains("exec 0 ask"); }));
+    ASSERT_TRUE(WaitSent(asking));
     const QString reply = QLatin1Char('$') + TNMEA::EncodeCRLF(QStringLiteral("PKXR,RES,PWRCONF,2"));
     com->DataReceived(THelperFunctions::StrToByteArr(reply));
     ASSERT_TRUE(WaitUntil([&] { return recorder.finishedCount == 1; }));
@@ -344,10 +357,10 @@ TEST_F(QueueHandlerTest, AReadTakingAReplyAfterItsQueueEndedValidatesTheModel)
     standing.CreateCommand();
 
     auto queue = std::make_unique<TCommandQueue>(QStringLiteral("Q"));
-    queue->AddCommand(std::make_unique<TAsking>(), QEH_Stop);
+    TCommandBase* asking = queue->AddCommand(std::make_unique<TAsking>(), QEH_Stop);
     queue->AddCommand(std::make_unique<TScriptedCommand>(QStringLiteral("talker"), CE_Ok), QEH_Stop);
     ASSERT_EQ(handler->ExecuteCue(queue), QH_Ok);
-    ASSERT_TRUE(WaitUntil([&] { return recorder.log.contains("exec 0 ask"); }));
+    ASSERT_TRUE(WaitSent(asking));
     com->DataReceived(THelperFunctions::StrToByteArr(reply));
     ASSERT_TRUE(WaitUntil([&] { return recorder.finishedCount == 1; }));
     EXPECT_EQ(validations.count, 0) << "what a queue brings is validated at its end, by the window";
