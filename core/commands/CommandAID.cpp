@@ -28,7 +28,7 @@ TDeviceType TCommandAID::StrToDeviceType(const QString& LType)
 
 void TCommandAID::CreateCommand()
 {
-    FTimeout->SetInterval(kReplyTimeoutMs);
+    FTimeout->SetInterval(ReplyTimeoutMs());
     if (FCmdType == CT_AIGet) {
         FCmdParameter = {QStringLiteral("AID")};
         FExpectedReplys = {QStringLiteral("$AIAID")};

@@ -6,16 +6,31 @@
 #include "core/NMEA.h"
 #include "core/SerialCom.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <utility>
+
+namespace {
+std::atomic<uint32_t> gReplyTimeoutMs = TCommandBase::kReplyTimeoutMs;
+}
+
+uint32_t TCommandBase::ReplyTimeoutMs()
+{
+    return gReplyTimeoutMs;
+}
+
+void TCommandBase::SetReplyTimeoutMs(uint32_t value)
+{
+    gReplyTimeoutMs = value;
+}
 
 TCommandBase::TCommandBase(E_CmdType LCmdType)
     : FCmdType(LCmdType), FDeviceHandler(TDeviceHandler::GetInstance()), FTimeout(std::make_unique<TKXTimer>()),
       FCom(TCommunication::GetInstance())
 {
     FCom->Attach(this);
-    FTimeout->SetInterval(kReplyTimeoutMs);
+    FTimeout->SetInterval(ReplyTimeoutMs());
     FTimeout->SetOnTimer([this](TKXTimer* sender) { TimeoutTimer(sender); });
 }
 

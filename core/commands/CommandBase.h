@@ -38,6 +38,10 @@ public:
     using TOnCommandReply = std::function<void(TCommandBase* Sender, const QString& LReply)>;
 
     static constexpr uint32_t kReplyTimeoutMs = 1000;
+    // The reply time-out of the commands created from now on: kReplyTimeoutMs unless a test that must
+    // not take a busy machine's late answer for a silent station sets more.
+    static uint32_t ReplyTimeoutMs();
+    static void SetReplyTimeoutMs(uint32_t value);
     static constexpr int kClosePortDelayMs = 250;
     static inline const QString kNAK = QStringLiteral("$PKXR,RES,NACK");
     static inline const QString kACK = QStringLiteral("$PKXR,RES,ACK");

@@ -13,7 +13,7 @@ QString TCommandClear::GetTitle() const
 
 void TCommandClear::CreateCommand()
 {
-    FTimeout->SetInterval(kReplyTimeoutMs);
+    FTimeout->SetInterval(ReplyTimeoutMs());
     if (FCmdType == CT_AIGet) {
         FCmdParameter = {QStringLiteral("AID")};
         FExpectedReplys = {QStringLiteral("$AIAID")};

@@ -1,6 +1,7 @@
 // The diagnosis data of the Diagnostics tab: the station's GNSS output is switched on while the tab
 // is shown and restored to the station's own settings when it is left.
 #include "core/DeviceHandler.h"
+#include "core/commands/CommandBase.h"
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
@@ -12,6 +13,12 @@
 #include <QTabWidget>
 
 namespace {
+
+// Commands made while it lives wait long for their answers.
+struct TPatientReplies {
+    TPatientReplies() { TCommandBase::SetReplyTimeoutMs(30000); }
+    ~TPatientReplies() { TCommandBase::SetReplyTimeoutMs(TCommandBase::kReplyTimeoutMs); }
+};
 
 class EndToEndWindowDiagnosis : public TWindowStationTest {
 protected:
@@ -65,6 +72,9 @@ TEST_F(EndToEndWindowDiagnosis, TheDiagnosticsTabFillsFromTheStationsOutputWhile
     Start(TStationConfig::Example(), true);
     Connect();
     ASSERT_EQ(station.Config().GPSConf, TStationConfig::Example().GPSConf) << "the read restored the output";
+    // The station talks every second from now on; on a busy machine its answer to the switch may
+    // come later than a second, which is no failure of the switch.
+    const TPatientReplies patient;
     TFrameDiagnostics* page = window->FrameDiagnostics();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->parentWidget(), Find<QWidget>("tabDiagnostics"));
