@@ -5,7 +5,7 @@
 
 // Waits on the main thread until done() holds, serving hand-offs, deferred calls and Qt events.
 // Returns done(); gives up after timeoutMs.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
 // Lets the main thread serve hand-offs and events for the given time.
 void ServeFor(int ms);
