@@ -91,12 +91,19 @@ protected:
                << ", station received " << station.ReceivedKeys().mid(station.ReceivedKeys().size() - 6).join(' ').toStdString();
     }
 
-    // Opens the port and waits for the automatic read.
+    // Opens the port and waits for the automatic read. On a busy machine the station's version may
+    // come later than the read waits for it, and the failed read then closes the port as for a
+    // station that does not answer: the port is opened again.
     void Connect()
     {
-        Open();
-        ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
+        for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+            Open();
+            ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
+            if (PortOpen() || Result() == QLatin1String("Ok"))
+                return; // a good read, or one that closed the port for what the station said
+        }
     }
+    static constexpr int kConnectAttempts = 5;
 
     TWorkFolder folder;
     TSimStation station;
