@@ -13,6 +13,7 @@
 #include "ui/map/Map.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -66,13 +67,23 @@ QString Text(TLanguage* language, const char* section, const char* key)
     return language->GetValue(QString::fromLatin1(section), QString::fromLatin1(key));
 }
 
-void SetBaseColor(QWidget* control, const QColor& color)
+// Without an error the background is the parent's, in each state of its own: a colour taken from
+// the page as it is would keep a disabled page's grey once the page is enabled again.
+void SetErrorColor(QWidget* control, bool error)
 {
+    const QWidget* parent = control->parentWidget();
+    const QPalette normal = parent ? parent->palette() : QApplication::palette(control);
     QPalette palette = control->palette();
-    if (palette.color(QPalette::Base) == color)
-        return;
-    palette.setColor(QPalette::Base, color);
-    control->setPalette(palette);
+    bool changed = false;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor color = error ? kErrorColor : normal.color(group, QPalette::Base);
+        if (palette.color(group, QPalette::Base) != color) {
+            palette.setColor(group, QPalette::Base, color);
+            changed = true;
+        }
+    }
+    if (changed)
+        control->setPalette(palette);
 }
 
 QLabel* NewLabel(const char* name, const char* caption, QWidget* parent)
@@ -875,11 +886,11 @@ void TFrameDeviceData::lblPosDblClick()
 void TFrameDeviceData::MarkErrorControls()
 {
     const int device = FDeviceData ? FDeviceHandler->IndexOf(FDeviceData) : -1;
-    SetBaseColor(fldAtoNMMSI, palette().color(QPalette::Base));
+    SetErrorColor(fldAtoNMMSI, false);
     for (int row = 0; row < int(MessageTable->Rows().size()); ++row)
         for (int col : {mcSlotA, mcIntervalA, mcSlotB, mcIntervalB, mcDestination})
             if (QWidget* control = MessageTable->GetControl(col, row))
-                SetBaseColor(control, palette().color(QPalette::Base));
+                SetErrorColor(control, false);
     for (const TErrorEntry& entry : FErrorList->Errors()) {
         const QStringList parts = entry.MetaData.split(QLatin1Char(';'));
         if (parts.size() < 2 || parts[0] != QLatin1String("DeviceData"))
@@ -891,7 +902,7 @@ void TFrameDeviceData::MarkErrorControls()
         // The coordinate edits mark text they cannot read themselves.
         QWidget* control = ErrorControl(items);
         if (control && control != fldAtoNLatitude->fldCoord() && control != fldAtoNLongitude->fldCoord())
-            SetBaseColor(control, kErrorColor);
+            SetErrorColor(control, true);
     }
 }
 

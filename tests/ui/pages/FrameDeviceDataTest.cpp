@@ -542,6 +542,25 @@ TEST_F(FrameDeviceDataTest, AnMMSIErrorMarksAndFocusesTheField)
     EXPECT_NE(page->fldAtoNMMSI->palette().color(QPalette::Base), QColor(Qt::red)) << "another device's error";
 }
 
+// The window disables the page while a queue runs; an error that ends meanwhile must not leave the
+// field in the disabled page's grey once the page is enabled again.
+TEST_F(FrameDeviceDataTest, AnMMSIErrorEndedWhileThePageIsDisabledLeavesTheFieldsNormalBackground)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(1);
+    const QPalette normal = page->fldAtoNMMSI->palette();
+    TypeInto(page->fldAtoNMMSI, "000000000");
+    ASSERT_EQ(page->fldAtoNMMSI->palette().color(QPalette::Base), QColor(Qt::red));
+    page->setEnabled(false);
+    Device(1)->MMSI = 992111112;
+    handler->CheckErrors();
+    Show(1);
+    page->setEnabled(true);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        EXPECT_EQ(page->fldAtoNMMSI->palette().color(group, QPalette::Base), normal.color(group, QPalette::Base))
+            << "colour group " << int(group);
+}
+
 // A person's keys stay in the field they are typed into, whatever the change sets off on the page:
 // the off-position threshold and behaviour were switched off and on again by their own change, and
 // the next key went to the latitude. An inland station with a direction of impact shows the page
