@@ -7,6 +7,7 @@
 // does not hold what was typed. Header only: the support library links QtCore alone, and only the
 // user-interface test programs include this.
 
+#include "tests/support/SpinBoxState.h"
 #include "ui/controls/ControlTable.h"
 
 #include <QAbstractSpinBox>
@@ -175,22 +176,8 @@ private:
             probe.Shown = QString::number(std::clamp(index + probe.Steps, 0, std::max(0, box->count() - 1)));
             return probe;
         }
-        if (auto* number = qobject_cast<QAbstractSpinBox*>(control)) {
-            double min = 0;
-            double max = 0;
-            double value = 0;
-            double step = 1;
-            if (auto* real = qobject_cast<QDoubleSpinBox*>(number)) {
-                min = real->minimum();
-                max = real->maximum();
-                value = real->value();
-                step = real->singleStep();
-            } else if (auto* whole = qobject_cast<QSpinBox*>(number)) {
-                min = whole->minimum();
-                max = whole->maximum();
-                value = whole->value();
-                step = whole->singleStep();
-            }
+        if (qobject_cast<QAbstractSpinBox*>(control)) {
+            const auto [value, min, max, step] = SpinBoxState(control).value_or(TSpinBoxState());
             // Two digits where the range holds such a number, else the arrow keys.
             const double low = std::max(std::ceil(min), 10.0);
             const double high = std::min(std::floor(max), 99.0);

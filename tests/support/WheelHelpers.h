@@ -4,14 +4,13 @@
 // as a mouse does, which controls a page offers, what they show and how a user gives them the
 // focus. Header only: the support library links QtCore alone.
 
+#include "tests/support/SpinBoxState.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/controls/WheelGuard.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -53,10 +52,8 @@ inline double ShownValue(QWidget* control)
         return combo->currentIndex();
     if (auto* counter = dynamic_cast<TCustomUpDownCounter*>(control))
         return counter->Value();
-    if (auto* spin = qobject_cast<QSpinBox*>(control))
-        return spin->value();
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(control))
-        return spin->value();
+    if (const auto spin = SpinBoxState(control))
+        return spin->Value;
     return std::nan("");
 }
 
@@ -78,14 +75,10 @@ inline int FreeNotch(QWidget* control)
         max = counter->MaxValue();
         if (min == 0 && max == 0) // no limits
             return kWheelNotch;
-    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-        value = spin->value();
-        min = spin->minimum();
-        max = spin->maximum();
-    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) {
-        value = spin->value();
-        min = spin->minimum();
-        max = spin->maximum();
+    } else if (const auto spin = SpinBoxState(control)) {
+        value = spin->Value;
+        min = spin->Min;
+        max = spin->Max;
     }
     if (value + 1 <= max)
         return kWheelNotch;
@@ -98,10 +91,8 @@ inline double NotchStep(QWidget* control, int notch)
     const double up = notch > 0 ? 1 : -1;
     if (qobject_cast<QComboBox*>(control))
         return -up;
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(control))
-        return up * spin->singleStep();
-    if (auto* spin = qobject_cast<QSpinBox*>(control))
-        return up * spin->singleStep();
+    if (const auto spin = SpinBoxState(control))
+        return up * spin->Step;
     return up; // a counter: whole units
 }
 

@@ -3,9 +3,9 @@
 #include "core/FrameErrorList.h"
 #include "core/GlobalObjects.h"
 #include "core/HelperFunctions.h"
-#include "ui/controls/HelpTopic.h"
 #include "ui/controls/ControlState.h"
 #include "ui/controls/ControlTable.h"
+#include "ui/controls/HelpTopic.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/CoordinateEdit.h"
 #include "ui/editors/FrameDimension.h"
@@ -166,8 +166,7 @@ TFrameDeviceData::TFrameDeviceData(QWidget* owner)
     BuildVHF();
     BuildNominalPosition();
     BuildMessages();
-    FArrangement = arOneColumn;
-    Arrange(arWide);
+    Place(arWide);
 
     const QList<TITUChannel> channels = GetITUChannels();
     for (QComboBox* box : {boxChannelA, boxChannelB}) {

@@ -65,6 +65,7 @@ public:
     // needs sideways scrolling and every group is reached by scrolling down. In the narrow
     // arrangements the descriptor keeps no room for its hidden rows.
     enum EArrangement : int { arWide, arTwoColumns, arOneColumn };
+    static constexpr size_t kGroups = 7; // the groups an arrangement places
     EArrangement Arrangement() const { return FArrangement; }
     // What the controls need in this desktop's font in an arrangement, with four rows of the
     // message table; the wide arrangement never less than MinWidth x MinHeight.
@@ -201,7 +202,11 @@ private:
     void boxDropDown(QComboBox* box);
 
     // FrameDeviceDataLayout.cpp
+    // The groups in the order the arrangements place them.
+    std::array<QWidget*, kGroups> Groups() const;
+    // Places the groups as the arrangement has them, when it is not the one shown.
     void Arrange(EArrangement LArrangement);
+    void Place(EArrangement LArrangement);
     void UpdateDescriptorRows();
     int HiddenDescriptorRowsHeight() const;
 

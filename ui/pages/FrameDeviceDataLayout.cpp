@@ -34,7 +34,7 @@ struct TPlace {
 // position, dimension, messages; then the row that takes the height beyond the groups' needs and
 // the column that takes the width beyond them.
 struct TArrangementPlan {
-    std::array<TPlace, 7> Places;
+    std::array<TPlace, TFrameDeviceData::kGroups> Places;
     int StretchRow;
     int StretchColumn;
 };
@@ -86,13 +86,12 @@ QSize TFrameDeviceData::ArrangementMinimum(EArrangement LArrangement) const
     // The groups' own smallest sizes placed as the arrangement places them, in a grid of the page's
     // margins and spacing that holds no widget.
     const TArrangementPlan plan = PlanOf(LArrangement);
-    const std::array<const QWidget*, 7> groups = {grpMode, grpDescriptor, grpVHFSettings, grpMessageHandling,
-                                                  grpNominalPosition, grpDimension, grpMessages};
+    const std::array<QWidget*, kGroups> groups = Groups();
     auto grid = std::make_unique<QGridLayout>();
     grid->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     grid->setSpacing(kGroupSpacing);
     for (size_t i = 0; i < groups.size(); ++i) {
-        QSize need = QWidgetItem(const_cast<QWidget*>(groups[i])).minimumSize();
+        QSize need = QWidgetItem(groups[i]).minimumSize();
         if (groups[i] == grpDescriptor && CollapsesHiddenRows(FArrangement) != CollapsesHiddenRows(LArrangement))
             need.rheight() += CollapsesHiddenRows(LArrangement) ? -HiddenDescriptorRowsHeight() : HiddenDescriptorRowsHeight();
         const TPlace& at = plan.Places[i];
@@ -123,14 +122,22 @@ QSize TFrameDeviceData::minimumSizeHint() const
         .expandedTo(QSize(0, FMinHeight));
 }
 
+std::array<QWidget*, TFrameDeviceData::kGroups> TFrameDeviceData::Groups() const
+{
+    return {grpMode, grpDescriptor, grpVHFSettings, grpMessageHandling, grpNominalPosition, grpDimension, grpMessages};
+}
+
 void TFrameDeviceData::Arrange(EArrangement LArrangement)
 {
-    if (LArrangement == FArrangement)
-        return;
+    if (LArrangement != FArrangement)
+        Place(LArrangement);
+}
+
+void TFrameDeviceData::Place(EArrangement LArrangement)
+{
     FArrangement = LArrangement;
     const TArrangementPlan plan = PlanOf(LArrangement);
-    const std::array<QWidget*, 7> groups = {grpMode, grpDescriptor, grpVHFSettings, grpMessageHandling,
-                                            grpNominalPosition, grpDimension, grpMessages};
+    const std::array<QWidget*, kGroups> groups = Groups();
     FPageGrid->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     FPageGrid->setSpacing(kGroupSpacing);
     for (int row = 0; row < kArrangementRows; ++row)
