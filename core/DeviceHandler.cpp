@@ -1,6 +1,7 @@
 #include "core/DeviceHandler.h"
 
 #include "core/FrameErrorList.h"
+#include "core/HelperFunctions.h"
 #include "core/Language.h"
 #include "core/MainThread.h"
 
@@ -329,13 +330,15 @@ void TDeviceHandler::AppendScheduleData(QList<TScheduleErrList>& LLstSchedule, i
 
 void TDeviceHandler::CheckErrorMMSI(const TErrorTexts& texts)
 {
-    // Low 32 bits of the MMSI -> indices of the devices holding it, in device order.
+    // Valid MMSI (it fits 32 bits) -> indices of the devices holding it, in device order.
     QHash<uint32_t, QList<int32_t>> holders;
     QList<uint32_t> order; // MMSIs in order of their first holder
     for (int32_t i = 0; i < DeviceCount(); ++i) {
         const uint64_t mmsi = FDevices[size_t(i)]->MMSI;
-        if (mmsi == 0) {
-            AddError(fieldTitle(i, kMMSIField), texts.InvalidMMSI + QStringLiteral(": 000000000"), fieldMetaData(i, kMMSIField));
+        // None, or more digits than an MMSI has: an error, and no part in the duplicate test.
+        if (!ValidMMSI(mmsi)) {
+            AddError(fieldTitle(i, kMMSIField), texts.InvalidMMSI + QStringLiteral(": ") + THelperFunctions::LedingZeroes(mmsi, 9),
+                     fieldMetaData(i, kMMSIField));
             continue;
         }
         QList<int32_t>& list = holders[uint32_t(mmsi)];
@@ -390,8 +393,8 @@ void TDeviceHandler::CheckErrorSchedulingMsg(const QList<TScheduleErrList>& LLst
     for (const TScheduleErrList& e : LLstSchedule) {
         if (e.Interval == 0 || kSlotsPerDay % e.Interval > 0)
             AddError(scheduleTitle(e), texts.InvalidInterval, scheduleMetaData(e, QStringLiteral(",Interval")));
-        if (e.MsgID == 6 && e.Channel == 0 && e.DestinationMMSI == 0)
-            AddError(scheduleTitle(e), texts.InvalidDestinationMMSI + QStringLiteral(": 000000000"),
+        if (e.MsgID == 6 && e.Channel == 0 && !ValidMMSI(e.DestinationMMSI))
+            AddError(scheduleTitle(e), texts.InvalidDestinationMMSI + QStringLiteral(": ") + THelperFunctions::LedingZeroes(e.DestinationMMSI, 9),
                      scheduleMetaData(e, QStringLiteral(",DestinationMMSI")));
     }
 

@@ -159,6 +159,9 @@ public:
     static constexpr int32_t kSlotsPerDay = 3240000;
     static constexpr int32_t kMinIntervalSlots = 375; // 10 s
     static constexpr int32_t kOverlapTolerance = 2;
+    // An MMSI has nine digits; 0 stands for none.
+    static constexpr uint64_t kMaxMMSI = 999999999;
+    static bool ValidMMSI(uint64_t LMMSI) { return LMMSI != 0 && LMMSI <= kMaxMMSI; }
 
     uint64_t AtoNStation() const { return FAtoNStation; }
     // Also the MMSI of the first device, when there is one.

@@ -255,4 +255,60 @@ TEST_F(EndToEndWindowDevicePage, AnUnreadableLatitudeIsAnErrorAndHoldsWriteBack)
     TErrorList::ReleaseInstance();
 }
 
+// Add gives the copy of the last device that device's MMSI + 1: after 999999999 that is ten digits,
+// more than an MMSI has and than its field shows. It is an error that holds Write back, also
+// through edits of the new device's other fields, until the user types an MMSI; only then does
+// the device reach the station, with the MMSI typed.
+TEST_F(EndToEndWindowDevicePage, AnMMSIAddedBeyondNineDigitsIsAnErrorAndNeverWritten)
+{
+    StartWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    auto* write = Find<QPushButton>("btnAtoNWrite");
+    TErrorList* errors = TErrorList::GetInstance();
+    const auto errorText = [&] {
+        QStringList found;
+        for (const TErrorEntry& e : errors->Errors())
+            found << e.SourceTitle + " | " + e.ErrorMessage + " | " + e.MetaData;
+        return found.join(" / ");
+    };
+    const QString mmsiError = "Aton 3 --> MMSI | Invalid MMSI: 1000000000 | DeviceData;3,MMSI";
+
+    QTest::keyClick(Find<QTreeWidget>("lstDevices"), Qt::Key_End);
+    ASSERT_EQ(Page()->DeviceData(), handler->Device(2));
+    TypeInto(Page()->fldAtoNMMSI, "999999999");
+    ASSERT_EQ(handler->Device(2)->MMSI, 999999999u);
+    ASSERT_EQ(errorText(), QString());
+    ASSERT_TRUE(write->isEnabled());
+
+    Click("btnAddDevice");
+    ASSERT_EQ(handler->DeviceCount(), 4);
+    ASSERT_EQ(Page()->DeviceData(), handler->Device(3));
+    EXPECT_EQ(handler->Device(3)->MMSI, 1000000000u);
+    EXPECT_EQ(errorText(), mmsiError);
+    EXPECT_FALSE(write->isEnabled());
+
+    TypeInto(Page()->fldAtoNName->fldName(), "NEW MARK");
+    ServeFor(kReadDelayMs * 5);
+    EXPECT_EQ(handler->Device(3)->Name, "NEW MARK");
+    EXPECT_EQ(handler->Device(3)->MMSI, 1000000000u) << "not the nine digits the field shows";
+    EXPECT_EQ(errorText(), mmsiError);
+    EXPECT_FALSE(write->isEnabled());
+
+    TypeInto(Page()->fldAtoNMMSI, "992111999");
+    EXPECT_EQ(errorText(), QString());
+    ASSERT_TRUE(write->isEnabled());
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    QList<uint64_t> saved;
+    for (const TStationAtoN& aton : station.SavedConfig().AtoNs)
+        saved << aton.MMSI;
+    EXPECT_EQ(saved, (QList<uint64_t>{2111111, 992111112, 999999999, 992111999}));
+    for (const QString& sentence : station.Received())
+        EXPECT_FALSE(sentence.contains("1000000000")) << sentence.toStdString();
+    TErrorList::ReleaseInstance();
+}
+
 } // namespace

@@ -591,9 +591,12 @@ void TFrameDeviceData::UpdateDeviceData(QObject* Sender)
     if (FDeviceData) {
         TDeviceData& d = *FDeviceData;
         d.FunctionType = rbtnModeMaritime->isChecked() ? FT_MARITIME : FT_RIS25;
-        // The mask's blank is "0": an emptied field reads as 0.
-        const uint64_t mmsi =
-            TFrameControlTable::MaskedText(QString::fromLatin1(kMMSIMask), fldAtoNMMSI->displayText()).toULongLong();
+        // The mask's blank is "0": an emptied field reads as 0. A stored MMSI of more than nine
+        // digits is more than the field can show: it stays (and stays an error) until the user
+        // edits the field itself.
+        uint64_t mmsi = TFrameControlTable::MaskedText(QString::fromLatin1(kMMSIMask), fldAtoNMMSI->displayText()).toULongLong();
+        if (Sender != fldAtoNMMSI && d.MMSI > TDeviceHandler::kMaxMMSI)
+            mmsi = d.MMSI;
         d.MMSI = mmsi;
         d.Name = fldAtoNName->Text();
         // The type of AtoN and the AtoN status (inland: page ID and type) change with the mode, the

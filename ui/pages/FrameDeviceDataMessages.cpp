@@ -263,6 +263,11 @@ void TFrameDeviceData::OnTableCellChanged(int LCol, int LRow)
     if (!FDeviceData || LCol == mcPayload || LCol == mcMsg || LCol == mcIdx)
         return;
     TMessage msg = RowToMessage(LRow);
+    // A stored destination of more than nine digits is more than its cell can show: it stays
+    // (and stays an error) until the user edits the cell itself.
+    const TMessage stored = FDeviceData->GetMessage(MessageTable->GetValue(mcMsg, LRow).toInt(), MessageTable->GetValue(mcIdx, LRow).toInt());
+    if (LCol != mcDestination && stored.DestinationMMSI > TDeviceHandler::kMaxMMSI)
+        msg.DestinationMMSI = stored.DestinationMMSI;
     if (LCol == mcPayloadType) {
         // Only a new payload type replaces the payload; an edit of the schedule keeps it.
         msg.Payload = TDeviceData::CreateASMPayload(msg.PayloadType);

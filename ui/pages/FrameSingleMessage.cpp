@@ -243,7 +243,8 @@ void TFrameSingleMessage::UpdateMEB()
     FSingleMsg.Valid = true;
     bool ok = false;
     const uint32_t source = FBoxSourceMMSI->currentText().toUInt(&ok);
-    if (ok && FBoxSourceMMSI->currentIndex() >= 0)
+    // A hosted device whose MMSI has more than nine digits is in error: no source to send from.
+    if (ok && source <= TDeviceHandler::kMaxMMSI && FBoxSourceMMSI->currentIndex() >= 0)
         FSingleMsg.SourceMMSI = source;
     else
         FSingleMsg.Valid = false;

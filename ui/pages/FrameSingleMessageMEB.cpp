@@ -112,6 +112,10 @@ TSingleMessage TFrameSingleMessage::ConvertABMBBM(const QStringList& LLines, uin
     result.Channel = first.Channel;
     result.FillBits = parts.last().FillBits;
     result.DACFI = false;
+    // A destination of more than nine digits is no MMSI, and its nine-digit field would send the
+    // message to another station.
+    if (result.Addressed && result.DestMMSI > TDeviceHandler::kMaxMMSI)
+        result.Valid = false;
     return result;
 }
 

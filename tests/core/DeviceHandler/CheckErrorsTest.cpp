@@ -127,12 +127,43 @@ TEST_F(CheckErrorsTest, DuplicateMMSIIsReportedOnceAtItsSecondHolder)
                        }));
 }
 
-TEST_F(CheckErrorsTest, MMSIsCompareByTheirLow32Bits)
+struct MMSICase {
+    const char* name;
+    QList<uint64_t> mmsis;
+    QList<Finding> expected;
+};
+
+// An MMSI has nine digits: 0 and anything larger are invalid, listed with the number as stored,
+// and take no part in the duplicate test (2^32 + 5 is not a second 5).
+TEST_F(CheckErrorsTest, MMSIValidity)
 {
-    addDevice(0x1'0000'0000ull + 992000001ull);
-    addDevice(992000001ull);
-    EXPECT_EQ(check(),
-              QList<Finding>({{"Aton 1 --> MMSI", "DupMMSI: 992000001 Devs: AtoN 0, AtoN 1", "DeviceData;1,MMSI"}}));
+    const MMSICase cases[] = {
+        {"none", {0}, {{"Aton 0 --> MMSI", "BadMMSI: 000000000", "DeviceData;0,MMSI"}}},
+        {"smallest", {1}, {}},
+        {"largest", {999999999}, {}},
+        {"ten digits", {1000000000}, {{"Aton 0 --> MMSI", "BadMMSI: 1000000000", "DeviceData;0,MMSI"}}},
+        {"beyond 32 bits",
+         {5, 0x1'0000'0005ull},
+         {{"Aton 1 --> MMSI", "BadMMSI: 4294967301", "DeviceData;1,MMSI"}}},
+        {"largest 64-bit",
+         {UINT64_MAX},
+         {{"Aton 0 --> MMSI", "BadMMSI: 18446744073709551615", "DeviceData;0,MMSI"}}},
+        {"Add after the largest", {999999999, 1000000000}, {{"Aton 1 --> MMSI", "BadMMSI: 1000000000", "DeviceData;1,MMSI"}}},
+        {"duplicate",
+         {992000001, 992000001},
+         {{"Aton 1 --> MMSI", "DupMMSI: 992000001 Devs: AtoN 0, AtoN 1", "DeviceData;1,MMSI"}}},
+        {"invalid twice is no duplicate",
+         {1000000000, 1000000000},
+         {{"Aton 0 --> MMSI", "BadMMSI: 1000000000", "DeviceData;0,MMSI"},
+          {"Aton 1 --> MMSI", "BadMMSI: 1000000000", "DeviceData;1,MMSI"}}},
+    };
+    for (const MMSICase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FHandler->ClearDevices();
+        for (const uint64_t mmsi : c.mmsis)
+            addDevice(mmsi);
+        EXPECT_EQ(check(), c.expected);
+    }
 }
 
 // A position entered for a device that could not be read is an error of that device and field
@@ -189,6 +220,15 @@ TEST_F(CheckErrorsTest, ScheduleRules)
          message(SM_RATDMA, {0, 0, 0, 60}, {0, 0, 0, 60}, 0),
          {{"AtoN 0 --> Msg ID: 6 Msg Idx: 0", "BadDest: 000000000", "DeviceData;0,DestinationMMSI,1,6,0,0"}}},
         {"message 6 with destination", 6, message(SM_RATDMA, {0, 0, 0, 60}, {0, 0, 0, 60}, 211000000), {}},
+        {"message 6 to the largest MMSI", 6, message(SM_RATDMA, {0, 0, 0, 60}, {0, 0, 0, 60}, 999999999), {}},
+        {"message 6 to a ten-digit destination",
+         6,
+         message(SM_RATDMA, {0, 0, 0, 60}, {0, 0, 0, 60}, 1000000000),
+         {{"AtoN 0 --> Msg ID: 6 Msg Idx: 0", "BadDest: 1000000000", "DeviceData;0,DestinationMMSI,1,6,0,0"}}},
+        {"message 6 to the largest 32-bit number",
+         6,
+         message(SM_RATDMA, {0, 0, 0, 60}, {0, 0, 0, 60}, UINT32_MAX),
+         {{"AtoN 0 --> Msg ID: 6 Msg Idx: 0", "BadDest: 4294967295", "DeviceData;0,DestinationMMSI,1,6,0,0"}}},
         {"unset message 8 lacks both starts",
          8,
          message(SM_RATDMA, kUnset, kUnset),

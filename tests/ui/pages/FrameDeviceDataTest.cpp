@@ -135,6 +135,35 @@ TEST_F(FrameDeviceDataTest, AnEditRewritesTheStationOnlyWhereTheUserChangedSomet
     EXPECT_EQ(handler->AtoNStation(), 2111111u) << "the first device's edit names the station";
 }
 
+// An MMSI has nine digits, and so has the field: a longer one (Add after 999999999, a file, a
+// station) shows cut and in red. An edit of another field must not store the cut number in its
+// place; the stored one stays, an error, until the user types an MMSI.
+TEST_F(FrameDeviceDataTest, AnMMSIBeyondNineDigitsStaysAnErrorUntilTheUserTypesOne)
+{
+    for (const uint64_t stored : {uint64_t(1000000000), uint64_t(0x1'0000'0005ull)}) {
+        SCOPED_TRACE(stored);
+        Device(1)->MMSI = Device(1)->AddressedMMSI = stored;
+        handler->CheckErrors();
+        Show(1);
+        EXPECT_EQ(page->fldAtoNMMSI->palette().color(QPalette::Base), QColor(Qt::red));
+        TypeInto(page->fldAtoNName->fldName(), "EDITED");
+        page->udOffPosThresh->SetValue(40);
+        Settle();
+        EXPECT_EQ(Device(1)->Name, "EDITED");
+        EXPECT_EQ(Device(1)->MMSI, stored);
+        EXPECT_EQ(Device(1)->AddressedMMSI, stored);
+        ASSERT_EQ(errors->Errors().size(), 1);
+        EXPECT_EQ(errors->Errors()[0].ErrorMessage, "Invalid MMSI: " + QString::number(stored));
+        EXPECT_EQ(page->fldAtoNMMSI->palette().color(QPalette::Base), QColor(Qt::red));
+
+        TypeInto(page->fldAtoNMMSI, "992111113");
+        EXPECT_EQ(Device(1)->MMSI, 992111113u);
+        EXPECT_EQ(Device(1)->AddressedMMSI, 992111113u);
+        EXPECT_TRUE(errors->Errors().isEmpty());
+        EXPECT_NE(page->fldAtoNMMSI->palette().color(QPalette::Base), QColor(Qt::red));
+    }
+}
+
 // The type of AtoN and the AtoN status (with the page ID in it) change only with the mode, the
 // type or the page; the position only with an edit of the position. A display's read-back leaves
 // the edits with the position as shown, rounded to the text: that is not the user's.

@@ -146,6 +146,9 @@ TEST(SingleMessageConversion, ABMAndBBMSentencesJoinIntoOneMessage)
         // Sentence number 0 has no slot: it is skipped and leaves the other sentences as they are.
         {"sentence number 0 between", {abm1, number0, abm2}, false, 6, 1, 211378120, true, "ABCDEF", 0},
         {"sentence number 0 alone", {number0}, false, 0, 0, 0, false, "", 0},
+        // An MMSI has nine digits: a longer destination is no message to send.
+        {"the largest destination", {"!AIABM,1,1,0,999999999,1,6,1BCD,0*0C"}, true, 6, 1, 999999999, true, "1BCD", 0},
+        {"a ten-digit destination", {"!AIABM,1,1,0,1000000000,1,6,1BCD,0*34"}, false, 6, 1, 1000000000, true, "1BCD", 0},
         {"a fill bit field that is no number",
          {"!AIABM,1,1,0,211378120,1,6,1BCD,x*40"}, true, 6, 1, 211378120, true, "1BCD", 0},
         // No sentence converted at all: invalid, so the page keeps what it shows.
@@ -247,6 +250,21 @@ TEST_F(FrameSingleMessageTest, ANewPageComposesAMessage6ToTheFirstDeviceAndShows
     // The second source, shown padded, is sent as its number.
     Choose(page->boxSourceMMSI(), "000001234");
     EXPECT_EQ(page->MEBRecords()[0].MMSI, 1234u);
+}
+
+// A hosted device whose MMSI has more than nine digits (an error of the device page) is no source.
+TEST_F(FrameSingleMessageTest, ASourceBeyondNineDigitsGivesTheInvalidMessageText)
+{
+    AddDevice(1000000000);
+    AddDevice(992351000);
+    NewPage();
+    TypePayload("AIS");
+    EXPECT_EQ(page->boxSourceMMSI()->currentText(), "1000000000");
+    EXPECT_EQ(page->MEBText(), TPage::kInvalidMessage);
+    EXPECT_TRUE(page->MEBRecords().isEmpty());
+    Choose(page->boxSourceMMSI(), "992351000");
+    ASSERT_EQ(page->MEBRecords().size(), 1);
+    EXPECT_EQ(page->MEBRecords()[0].MMSI, 992351000u);
 }
 
 TEST_F(FrameSingleMessageTest, WithoutAHostedDeviceThePageShowsTheInvalidMessageText)
@@ -393,6 +411,7 @@ TEST_F(FrameSingleMessageTest, SendWithoutARecordCallsNothingAndShowsTheInvalidM
         {"an empty payload", "", nullptr},
         {"sentences that do not belong together", "HELLO",
          "!AIABM,2,1,1,211378120,1,6,ABCD,0*7A\n!AIBBM,2,2,1,1,6,EF,4*68"},
+        {"a ten-digit destination", "HELLO", "!AIABM,1,1,0,1000000000,1,6,1BCD,0*34"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

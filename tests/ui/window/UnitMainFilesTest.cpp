@@ -3,6 +3,7 @@
 
 #include "core/DeviceData.h"
 #include "core/DeviceHandler.h"
+#include "core/FrameErrorList.h"
 #include "core/Language.h"
 #include "core/SerialCom.h"
 #include "tests/support/QtPrinters.h"
@@ -200,6 +201,27 @@ TEST_F(UnitMainFilesTest, RepeaterKeysTakeEachPartThatFitsItsFieldAndLightKeysOn
 
 // Values beyond what the pages' counters offer, as a station may report them, come back from a
 // saved file as they went in; the pages showing them after the load write nothing back.
+// A hand-edited file may hold an MMSI of more than nine digits: it loads as it stands, is listed as
+// an error (so Write stays disabled) and is saved again unchanged.
+TEST_F(UnitMainFilesTest, AnMMSIBeyondNineDigitsFromAFileIsAnError)
+{
+    Start(QStringLiteral("[Main]\nLanguage=English\n") + DeviceKey(0, 992000001) + DeviceKey(1, 1000000000));
+    ASSERT_EQ(FHandler->DeviceCount(), 2);
+    EXPECT_EQ(FHandler->Device(1)->MMSI, 1000000000u);
+    TErrorList* errors = TErrorList::GetInstance();
+    QStringList found;
+    for (const TErrorEntry& e : errors->Errors())
+        found << e.SourceTitle + " | " + e.ErrorMessage;
+    EXPECT_EQ(found, QStringList{"Aton 1 --> MMSI | Invalid MMSI: 1000000000"});
+    TErrorList::ReleaseInstance();
+
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("station.ini")));
+    FHandler->Device(1)->MMSI = 992000002;
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("station.ini")));
+    ASSERT_EQ(FHandler->DeviceCount(), 2);
+    EXPECT_EQ(FHandler->Device(1)->MMSI, 1000000000u);
+}
+
 TEST_F(UnitMainFilesTest, ValuesBeyondThePagesCountersComeBackFromASavedFile)
 {
     Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));

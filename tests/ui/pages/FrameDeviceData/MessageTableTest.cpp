@@ -127,6 +127,32 @@ TEST_F(MessageTableTest, EditedCellsGoStraightIntoTheMessage)
     EXPECT_EQ(Device(0)->Message8[0].PayloadType, 3);
 }
 
+// A destination of more than nine digits shows cut in its nine-digit cell. An edit of another cell
+// of its row must not store the cut number; the stored one stays, an error, until the user types one.
+TEST_F(MessageTableTest, ADestinationBeyondNineDigitsStaysAnErrorUntilTheUserTypesOne)
+{
+    TMessage m6 = Device(0)->Message6[0];
+    m6.DestinationMMSI = 1000000000;
+    Device(0)->ChangeMessage(6, 0, m6);
+    handler->CheckErrors();
+    Show(0);
+    const auto destinationErrors = [&] {
+        QStringList found;
+        for (const TErrorEntry& e : errors->Errors())
+            if (e.MetaData.contains("DestinationMMSI"))
+                found << e.ErrorMessage;
+        return found;
+    };
+    EXPECT_EQ(destinationErrors(), QStringList{"Invalid destination MMSI: 1000000000"});
+    Type(TFrameDeviceData::mcIntervalA, 2, "720");
+    EXPECT_EQ(Device(0)->Message6[0].SlotIntervalA, 720);
+    EXPECT_EQ(Device(0)->Message6[0].DestinationMMSI, 1000000000u);
+    EXPECT_EQ(destinationErrors(), QStringList{"Invalid destination MMSI: 1000000000"});
+    Type(TFrameDeviceData::mcDestination, 2, "211000002");
+    EXPECT_EQ(Device(0)->Message6[0].DestinationMMSI, 211000002u);
+    EXPECT_EQ(destinationErrors(), QStringList());
+}
+
 TEST_F(MessageTableTest, AScheduleErrorMarksItsCellRed)
 {
     Show(0);
