@@ -2,6 +2,7 @@
 // pseudo-terminal: edits made on the page reach the station with Write and come back with Read.
 #include "core/FrameErrorList.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TabWalk.h"
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WindowStation.h"
 #include "ui/pages/FrameDeviceData.h"
@@ -12,7 +13,11 @@
 #include "ui/map/Map.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -310,5 +315,197 @@ TEST_F(EndToEndWindowDevicePage, AnMMSIAddedBeyondNineDigitsIsAnErrorAndNeverWri
         EXPECT_FALSE(sentence.contains("1000000000")) << sentence.toStdString();
     TErrorList::ReleaseInstance();
 }
+
+// The arrangements the device page is tried in: the screen the window opens on, and whether the
+// user then makes the window narrower than the page's two columns.
+struct TTabCase {
+    QSize Screen;
+    bool Narrowed;
+    TFrameDeviceData::EArrangement Arrangement;
+};
+
+std::string TabCaseName(const testing::TestParamInfo<TTabCase>& info)
+{
+    static const char* const names[] = {"Wide", "TwoColumns", "OneColumn"};
+    return std::string(names[info.param.Arrangement]) + "On" + std::to_string(info.param.Screen.width());
+}
+
+// The Tab key goes through the device page in the order its arrangement shows the groups, column
+// by column from the top, the message table's cells right after the Messages group's own controls,
+// then on to the window's buttons; every control it stops at shows the focus.
+class EndToEndWindowTabOrder : public EndToEndWindowDevicePage, public testing::WithParamInterface<TTabCase> {
+protected:
+    static constexpr int kMostStops = 400;
+    static constexpr int kNarrower = 40; // below the two columns' width
+
+    enum EGroup { gMode, gDescriptor, gVHF, gHandling, gPosition, gDimension, gMessages };
+
+    // The named controls of a group, top to bottom; those hidden or disabled are no stops.
+    static QStringList GroupControls(EGroup group, bool inland)
+    {
+        switch (group) {
+        case gMode:
+            return {inland ? "rbtnModeInland" : "rbtnModeMaritime"}; // the checked one of the pair
+        case gDescriptor:
+            return inland ? QStringList{"fldAtoNMMSI", "fldAtoNName", "boxSyncLost", "boxVirtualFlag", "udPageID",
+                                        "boxAtoNType", "udDirOfImpact"}
+                          : QStringList{"fldAtoNMMSI", "fldAtoNName", "boxSyncLost", "boxVirtualFlag", "boxAtoNType",
+                                        "udPageID", "udDirOfImpact"};
+        case gVHF:
+            return {"boxChannelA", "boxChannelB"};
+        case gHandling:
+            return {"boxAtoNAck"};
+        case gPosition:
+            return {"boxAtoNEPFS", "boxOffPosBehaviour", "udOffPosThresh", "fldAtoNLatitude", "fldAtoNLongitude",
+                    "btnCurrentPos"};
+        case gDimension:
+            return {"udDimA", "udDimB", "udDimC", "udDimD"};
+        case gMessages:
+            return {"boxAtoNMessages", "btnMessageAdd"};
+        }
+        return {};
+    }
+
+    static QList<EGroup> GroupOrder(TFrameDeviceData::EArrangement arrangement)
+    {
+        if (arrangement == TFrameDeviceData::arTwoColumns) // the dimension below the message handling
+            return {gMode, gDescriptor, gVHF, gHandling, gDimension, gPosition, gMessages};
+        return {gMode, gDescriptor, gVHF, gHandling, gPosition, gDimension, gMessages};
+    }
+
+    // The error list is a stop while it lists errors (a new message's destination is one).
+    static QStringList WindowControls()
+    {
+        QStringList names = {"btnAtoNRead", "btnAtoNWrite", "btnClearConfig", "btnToggleGPS", "btnToggleAIS"};
+        if (ErrorCount() > 0)
+            names << "lstErrors";
+        return names << "FComboBoxPortName" << "FComboBoxBaudrate" << "FButtonOpenClose";
+    }
+
+    bool IsStop(const QWidget* w) const { return w && w->isVisible() && w->isEnabled(); }
+
+    // The stops expected from the device list on, up to the port's Open/Close button.
+    QStringList Expected(bool inland) const
+    {
+        QStringList keys;
+        for (EGroup group : GroupOrder(Page()->Arrangement()))
+            for (const QString& name : GroupControls(group, inland))
+                if (IsStop(window->findChild<QWidget*>(name)))
+                    keys << name;
+        const TFrameControlTable* table = Page()->MessageTable;
+        for (int row = 0; row < int(table->Rows().size()); ++row)
+            for (int column = 0; column < int(table->Columns().size()); ++column)
+                if (const QWidget* cell = table->GetControl(column, row);
+                    IsStop(cell) && (cell->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                    keys << QStringLiteral("MessageTable[%1,%2]").arg(column).arg(row);
+        for (const QString& name : WindowControls())
+            if (IsStop(window->findChild<QWidget*>(name)))
+                keys << name;
+        return keys;
+    }
+
+    // A stop by the name expected of it: a table cell by column and row, else its own or its
+    // nearest named parent's name of the lists above, else its class and names up to the window.
+    QString KeyOf(QWidget* stop) const
+    {
+        const TFrameControlTable* table = Page()->MessageTable;
+        for (int row = 0; row < int(table->Rows().size()); ++row)
+            for (int column = 0; column < int(table->Columns().size()); ++column)
+                if (QWidget* cell = table->GetControl(column, row); cell == stop || cell->isAncestorOf(stop))
+                    return QStringLiteral("MessageTable[%1,%2]").arg(column).arg(row);
+        QStringList names = WindowControls();
+        for (EGroup group : GroupOrder(TFrameDeviceData::arWide))
+            names << GroupControls(group, true) << GroupControls(group, false);
+        names << QStringLiteral("rbtnModeMaritime") << QStringLiteral("rbtnModeInland") << QStringLiteral("lstDevices")
+              << QStringLiteral("lstErrors");
+        QStringList path;
+        for (QWidget* w = stop; w; w = w->parentWidget()) {
+            if (names.contains(w->objectName()))
+                return w->objectName();
+            path.prepend(w->objectName());
+        }
+        return QString::fromLatin1(stop->metaObject()->className()) + QLatin1Char(' ') + path.join(QLatin1Char('/'));
+    }
+
+    // From the device list round the page to the port's button, as the user presses Tab.
+    void ExpectTabRound(bool inland)
+    {
+        QWidget* start = Find<QWidget>("lstDevices");
+        start->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(WaitUntil([&] { return start->hasFocus(); }));
+        const QList<TTabStop> stops = TabStops(Find<QWidget>("FButtonOpenClose"), kMostStops);
+        QStringList keys;
+        for (const TTabStop& stop : stops) {
+            keys << KeyOf(stop.Control);
+            EXPECT_EQ(stop.Unseen, QString()) << keys.last().toStdString();
+        }
+        EXPECT_EQ(keys.join(QLatin1Char('\n')), Expected(inland).join(QLatin1Char('\n')));
+    }
+
+    // Presses Space on the control, with the focus there as the keyboard brings it.
+    static void PressSpace(QWidget* control)
+    {
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(WaitUntil([&] { return control->hasFocus(); }));
+        QTest::keyClick(control, Qt::Key_Space);
+        ServeFor(kReadDelayMs);
+    }
+};
+
+TEST_P(EndToEndWindowTabOrder, TabFollowsThePagesArrangementAndReachesTheWindowsButtonsAfterIt)
+{
+    StartWindow();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto screen = std::find_if(screens.begin(), screens.end(),
+                                     [](QScreen* s) { return s->geometry().size() == GetParam().Screen; });
+    ASSERT_NE(screen, screens.end()) << "the window tests' screen of " << GetParam().Screen.width();
+    window->setScreen(*screen);
+    window->move((*screen)->availableGeometry().topLeft());
+    ShowWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ASSERT_TRUE(PortOpen());
+    ASSERT_EQ(ErrorCount(), 0);
+    for (const char* name : {"btnAtoNRead", "btnAtoNWrite", "btnClearConfig"})
+        ASSERT_TRUE(Find<QPushButton>(name)->isEnabled()) << name;
+    if (GetParam().Narrowed) {
+        const int width = Page()->ArrangementMinimum(TFrameDeviceData::arTwoColumns).width() - kNarrower;
+        window->resize(window->width() - (Page()->width() - width), window->height());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Page()->Arrangement() == GetParam().Arrangement; }))
+        << "arrangement " << Page()->Arrangement() << " at a page width of " << Page()->width();
+
+    {
+        SCOPED_TRACE("as read");
+        ExpectTabRound(false);
+    }
+    // A message added and one removed with the keyboard: the table's rows are made anew.
+    const size_t rows = Page()->MessageTable->Rows().size();
+    PressSpace(Page()->btnMessageAdd);
+    ASSERT_EQ(Page()->MessageTable->Rows().size(), rows + 1);
+    {
+        SCOPED_TRACE("with a message added");
+        ExpectTabRound(false);
+    }
+    PressSpace(Page()->MessageTable->GetControl(TFrameDeviceData::mcRemove, int(rows) - 1));
+    ASSERT_EQ(Page()->MessageTable->Rows().size(), rows);
+    {
+        SCOPED_TRACE("with a message removed");
+        ExpectTabRound(false);
+    }
+    // Inland, the page identifier stands above the type.
+    PressSpace(Page()->rbtnModeInland);
+    ASSERT_TRUE(Page()->rbtnModeInland->isChecked());
+    {
+        SCOPED_TRACE("inland");
+        ExpectTabRound(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, EndToEndWindowTabOrder,
+                         testing::Values(TTabCase{QSize(1600, 1000), false, TFrameDeviceData::arWide},
+                                         TTabCase{QSize(1366, 768), false, TFrameDeviceData::arTwoColumns},
+                                         TTabCase{QSize(1280, 800), true, TFrameDeviceData::arOneColumn}),
+                         TabCaseName);
 
 } // namespace

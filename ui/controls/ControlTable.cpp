@@ -1,6 +1,7 @@
 #include "ui/controls/ControlTable.h"
 
 #include "ui/controls/ControlState.h"
+#include "ui/controls/TabOrder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -205,6 +206,9 @@ TFrameControlTable::TFrameControlTable(QWidget* owner)
 
     // The value area scrolls both ways; the titles follow its horizontal scrolling as a header.
     FVertScroll->setFrameShape(QFrame::NoFrame);
+    // No stop of the Tab key: it shows no focus; the cells it holds are the stops.
+    FVertScroll->setFocusPolicy(Qt::NoFocus);
+    TTabOrder::KeepFocusInView(FVertScroll);
     FVertScroll->setWidgetResizable(false);
     FVertScroll->setWidget(FGrdValues);
     FVertScroll->verticalScrollBar()->setSingleStep(kScrollIncrement);
@@ -517,6 +521,25 @@ void TFrameControlTable::RebuildTable()
     FGrdColumns->EndUpdate();
     FGrdValues->EndUpdate();
     FRebuilding = false;
+    ChainCells();
+}
+
+void TFrameControlTable::SetTabAfter(QWidget* value)
+{
+    FTabAfter = value;
+    ChainCells();
+}
+
+void TFrameControlTable::ChainCells()
+{
+    if (!FTabAfter)
+        return;
+    QList<QWidget*> stops;
+    for (size_t r = 0; r < FRows.size(); ++r)
+        for (size_t c = 0; c < FColumns.size(); ++c)
+            if (QWidget* control = GetControl(int(c), int(r)))
+                stops << TTabOrder::Stops(control);
+    TTabOrder::Chain(FTabAfter, stops);
 }
 
 QWidget* TFrameControlTable::CreateControl(int c, int r, const QString& text)

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -164,6 +165,11 @@ public:
     // A column's width as shown: with the stretch column's share of the room left.
     int ShownWidth(int LCol) const;
 
+    // The control the cells follow in the Tab order, row by row and column by column; every rebuild
+    // chains them after it again. Without one they stand where Qt puts controls made later.
+    QWidget* TabAfter() const { return FTabAfter; }
+    void SetTabAfter(QWidget* value);
+
     // Images of the button cells; the hosting page supplies its set.
     QList<QIcon>& ImageList() { return FImageList; }
 
@@ -206,6 +212,7 @@ private:
     // A label cell shows as much of its text as its width allows, ending in an ellipsis where cut.
     static void ShowLabelText(QLabel* label, const QString& text);
     void RebuildTable();
+    void ChainCells();
     void ClearControls();
     QWidget* CreateControl(int c, int r, const QString& text);
     void ConnectControl(QWidget* control, TColType kind);
@@ -249,4 +256,5 @@ private:
     bool FRebuilding = false; // focus moves while cell controls are replaced mean nothing
     int32_t FStretchCol = -1;
     int32_t FStretchShown = 0; // the stretch column's width in the grids
+    QPointer<QWidget> FTabAfter;
 };

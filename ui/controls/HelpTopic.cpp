@@ -88,6 +88,8 @@ QToolButton* THelpTopic::CreateButton(QWidget* parent, const QString& LName, con
     button->setObjectName(LName);
     button->setIcon(button->style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     button->setAutoRaise(true);
+    // An image to click, as in the designed form: no stop of the Tab key, where it shows no focus.
+    button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button, &QToolButton::clicked, button, [LTopic] { Open(LTopic()); });
     return button;
 }

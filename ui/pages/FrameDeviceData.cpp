@@ -698,6 +698,7 @@ void TFrameDeviceData::OnModeChanged(QObject* Sender)
     grdDescriptor->addWidget(udPageID, pageRow, 1);
     TControlState::SetVisible(lblDescriptorPageID, !maritime);
     TControlState::SetVisible(udPageID, !maritime);
+    UpdateTabOrder(); // the type and the page identifier swap rows
     OnControlChanged(Sender);
 }
 

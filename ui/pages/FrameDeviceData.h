@@ -209,6 +209,8 @@ private:
     void Place(EArrangement LArrangement);
     void UpdateDescriptorRows();
     int HiddenDescriptorRowsHeight() const;
+    // Chains the controls for the Tab key as the arrangement and the descriptor's rows place them.
+    void UpdateTabOrder();
 
     // FrameDeviceDataMessages.cpp
     void BuildMessageColumns();

@@ -3,15 +3,21 @@
 // only.
 #include "ui/pages/FrameDeviceData.h"
 
+#include "ui/controls/ControlTable.h"
+#include "ui/controls/TabOrder.h"
 #include "ui/editors/FrameDimension.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QWidgetItem>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -72,6 +78,45 @@ private:
     QSize FMinimum;
     QRect FGeometry;
 };
+
+// The groups as a reader takes them: column by column, each from the top; a group across the columns
+// stands below them and comes after them.
+std::array<size_t, TFrameDeviceData::kGroups> ReadingOrder(const TArrangementPlan& plan)
+{
+    std::array<size_t, TFrameDeviceData::kGroups> order;
+    std::iota(order.begin(), order.end(), size_t(0));
+    const auto key = [&plan](size_t i) {
+        const TPlace& at = plan.Places[i];
+        return std::make_tuple(at.ColumnSpan > 1, at.Column, at.Row);
+    };
+    std::stable_sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
+    return order;
+}
+
+// The controls of a group's grid, row by row and in each row from the left.
+QList<QWidget*> ControlsByPlace(const QWidget* group)
+{
+    auto* grid = qobject_cast<QGridLayout*>(group->layout());
+    if (!grid)
+        return {};
+    QList<std::tuple<int, int, QWidget*>> placed;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (QWidget* control = grid->itemAt(i)->widget())
+            placed.append({row, column, control});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(std::get<0>(a), std::get<1>(a)) < std::make_pair(std::get<0>(b), std::get<1>(b));
+    });
+    QList<QWidget*> controls;
+    for (const auto& [row, column, control] : placed)
+        controls << control;
+    return controls;
+}
 
 // Only the wide arrangement keeps the descriptor's hidden rows, as it always stood.
 bool CollapsesHiddenRows(TFrameDeviceData::EArrangement arrangement)
@@ -150,7 +195,21 @@ void TFrameDeviceData::Place(EArrangement LArrangement)
     }
     FrameDimension->setMinimumHeight(LArrangement == arWide ? TFrameDimension::kHeight : kNarrowDimensionHeight);
     UpdateDescriptorRows();
+    UpdateTabOrder();
     updateGeometry();
+}
+
+void TFrameDeviceData::UpdateTabOrder()
+{
+    const std::array<QWidget*, kGroups> groups = Groups();
+    QList<QWidget*> stops;
+    for (size_t i : ReadingOrder(PlanOf(FArrangement)))
+        for (QWidget* control : ControlsByPlace(groups[i]))
+            if (control != MessageTable)
+                stops << TTabOrder::Stops(control);
+    TTabOrder::Chain(nullptr, stops);
+    // The table's cells come right after the Messages group's own controls, also once rebuilt.
+    MessageTable->SetTabAfter(btnMessageAdd);
 }
 
 void TFrameDeviceData::UpdateDescriptorRows()

@@ -42,6 +42,7 @@ TFrameErrorList::TFrameErrorList(QWidget* owner)
     layout->addWidget(FLstErrors);
 
     SetColumnCaptions();
+    UpdateFocusPolicy();
     FErrorList->Attach(this);
 }
 
@@ -57,6 +58,13 @@ void TFrameErrorList::ErrorListChanged()
     FLstErrors->clear();
     for (const TErrorEntry& entry : FErrorList->Errors())
         FLstErrors->addTopLevelItem(new QTreeWidgetItem({entry.SourceTitle, entry.ErrorMessage}));
+    UpdateFocusPolicy();
+}
+
+void TFrameErrorList::UpdateFocusPolicy()
+{
+    // Empty, the list would be a stop of the Tab key that shows no focus.
+    FLstErrors->setFocusPolicy(FLstErrors->topLevelItemCount() > 0 ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TFrameErrorList::SetErrorText(const QString& value)

@@ -36,6 +36,7 @@ protected:
 private:
     void Pick();
     void SetColumnCaptions();
+    void UpdateFocusPolicy();
     int SelectedIndex() const;
 
     QTreeWidget* FLstErrors;

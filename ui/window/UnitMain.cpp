@@ -13,6 +13,7 @@
 #include "ui/pages/FrameTelegramList.h"
 #include "ui/pages/FrameTerminal.h"
 #include "ui/controls/HelpTopic.h"
+#include "ui/controls/TabOrder.h"
 #include "ui/controls/WheelGuard.h"
 #include "ui/pages/FrameUniverasalCommand.h"
 #include "ui/window/SerialComControl.h"
@@ -482,10 +483,13 @@ void TFormMain::BuildTabs()
     sbDeviceData = new QScrollArea(tabDeviceSettings);
     sbDeviceData->setObjectName(QStringLiteral("sbDeviceData"));
     sbDeviceData->setWidgetResizable(true);
+    // No stop of the Tab key, where it shows no focus: the page's controls scroll it into view.
+    sbDeviceData->setFocusPolicy(Qt::NoFocus);
     // Below its smallest size (what its controls need in this desktop's font, whatever texts they
     // show) the page keeps it and the scroll box scrolls instead of cutting the page off.
     FFrameDeviceData = new TFrameDeviceData;
     sbDeviceData->setWidget(FFrameDeviceData);
+    TTabOrder::KeepFocusInView(sbDeviceData); // after the page's inner areas have shown the control
     deviceLayout->addWidget(sbDeviceData, 1);
 
     tabGlobalSettings = MakeTab(tabMain, "tabGlobalSettings", nullptr);

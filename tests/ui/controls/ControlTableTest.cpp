@@ -3,6 +3,7 @@
 #include "core/MainThread.h"
 #include "tests/support/CounterTest.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TabWalk.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WindowHelpers.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -625,6 +627,52 @@ TEST_F(ControlTableTest, ClickAndFocusSelectCellsWithTheHighlight)
     EXPECT_EQ(FSelections.back(), (Event{-1, -1}));
     EXPECT_FALSE(FTable->Copy()->isEnabled());
     EXPECT_FALSE(FTable->Focused());
+}
+
+// Given a control to follow, the Tab key goes from it through the cells, row by row and each row
+// from the left, then on to what followed that control, also once the rows are made anew; a cell
+// it comes to from outside the table is scrolled into view.
+TEST_F(ControlTableTest, TheCellsFollowTheirControlInTheTabOrderThroughRebuilds)
+{
+    BuildAllKinds(8);
+    // Made after the cells, as a page's controls may be: Qt would put the cells before them.
+    auto* before = new QPushButton("Before", FWindow.get());
+    before->setObjectName("before");
+    FWindow->layout()->addWidget(before);
+    FTable->SetTabAfter(before);
+    auto* after = new QPushButton("After", FWindow.get());
+    after->setObjectName("after");
+    FWindow->layout()->addWidget(after);
+    Show();
+
+    const auto expected = [this] {
+        QStringList keys;
+        for (int row = 0; row < int(FTable->Rows().size()); ++row)
+            for (int col : {cName, cTime, cKind, cCount, cOn, cAct})
+                keys << QString("%1,%2").arg(col).arg(row);
+        return keys << "after";
+    };
+    const auto round = [&] {
+        QScrollBar* bar = FTable->vertScroll()->verticalScrollBar();
+        bar->setValue(bar->maximum()); // the first rows out of view
+        Focus(before);
+        QStringList keys;
+        for (const TTabStop& stop : TabStops(after, 100)) {
+            QString key = stop.Control->objectName();
+            for (int row = 0; row < int(FTable->Rows().size()); ++row)
+                for (int col = 0; col < cColumns; ++col)
+                    if (QWidget* cell = FTable->GetControl(col, row); cell == stop.Control || cell->isAncestorOf(stop.Control))
+                        key = QString("%1,%2").arg(col).arg(row);
+            keys << key;
+            EXPECT_EQ(stop.Unseen, QString()) << key.toStdString();
+        }
+        return keys;
+    };
+    EXPECT_EQ(round(), expected());
+    FTable->RemoveRow(3);
+    EXPECT_EQ(round(), expected());
+    FTable->AddRow({"n8", "12:30", "1", "7", "0", "note 8", "0"});
+    EXPECT_EQ(round(), expected());
 }
 
 TEST_F(ControlTableTest, MouseDownOnTheGridSelectsTheCellUnderThePointer)
