@@ -406,16 +406,69 @@ QSize TFormMain::DefaultSize()
     sbDeviceData->setMinimumSize(before);
     singleMessage->setMinimumSize(singleBefore);
     remeasure();
-    if (const QScreen* display = screen()) {
-        // Until the window manager has framed the window its decoration reads as none (or as the
-        // platform's guess): a title bar of the usual height is kept free in any case.
-        const QRect frame = frameGeometry();
-        const QRect inner = geometry();
-        const int top = std::max(inner.top() - frame.top(), kTitleBarHeight);
-        const QSize decoration(frame.width() - inner.width(), top + frame.bottom() - inner.bottom());
-        size = size.boundedTo(AvailableArea(display).size() - decoration);
-    }
+    if (const QScreen* display = screen())
+        size = size.boundedTo(AvailableArea(display).size().shrunkBy(FrameMargins()));
     return size;
+}
+
+QMargins TFormMain::FrameMargins() const
+{
+    // Until the window manager has framed the window its decoration reads as none (or as the
+    // platform's guess): a title bar of the usual height is kept free in any case.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    if (frame == inner)
+        return QMargins(kFrameBorder, kTitleBarHeight, kFrameBorder, kFrameBorder);
+    return QMargins(inner.left() - frame.left(), std::max(inner.top() - frame.top(), kTitleBarHeight),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+QRect TFormMain::FitBounds(const QRect& LBounds, const QMargins& LFrame, const QSize& LMinimum, const QRect& LArea)
+{
+    const QSize size = LBounds.size().boundedTo(LArea.size().shrunkBy(LFrame)).expandedTo(LMinimum).expandedTo(QSize(1, 1));
+    const QSize outer = size.grownBy(LFrame);
+    const auto place = [](int at, int extent, int areaStart, int areaExtent) {
+        return std::max(areaStart, std::min(at, areaStart + areaExtent - extent));
+    };
+    return QRect(QPoint(place(LBounds.x(), outer.width(), LArea.x(), LArea.width()),
+                        place(LBounds.y(), outer.height(), LArea.y(), LArea.height())),
+                 size);
+}
+
+namespace {
+// The screen a window with this frame opens on: the one holding its centre, else the one holding
+// most of it; bounds that lie on no screen (a monitor since removed) stay with LFallback.
+QScreen* ScreenOf(const QRect& LFrame, QScreen* LFallback)
+{
+    if (QScreen* centre = QGuiApplication::screenAt(LFrame.center()))
+        return centre;
+    QScreen* best = LFallback;
+    qint64 bestArea = 0;
+    for (QScreen* candidate : QGuiApplication::screens()) {
+        const QRect shared = candidate->geometry().intersected(LFrame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (!shared.isEmpty() && area > bestArea) {
+            best = candidate;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+} // namespace
+
+void TFormMain::FitToScreen()
+{
+    const QMargins frame = FrameMargins();
+    const QRect bounds(pos(), size());
+    QScreen* display = ScreenOf(QRect(bounds.topLeft(), bounds.size().grownBy(frame)), screen());
+    if (!display)
+        return;
+    const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
+    const QRect fitted = FitBounds(bounds, frame, minimum, AvailableArea(display));
+    if (fitted.topLeft() != bounds.topLeft())
+        move(fitted.topLeft());
+    if (fitted.size() != bounds.size())
+        resize(fitted.size());
 }
 
 namespace {
@@ -640,10 +693,13 @@ void TFormMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    // Measured again in the screen the window opens on, which may not be the one it was built in.
-    if (!FBoundsLoaded && !FDefaultSizeShown) {
-        FDefaultSizeShown = true;
-        resize(DefaultSize());
+    // Measured again in the screen the window opens on, which may not be the one it was built in
+    // (stored bounds may come from a larger screen or one since removed).
+    if (!FBoundsShown) {
+        FBoundsShown = true;
+        if (!FBoundsLoaded)
+            resize(DefaultSize());
+        FitToScreen();
     }
     // Raised once the window itself is on screen.
     QTimer::singleShot(0, this, [this] {

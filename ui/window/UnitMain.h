@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QMargins>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -127,6 +128,13 @@ public:
     // A window frame's title bar is taken to be at least this high before the window manager has
     // framed the window (its decoration is not known until then).
     static constexpr int kTitleBarHeight = 30;
+    // The frame's side and bottom borders, taken to be this wide until the window is framed.
+    static constexpr int kFrameBorder = 4;
+    // Window bounds as the settings keep them (the frame's top-left corner, the size inside the
+    // frame), moved and, where needed, shrunk down to LMinimum so that the window, LFrame included,
+    // lies within LArea. Bounds that cover the whole area come back filling it. A window that
+    // cannot shrink enough keeps its top-left corner, and so its title bar, in the area.
+    static QRect FitBounds(const QRect& LBounds, const QMargins& LFrame, const QSize& LMinimum, const QRect& LArea);
 
     QString StatusText() const;
     QColor StatusColor() const;
@@ -169,6 +177,10 @@ private:
     void FitRightPanel();
     // With no stored bounds: large enough for the whole device page, within the screen.
     QSize DefaultSize();
+    // The window's frame as far as it is known, its title bar at least kTitleBarHeight high.
+    QMargins FrameMargins() const;
+    // Moves and shrinks the window into the free area of the screen it opens on.
+    void FitToScreen();
 
     void SerialDataReceived(const QByteArray& LData);
     void SerialPortOpened();
@@ -312,6 +324,6 @@ private:
 
     bool FClosed = false;
     bool FBoundsLoaded = false; // the settings held window bounds
-    bool FDefaultSizeShown = false; // the window has been shown at its default size
+    bool FBoundsShown = false; // the window has been shown once, at its stored or default bounds
     bool FArrangingTabs = false; // tabs moved or chosen by the window itself, not by the user
 };

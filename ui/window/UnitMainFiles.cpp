@@ -144,6 +144,9 @@ void TFormMain::SettingsLoaded()
             }
             if (ok)
                 resize(width(), n);
+            // A hidden window is fitted when it is shown, on the screen it then opens on.
+            if (isVisible())
+                FitToScreen();
         }
 
         FLanguage->SetLanguage(value(QStringLiteral("Language")));

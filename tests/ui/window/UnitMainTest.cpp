@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -259,6 +260,44 @@ TEST_F(UnitMainTest, WithoutStoredBoundsTheWindowFitsASmallScreenWithEveryPage)
     }
 }
 
+// Stored bounds (the frame's top-left corner, the size inside the frame) against a screen's free
+// area: a laptop of 1366 x 768 with a 40 px panel, beside a desktop of 1600 x 1000.
+TEST(UnitMainFitBoundsTest, BoundsAreMovedAndShrunkToLieFrameIncludedInTheArea)
+{
+    const QRect laptop(1600, 0, 1366, 728);
+    const QMargins framed(2, 30, 2, 2);
+    const QMargins unframed(TFormMain::kFrameBorder, TFormMain::kTitleBarHeight, TFormMain::kFrameBorder,
+                            TFormMain::kFrameBorder);
+    const QSize minimum(788, 654);
+    struct TCase {
+        const char* What;
+        QRect Bounds;
+        QMargins Frame;
+        QRect Area;
+        QRect Fitted;
+    } const cases[] = {
+        {"fits: unchanged", QRect(1650, 20, 1000, 660), framed, laptop, QRect(1650, 20, 1000, 660)},
+        {"from a larger screen: shrunk", QRect(1600, 0, 1513, 923), framed, laptop, QRect(1600, 0, 1362, 696)},
+        {"before framing: the borders counted", QRect(1600, 0, 1513, 923), unframed, laptop,
+         QRect(1600, 0, 1366 - 2 * TFormMain::kFrameBorder, 728 - TFormMain::kTitleBarHeight - TFormMain::kFrameBorder)},
+        {"saved while maximized: fills the area", QRect(1599, -1, 1920, 1021), framed, laptop, QRect(1600, 0, 1362, 696)},
+        {"off to the right and below: moved", QRect(2700, 500, 1000, 660), framed, laptop, QRect(1962, 36, 1000, 660)},
+        {"off to the left and above: moved", QRect(1500, -20, 1000, 660), framed, laptop, QRect(1600, 0, 1000, 660)},
+        {"wholly off: moved", QRect(9000, 5000, 1000, 660), framed, laptop, QRect(1962, 36, 1000, 660)},
+        {"panel at the top: below it", QRect(0, 0, 1000, 660), framed, QRect(0, 40, 1366, 728), QRect(0, 40, 1000, 660)},
+        {"smaller than the window's minimum: grown", QRect(1700, 10, 500, 400), framed, laptop, QRect(1700, 10, 788, 654)},
+        {"no size: the minimum", QRect(1700, 10, 0, 0), framed, laptop, QRect(1700, 10, 788, 654)},
+        {"1366 wide on 1024 x 768: the right column shows", QRect(0, 0, 1366, 698), framed, QRect(0, 0, 1024, 728),
+         QRect(0, 0, 1020, 696)},
+        {"area below the minimum: the title bar stays in it", QRect(100, 100, 1366, 698), framed, QRect(0, 0, 1024, 600),
+         QRect(0, 0, 1020, 654)},
+    };
+    for (const TCase& c : cases) {
+        const QRect fitted = TFormMain::FitBounds(c.Bounds, c.Frame, minimum, c.Area);
+        EXPECT_EQ(fitted, c.Fitted) << c.What << ": " << RectText(fitted);
+    }
+}
+
 // The screens the window is tried on (the test desktop's three), each with the height a desktop panel
 // takes at its bottom: the window opens within the area left, its title bar included.
 struct TScreenCase {
@@ -272,15 +311,29 @@ protected:
     static constexpr int kShownMessages = 4;
     static constexpr int kShortPayload = 15; // shows whole in the desktop's table (its column's own 80 px hold 10)
 
-    // The window on the screen of the case, showing a station with six scheduled messages.
-    void ShowOnScreen()
+    // A window manager that frames the window only after showing it, with borders as thin as these
+    // (the frame of a window saved while maximized lay 1 px outside the screen).
+    static constexpr int kLateBorder = 1;
+
+    // The window on the screen of the case, showing a station with six scheduled messages. With
+    // LBounds the settings hold them as the window's bounds, counted from the screen's top-left
+    // corner. LFramedLate: the frame reads as none while the window is shown.
+    void ShowOnScreen(const std::optional<QRect>& LBounds = std::nullopt, bool LFramedLate = false)
     {
-        Start(QStringLiteral("[Main]\nExpertMode=TRUE\n"));
         const QList<QScreen*> screens = QGuiApplication::screens();
         const auto screen = std::find_if(screens.begin(), screens.end(),
                                          [](QScreen* s) { return s->geometry().size() == GetParam().Screen; });
         ASSERT_NE(screen, screens.end()) << "the window tests' screen of " << GetParam().Screen.width();
         FScreen = *screen;
+        QString settings = QStringLiteral("[Main]\nExpertMode=TRUE\n");
+        if (LBounds) {
+            const QRect stored = LBounds->translated(FScreen->geometry().topLeft());
+            settings += QStringLiteral("WindowBounds=%1,%2,%3,%4\n").arg(stored.x()).arg(stored.y()).arg(stored.width()).arg(stored.height());
+        }
+        Start(settings);
+        FFramedLate = LFramedLate;
+        if (LFramedLate)
+            FWindow->setWindowFlag(Qt::FramelessWindowHint);
         FAvailable = FScreen->geometry().adjusted(0, 0, 0, -GetParam().Panel);
         FWindow->AvailableArea = [this](const QScreen* LScreen) {
             return LScreen == FScreen ? FAvailable : LScreen->availableGeometry();
@@ -306,32 +359,108 @@ protected:
         Find<QWidget>("tabDeviceSettings")->setEnabled(true); // as after a read
 
         FWindow->setScreen(FScreen);
-        FWindow->move(FAvailable.topLeft());
+        if (!LBounds)
+            FWindow->move(FAvailable.topLeft());
         TNextDialog warning(TNextDialog::Accept);
         FWindow->show();
         ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000)); // the window settles meanwhile
         ASSERT_EQ(FWindow->screen(), FScreen);
     }
 
+    // Where the window manager puts the frame: a title bar of 30 px above the window, and the
+    // borders the platform reports (or the thin ones of a late frame).
+    QRect Framed() const
+    {
+        const QRect inner = FWindow->geometry();
+        const QRect outer = FWindow->frameGeometry();
+        const QMargins borders = FFramedLate ? QMargins(kLateBorder, 0, kLateBorder, kLateBorder)
+                                             : QMargins(inner.left() - outer.left(), 0, outer.right() - inner.right(),
+                                                        outer.bottom() - inner.bottom());
+        return QRect(outer.topLeft(), inner.size().grownBy(borders) + QSize(0, kTitleBar));
+    }
+
+    // The window with its frame lies in the screen's free area, and its command buttons, the error
+    // list and the status bar lie whole in the window.
+    void ExpectWithinTheArea() const
+    {
+        EXPECT_TRUE(FAvailable.contains(Framed())) << RectText(Framed()) << " in " << RectText(FAvailable);
+        for (const char* name : {"btnAtoNRead", "btnAtoNWrite", "btnClearConfig", "grpErrors", "barStatus"}) {
+            QWidget* part = Find<QWidget>(name);
+            const QRect shown(part->mapToGlobal(QPoint(0, 0)), part->size());
+            EXPECT_TRUE(FWindow->geometry().contains(shown)) << name << " " << RectText(shown) << " in " << RectText(FWindow->geometry());
+        }
+    }
+
     QScreen* FScreen = nullptr;
     QRect FAvailable;
+    bool FFramedLate = false;
 };
 
 TEST_P(UnitMainScreenTest, WithoutStoredBoundsTheWindowFitsTheScreensAreaWithItsTitleBar)
 {
+    for (const bool framedLate : {false, true}) {
+        SCOPED_TRACE(framedLate ? "framed after showing" : "framed when shown");
+        ShowOnScreen(std::nullopt, framedLate);
+        if (HasFatalFailure())
+            return;
+        ExpectWithinTheArea();
+        FWindow.reset();
+        FFolder.reset();
+    }
+}
+
+// Stored bounds, counted from the screen's top-left corner: from a larger screen or a window saved
+// while maximized (its frame outside the screen), the window comes back filling the screen's free
+// area; bounds partly or wholly off the screen are moved onto it at their size.
+TEST_P(UnitMainScreenTest, StoredBoundsAreMovedAndShrunkIntoTheScreensArea)
+{
+    struct TCase {
+        const char* What;
+        QRect Bounds;
+        bool Fills;
+    } const cases[] = {
+        {"saved on a larger screen", QRect(0, 0, 1800, 1100), true},
+        {"saved while maximized on 1920 x 1080", QRect(-1, -1, 1920, 1021), true},
+        {"partly off to the left and below", QRect(-100, 600, 1000, 680), false},
+        {"below every screen", QRect(200, 3000, 1000, 680), false},
+    };
+    for (const bool framedLate : {false, true}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (framedLate ? ", framed after showing" : ""));
+            ShowOnScreen(c.Bounds, framedLate);
+            if (HasFatalFailure())
+                return;
+            ExpectWithinTheArea();
+            if (c.Fills && !framedLate) {
+                EXPECT_EQ(Framed(), FAvailable) << RectText(Framed());
+            }
+            if (!c.Fills) {
+                EXPECT_EQ(FWindow->size(), c.Bounds.size());
+            }
+
+            // What is saved keeps its form: the frame's corner and the size inside it.
+            const QString expected = QStringLiteral("%1,%2,%3,%4").arg(FWindow->x()).arg(FWindow->y()).arg(FWindow->width()).arg(FWindow->height());
+            FWindow->close();
+            const QString saved = QString::fromUtf8(FFolder->Read(QStringLiteral("Settings.ini")));
+            EXPECT_TRUE(saved.contains(QStringLiteral("\r\nWindowBounds=") + expected + QStringLiteral("\r\n"))) << saved.toStdString();
+            FWindow.reset();
+            FFolder.reset();
+        }
+    }
+}
+
+// File > Load of the program's own file while the window is shown fits its bounds at once.
+TEST_P(UnitMainScreenTest, BoundsLoadedWhileShownAreFittedAtOnce)
+{
     ShowOnScreen();
     if (HasFatalFailure())
         return;
-    // Where the window manager puts the frame, with a title bar of 30 px above the window.
-    const QRect inner = FWindow->geometry();
-    const QRect outer = FWindow->frameGeometry();
-    const QRect framed(outer.topLeft(), QSize(outer.width(), kTitleBar + inner.height() + outer.bottom() - inner.bottom()));
-    EXPECT_TRUE(FAvailable.contains(framed)) << RectText(framed) << " in " << RectText(FAvailable);
-    for (const char* name : {"grpErrors", "barStatus"}) {
-        QWidget* part = Find<QWidget>(name);
-        const QRect shown(part->mapTo(FWindow.get(), QPoint(0, 0)), part->size());
-        EXPECT_TRUE(FWindow->rect().contains(shown)) << name << " " << RectText(shown);
-    }
+    const QPoint origin = FScreen->geometry().topLeft();
+    FFolder->Write(QStringLiteral("Settings.ini"),
+                   QStringLiteral("[Main]\nWindowBounds=%1,%2,1920,1021\n").arg(origin.x() - 1).arg(origin.y() - 1).toUtf8());
+    Action("mnuLoad")->trigger();
+    ExpectWithinTheArea();
+    EXPECT_EQ(Framed(), FAvailable) << RectText(Framed());
 }
 
 TEST_P(UnitMainScreenTest, TheDevicePageScrollsDownOnlyAndShowsFourMessagesAtItsTable)
