@@ -354,6 +354,7 @@ constexpr int kMaxDeviceType = Maintance;
 constexpr int kMaxVirtualFlag = 2;
 constexpr int kMaxTypeOfAtoN = 31;
 constexpr int kMaxTypeOfEPFS = 15;
+constexpr int32_t kMaxAISChannel = 3; // MEB channel codes: 0 no preference, 1 A, 2 B, 3 both
 constexpr int kMaxPosAccuracy = 1;
 constexpr int kMaxFillBits = 5;
 
@@ -633,7 +634,7 @@ bool TDeviceData::SetChannelSettings(const QString& LSettings)
         int32_t index = -1;
         int32_t channel = 0;
         if (f.size() < kChannelFields || !ReadNumber(f[0], id) || !ReadNumber(f[1], index, 0)
-            || !ReadNumber(f[2], channel))
+            || !ReadNumber(f[2], channel, 0, kMaxAISChannel))
             continue;
         QList<TMessage>* list = MessageList(id);
         if (!list || index >= list->size())

@@ -127,8 +127,8 @@ public:
     // "AtoN<i>_Channel"): entries of message identifier, index in its list and channel, joined by
     // ",", the entries joined by ";", in the order of the message string.
     QString GetChannelSettings() const;
-    // Sets the channel of each entry that names a message of the lists and a number; every other
-    // message keeps its own. Read after the message string. True once a channel has been set.
+    // Sets the channel of each entry that names a message of the lists and a channel code (0 to 3);
+    // every other message keeps its own. Read after the message string. True once a channel has been set.
     bool SetChannelSettings(const QString& LSettings);
 
     // Copies this object into Dest; DirectionOfImpact and FunctionType stay Dest's own.

@@ -553,6 +553,11 @@ TEST(ChannelSettingsString, WhatCannotBeReadKeepsTheDefaultAndTheRestIsTaken)
         {"8,x,3;8,1,x;8,-1,3;8,2,3;7,0,3;21,0,99999999999", {2, 2, 2, 2, 2, 2}},
         {";;8,0,1;;garbage;21,1,3;", {2, 1, 2, 2, 3, 2}},
         {"8,0,1;8,0,3", {2, 3, 2, 2, 2, 2}},
+        // A channel outside the codes the station knows (0 to 3) cannot be read either.
+        {"8,1,65536;8,0,1", {2, 1, 2, 2, 2, 2}},
+        {"8,1,-1;6,0,0", {0, 2, 2, 2, 2, 2}},
+        {"8,1,-2147483648;25,0,3", {2, 2, 2, 2, 2, 3}},
+        {"8,1,4;21,1,0", {2, 2, 2, 2, 0, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
