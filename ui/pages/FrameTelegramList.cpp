@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -36,7 +37,7 @@ TFrameTelegramList::TFrameTelegramList(QWidget* owner)
     , FGrpTelList(new QGroupBox(QStringLiteral("Telegram List"), this))
     , FImgHelpTelList(THelpTopic::CreateButton(FGrpTelList, QStringLiteral("imgHelpTelList"),
                                                QString::fromLatin1(kHelpTelList)))
-    , FList(new QTreeView(FGrpTelList))
+    , FList(new TTelegramListView(FGrpTelList))
     , FTerminal(new TTerminal(this))
     , FData(new TTelegramListModel(this))
 {
@@ -71,6 +72,12 @@ TFrameTelegramList::TFrameTelegramList(QWidget* owner)
     // Only the user's scrolling decides whether the list follows: the bar also moves when rows are
     // trimmed or the view resizes, and that must not carry a user reading older rows to the newest.
     connect(FList->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CheckIsAtBottom(); });
+    // The user's keys and clicks bring rows into view; going to the newest row, or moving the view,
+    // decides it too.
+    FList->OnScrolledTo = [this](const QModelIndex& index, bool moved) {
+        if (!FAddingRow && (moved || index.row() == FData->rowCount() - 1))
+            CheckIsAtBottom();
+    };
     FList->viewport()->installEventFilter(this);
     FRepaintTimer.setSingleShot(true);
     FRepaintTimer.setInterval(kRepaintIntervalMs);
@@ -141,6 +148,8 @@ void TFrameTelegramList::AddTelegram(const TTelParts& LParts)
         MakeRow(LParts, FDeviceHandler->DeviceCount() > 0, gnss->Latitude(), gnss->Longitude());
     if (!row)
         return;
+    // Trimming the current row makes the view bring its successor into view: no move of the user's.
+    const QScopedValueRollback<bool> adding(FAddingRow, true);
     // A row past the bound trims the oldest: a user reading older rows keeps reading the same ones.
     if (FIsAtBottom || FData->rowCount() < TTelegramListModel::kMaxRows) {
         FData->AddRow(*row);
@@ -263,6 +272,14 @@ void TFrameTelegramList::CheckIsAtBottom()
     // position is already where the action leaves it.
     const QScrollBar* bar = FList->verticalScrollBar();
     FIsAtBottom = bar->maximum() <= bar->sliderPosition();
+}
+
+void TTelegramListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int before = verticalScrollBar()->value();
+    QTreeView::scrollTo(index, hint);
+    if (OnScrolledTo)
+        OnScrolledTo(index, verticalScrollBar()->value() != before);
 }
 
 bool TFrameTelegramList::eventFilter(QObject* watched, QEvent* event)

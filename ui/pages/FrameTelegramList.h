@@ -11,15 +11,16 @@
 #include <QList>
 #include <QString>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QGroupBox;
 class QToolButton;
-class QTreeView;
 class TAISMessageBase;
 class TDeviceHandler;
 class TGlobalObjects;
@@ -139,6 +140,16 @@ private:
     std::array<QString, kColumnCount> FCaptions;
 };
 
+// The telegram list's view. Keys, a click on a row shown in part and the keyboard search move the
+// view through scrollTo, which tells OnScrolledTo the row and whether the view moved.
+class TTelegramListView : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+    std::function<void(const QModelIndex& LIndex, bool LMoved)> OnScrolledTo;
+};
+
 // The Telegram Monitor tab: every AIS telegram the station receives and sends, decoded, one row each
 // (time, direction, channel, message ID, station ID, repeat indicator, distance from the station's
 // GNSS position, raw sentences), and a terminal below with every accepted AIS sentence.
@@ -207,7 +218,7 @@ private:
 
     QGroupBox* FGrpTelList;
     QToolButton* FImgHelpTelList;
-    QTreeView* FList;
+    TTelegramListView* FList;
     TTerminal* FTerminal;
 
     TTelegramListModel* FData;
@@ -222,4 +233,5 @@ private:
     QString FTerminalText; // accepted sentences of the running interval, for the terminal
     E_DistUnit FDistUnit = DU_NM;
     bool FIsAtBottom = true;
+    bool FAddingRow = false; // the view moves for the rows, not for the user
 };

@@ -6,6 +6,7 @@
 #include "core/DeviceHandler.h"
 #include "core/GlobalObjects.h"
 #include "core/NMEA.h"
+#include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
 #include "ui/window/UnitMain.h"
 #include "ui/controls/Terminal.h"
@@ -298,6 +299,15 @@ protected:
         QTRY_VERIFY(FPage->list()->updatesEnabled());
     }
     QString TerminalText() const { return FPage->Terminal()->Text(); }
+    // One notch of the wheel over the list; a positive count turns it towards the older rows.
+    void TurnWheel(int notches) const
+    {
+        QWidget* viewport = FPage->list()->viewport();
+        const QPointF at(viewport->rect().center());
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
 
     TWorkFolder FFolder;
     TDeviceHandler* FDevices = nullptr;
@@ -502,12 +512,8 @@ TEST_F(FrameTelegramListPage, TrimmingTheListLeavesAUserReadingOlderRowsWhereThe
         {"the scroll bar", [&] { bar->triggerAction(QAbstractSlider::SliderToMaximum); }},
         {"the wheel",
          [&] {
-             for (int i = 0; i < 10 && bar->value() < bar->maximum(); ++i) {
-                 const QPointF at(list->viewport()->rect().center());
-                 QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                                   Qt::NoModifier, Qt::NoScrollPhase, false);
-                 QApplication::sendEvent(list->viewport(), &wheel);
-             }
+             for (int i = 0; i < 10 && bar->value() < bar->maximum(); ++i)
+                 TurnWheel(-1);
          }},
     };
     for (const auto& way : ways) {
@@ -523,6 +529,95 @@ TEST_F(FrameTelegramListPage, TrimmingTheListLeavesAUserReadingOlderRowsWhereThe
         EXPECT_GT(bar->maximum(), before);
         EXPECT_EQ(bar->value(), bar->maximum());
     }
+}
+
+TEST_F(FrameTelegramListPage, EveryWayBackToTheEndFollowsTheNewRowsAgain)
+{
+    QTreeView* list = FPage->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(ShowActive(FPage.get()));
+    ReceiveStations(100);
+    // A view that shows part of a row below its whole ones, so that the newest row can be shown in part.
+    const int rowHeight = list->visualRect(Model()->index(0, 0)).height();
+    ASSERT_GT(rowHeight, 3);
+    FPage->resize(FPage->width(), FPage->height() + rowHeight + rowHeight / 2 - list->viewport()->height() % rowHeight);
+    QTRY_COMPARE(list->viewport()->height() % rowHeight, rowHeight / 2);
+    auto newestRow = [&] { return list->visualRect(Model()->index(Model()->rowCount() - 1, 0)); };
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    auto pressUntilTheEnd = [&](Qt::Key key) {
+        for (int i = 0; i < Model()->rowCount() && bar->value() < bar->maximum(); ++i)
+            press(key);
+    };
+
+    const struct {
+        const char* name;
+        bool clickARowFirst; // keys go to the row the user clicked
+        std::function<void()> scrollToEnd;
+    } ways[] = {
+        {"Ctrl+End", true, [&] { press(Qt::Key_End, Qt::ControlModifier); }},
+        {"End", true, [&] { press(Qt::Key_End); }},
+        {"PageDown until the end", true, [&] { pressUntilTheEnd(Qt::Key_PageDown); }},
+        {"Down until the end", true, [&] { pressUntilTheEnd(Qt::Key_Down); }},
+        {"the scroll bar", false, [&] { bar->triggerAction(QAbstractSlider::SliderToMaximum); }},
+        {"the wheel", false, [&] {
+             for (int i = 0; i < Model()->rowCount() && bar->value() < bar->maximum(); ++i)
+                 TurnWheel(-1);
+         }},
+        {"a click on the newest row shown in part", false, [&] {
+             while (bar->value() < bar->maximum() - 1)
+                 bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+             const QRect shown = newestRow().intersected(list->viewport()->rect());
+             ASSERT_FALSE(shown.isEmpty());
+             ASSERT_NE(shown, newestRow());
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
+             // The view brings a clicked row into view once no double click can follow.
+             QTRY_COMPARE(bar->value(), bar->maximum());
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        TurnWheel(5);
+        ASSERT_FALSE(FPage->IsAtBottom());
+        if (way.clickARowFirst) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->viewport()->rect().center());
+            ASSERT_EQ(QApplication::focusWidget(), list);
+        }
+        way.scrollToEnd();
+        EXPECT_EQ(bar->value(), bar->maximum());
+        ReceiveStations(20);
+        EXPECT_TRUE(list->viewport()->rect().contains(newestRow()))
+            << newestRow().top() << " " << list->viewport()->height();
+        EXPECT_TRUE(FPage->IsAtBottom());
+        if (way.clickARowFirst) {
+            EXPECT_EQ(QApplication::focusWidget(), list);
+        }
+    }
+}
+
+TEST_F(FrameTelegramListPage, TrimmingTheRowTheUserWentToKeepsAFollowingListFollowing)
+{
+    QTreeView* list = FPage->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(ShowActive(FPage.get()));
+    for (int i = 1; i < TTelegramListModel::kMaxRows; ++i) {
+        TTelegramRow row;
+        row.StationID = ++FStation;
+        Model()->AddRow(row);
+    }
+    ReceiveStations(1);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home); // the oldest row, which the trim removes, becomes the current one
+    ASSERT_EQ(list->currentIndex().row(), 0);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    ASSERT_TRUE(FPage->IsAtBottom());
+
+    ReceiveStations(1);
+    ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kKeepRows);
+    EXPECT_TRUE(FPage->IsAtBottom());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(QApplication::focusWidget(), list);
 }
 
 TEST_F(FrameTelegramListPage, AListClearedWhileTheUserReadsOlderRowsFollowsTheNewOnes)
