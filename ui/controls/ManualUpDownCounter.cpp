@@ -16,6 +16,12 @@ TManualUpDownCounter::TManualUpDownCounter(QWidget* owner)
     SetCaption(QString());
 }
 
+int TManualUpDownCounter::BesideBoxWidth() const
+{
+    const int caption = Caption().isEmpty() ? 0 : FLblCaption->sizeHint().width() + kGap;
+    return caption + 2 * kGap + TUpDown::kWidth;
+}
+
 int32_t TManualUpDownCounter::ValueInt() const
 {
     return int32_t(std::clamp<int64_t>(FNumberBox->ValueInt(), INT32_MIN, INT32_MAX));
@@ -30,6 +36,7 @@ void TManualUpDownCounter::SetCaption(const QString& value)
 {
     FLblCaption->setText(value);
     FLblCaption->setVisible(!value.isEmpty());
+    UpdateMinimumWidth();
     update();
 }
 

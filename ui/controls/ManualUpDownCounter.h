@@ -22,6 +22,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    int BesideBoxWidth() const override;
 
 private:
     QLabel* FLblCaption;

@@ -8,6 +8,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -17,9 +20,29 @@
 
 namespace {
 
+// A line edit keeps 2 pixels free on either side of its text, and the cursor behind the last
+// character takes 1 more; it scrolls the text when that does not fit.
+constexpr int kLineEditMargins = 2 * 2 + 1;
+// Styles take the same pixels off a field of any width: measured at this one.
+constexpr int kProbeWidth = 200;
+
 int ClampToInt(int64_t value)
 {
     return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// The text's width with every digit drawn as the font's widest one: no number of as many places
+// is wider.
+int WidestAdvance(const QFontMetrics& metrics, QString text)
+{
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    for (QChar& c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = widest;
+    return metrics.horizontalAdvance(text);
 }
 
 } // namespace
@@ -93,6 +116,28 @@ void TNumberBox::SetValue(double value)
     if (FMode == nbmInteger || FMode == nbmInt64)
         value = std::nearbyint(value);
     setValue(value);
+}
+
+int TNumberBox::RangeWidth() const
+{
+    const int text = std::max(WidestAdvance(fontMetrics(), textFromValue(minimum())),
+                              WidestAdvance(fontMetrics(), textFromValue(maximum())));
+    QStyleOptionSpinBox spin;
+    initStyleOption(&spin);
+    spin.rect.setWidth(kProbeWidth);
+    const int field = style()->subControlRect(QStyle::CC_SpinBox, &spin, QStyle::SC_SpinBoxEditField, this).width();
+    const QLineEdit* edit = lineEdit();
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    frame.rect = QRect(0, 0, kProbeWidth, edit->height()).marginsRemoved(edit->contentsMargins());
+    frame.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    const int contents = edit->style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &frame, edit)
+                             .marginsRemoved(edit->textMargins())
+                             .width();
+    return text + kLineEditMargins + (kProbeWidth - field) + (kProbeWidth - contents);
 }
 
 int64_t TNumberBox::ValueInt() const
@@ -271,6 +316,7 @@ void TCustomUpDownCounter::SetCurrencyStep(double value)
 void TCustomUpDownCounter::SetMode(TNumberBoxMode value)
 {
     FNumberBox->SetMode(value);
+    UpdateMinimumWidth();
     UpdateArrowRange();
     SyncPosition();
 }
@@ -278,13 +324,40 @@ void TCustomUpDownCounter::SetMode(TNumberBoxMode value)
 void TCustomUpDownCounter::SetMinValue(double value)
 {
     FNumberBox->SetMinValue(value);
+    UpdateMinimumWidth();
     UpdateArrowRange();
 }
 
 void TCustomUpDownCounter::SetMaxValue(double value)
 {
     FNumberBox->SetMaxValue(value);
+    UpdateMinimumWidth();
     UpdateArrowRange();
+}
+
+void TCustomUpDownCounter::SetDecimal(uint8_t value)
+{
+    FNumberBox->SetDecimal(value);
+    UpdateMinimumWidth();
+}
+
+void TCustomUpDownCounter::UpdateMinimumWidth()
+{
+    if (minimumWidth() != FOwnMinimumWidth)
+        FOwnerMinimumWidth = minimumWidth();
+    const QMargins margins = FBoxFrame->layout()->contentsMargins();
+    const int need = FNumberBox->RangeWidth() + 2 * FBoxFrame->frameWidth() + margins.left() + margins.right()
+                     + BesideBoxWidth();
+    FOwnMinimumWidth = std::max(need, FOwnerMinimumWidth);
+    setMinimumWidth(FOwnMinimumWidth);
+}
+
+void TCustomUpDownCounter::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::LocaleChange)
+        UpdateMinimumWidth();
 }
 
 void TCustomUpDownCounter::SetValue(double value)
@@ -436,6 +509,7 @@ TUpDownCounter::TUpDownCounter(QWidget* owner)
     : TCustomUpDownCounter(owner, false)
 {
     FBoxFrame->setObjectName(QStringLiteral("grdNumberBox"));
+    UpdateMinimumWidth();
 }
 
 void TUpDownCounter::resizeEvent(QResizeEvent*)

@@ -45,6 +45,9 @@ public:
     // Raised once the box has taken a text the user typed or pasted, whether its value changed or not.
     std::function<void()> OnEdited;
 
+    // The width at which the box shows every value of its range whole, in its font and style.
+    int RangeWidth() const;
+
     // The range the box holds when it has no limits.
     static constexpr double kUnlimited = 1e15;
 
@@ -128,7 +131,7 @@ public:
     double ValueCurrency() const { return FNumberBox->ValueCurrency(); }
     void SetValueCurrency(double value) { SetValue(value); }
     uint8_t Decimal() const { return FNumberBox->Decimal(); }
-    void SetDecimal(uint8_t value) { FNumberBox->SetDecimal(value); }
+    void SetDecimal(uint8_t value);
     Qt::Alignment Alignment() const { return FNumberBox->alignment(); }
     void SetAlignment(Qt::Alignment value) { FNumberBox->setAlignment(value); }
     QColor Color() const;
@@ -164,6 +167,13 @@ protected:
     TCustomUpDownCounter(QWidget* owner, bool reportEqual);
 
     void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // The counter is at least as wide as its number box needs to show its whole range, and at least
+    // as wide as a minimum its owner set.
+    void UpdateMinimumWidth();
+    // The width the layout keeps beside the number box's frame: arrows, caption and gaps.
+    virtual int BesideBoxWidth() const { return 0; }
 
     QFrame* FBoxFrame; // the bordered holder of the number box
     TNumberBox* FNumberBox;
@@ -182,6 +192,8 @@ private:
     void ReportTaken();
 
     bool FReportEqual;
+    int FOwnMinimumWidth = 0;   // the minimum width this counter set itself
+    int FOwnerMinimumWidth = 0; // a minimum width its owner set
     std::optional<double> FGivenValue;
     double FGivenShown = 0;     // what the box shows for the given value
     bool FSettingValue = false; // the box's change comes from SetValue
@@ -206,4 +218,5 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    int BesideBoxWidth() const override { return kRightPadding + kArrowColumn; }
 };

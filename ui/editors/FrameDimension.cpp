@@ -46,6 +46,10 @@ TFrameDimension::TFrameDimension(QWidget* owner)
     FUdDimB = NewCounter(QStringLiteral("B"), kCounterWidth, kMaxBowStern);
     FUdDimC = NewCounter(QStringLiteral("C"), kCounterWidth, kMaxPortStarboard);
     FUdDimD = NewCounter(QStringLiteral("D"), kCounterWidth, kMaxPortStarboard);
+    // The four stand alike, as wide as the widest of them needs.
+    const int dimWidth = std::max({FUdDimA->width(), FUdDimB->width(), FUdDimC->width(), FUdDimD->width()});
+    for (TManualUpDownCounter* counter : {FUdDimA, FUdDimB, FUdDimC, FUdDimD})
+        counter->resize(dimWidth, kCounterHeight);
     // The radius is dimension A and takes its range.
     FUdRadius = NewCounter(QStringLiteral("Radius"), kRadiusCounterWidth, kMaxBowStern);
     for (TManualUpDownCounter* counter : {FUdDimA, FUdDimB, FUdDimC, FUdDimD, FUdRadius})
@@ -66,9 +70,9 @@ TManualUpDownCounter* TFrameDimension::NewCounter(const QString& caption, int wi
     auto* counter = new TManualUpDownCounter(this);
     counter->setObjectName(QStringLiteral("udDim") + caption);
     counter->SetCaption(caption);
-    counter->resize(width, kCounterHeight);
     counter->SetMinValue(0);
     counter->SetMaxValue(max);
+    counter->resize(width, kCounterHeight); // widened where its range needs more
     counter->SetValueInt(kInitialCounterValue);
     return counter;
 }

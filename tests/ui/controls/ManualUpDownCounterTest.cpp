@@ -1,6 +1,7 @@
 #include "ui/controls/ManualUpDownCounter.h"
 
 #include "tests/support/CounterTest.h"
+#include "tests/support/CounterWidth.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -77,6 +78,19 @@ TEST_F(ManualUpDownCounterTest, CaptionShowsInFrontOfTheNumberBox)
 
     FCounter->SetCaption("");
     EXPECT_FALSE(FCounter->lblCaption()->isVisible());
+}
+
+// Its caption takes room of its own: the number box still shows every value of the range whole.
+TEST(ManualUpDownCounterWidth, EveryValueOfTheRangeShowsWholeBesideAnyCaption)
+{
+    QWidget holder;
+    auto* counter = new TManualUpDownCounter(&holder);
+    holder.show();
+    for (const char* caption : {"", "A", "Radius", "A much longer caption"}) {
+        SCOPED_TRACE(caption);
+        counter->SetCaption(QString::fromLatin1(caption));
+        ExpectEveryRangeShowsWholeAtTheSmallestWidth(counter);
+    }
 }
 
 } // namespace

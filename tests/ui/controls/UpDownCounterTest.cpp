@@ -1,6 +1,7 @@
 #include "ui/controls/UpDownCounter.h"
 
 #include "tests/support/CounterTest.h"
+#include "tests/support/CounterWidth.h"
 #include "tests/support/WindowHelpers.h"
 
 #include <QApplication>
@@ -302,6 +303,35 @@ TEST_F(UpDownCounterTest, NumberBoxSitsLeftOfTheArrows)
     EXPECT_EQ(box.left(), 0);
     EXPECT_EQ(box.width(), 64 - 3 - 15);
     EXPECT_EQ(box.height(), 23);
+}
+
+// At any size its owner gives it, the counter shows every value of its range whole (a box two
+// digits wide showed 123 as "23"): in any mode and font, and after its limits change.
+TEST(UpDownCounterWidth, EveryValueOfTheRangeShowsWholeAtTheSmallestWidth)
+{
+    QWidget holder;
+    auto* counter = new TUpDownCounter(&holder);
+    holder.show();
+    ExpectEveryRangeShowsWholeAtTheSmallestWidth(counter);
+    const int narrow = counter->width();
+    counter->SetMaxValue(999999);
+    EXPECT_GT(counter->width(), narrow) << "a wider range widens the counter";
+
+    QFont large = counter->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    counter->setFont(large);
+    counter->resize(1, counter->height());
+    ExpectShowsItsWholeRange(counter, "a font twice as large");
+
+    // A minimum its owner set stays the least width.
+    counter->SetMaxValue(9);
+    counter->setMinimumWidth(150);
+    counter->SetMaxValue(99);
+    EXPECT_EQ(counter->minimumWidth(), 150);
+    counter->SetMaxValue(99999999999.0);
+    counter->resize(1, counter->height());
+    EXPECT_GT(counter->width(), 150);
+    ExpectShowsItsWholeRange(counter, "eleven digits beyond the owner's minimum");
 }
 
 } // namespace

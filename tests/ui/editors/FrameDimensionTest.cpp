@@ -3,6 +3,7 @@
 #include "ui/controls/ManualUpDownCounter.h"
 
 #include "tests/support/CounterTest.h"
+#include "tests/support/CounterWidth.h"
 #include "tests/support/WindowHelpers.h"
 
 #include <QApplication>
@@ -247,9 +248,13 @@ TEST_F(FrameDimensionTest, CreatedAsARectangleWithFiveCounters)
         {FFrame->udDimA(), "A", 60, 511},    {FFrame->udDimB(), "B", 60, 511}, {FFrame->udDimC(), "C", 60, 63},
         {FFrame->udDimD(), "D", 60, 63},     {FFrame->udRadius(), "Radius", 90, 511},
     };
+    // The designed width, or wider where a caption and its range need more; A to D alike.
+    const int dimNeed = std::max({FFrame->udDimA()->minimumWidth(), FFrame->udDimB()->minimumWidth(),
+                                  FFrame->udDimC()->minimumWidth(), FFrame->udDimD()->minimumWidth()});
     for (const auto& c : counters) {
         EXPECT_EQ(c.counter->Caption(), c.caption);
-        EXPECT_EQ(c.counter->size(), QSize(c.width, 24)) << c.caption;
+        const int need = c.counter == FFrame->udRadius() ? c.counter->minimumWidth() : dimNeed;
+        EXPECT_EQ(c.counter->size(), QSize(std::max(c.width, need), 24)) << c.caption;
         EXPECT_EQ(c.counter->MinValue(), 0) << c.caption;
         EXPECT_EQ(c.counter->MaxValue(), c.max) << c.caption;
     }
@@ -347,14 +352,25 @@ TEST_F(FrameDimensionTest, CountersFollowTheSizeOfTheFrame)
 {
     FFrame->show();
     FFrame->resize(400, 300);
-    const TDimensionArrangement g =
-        TDimensionArrangement::Compute(400, 300, false, QSize(60, 24), QSize(90, 24));
+    const QSize counter = FFrame->udDimA()->size();
+    const QSize radius = FFrame->udRadius()->size();
+    const TDimensionArrangement g = TDimensionArrangement::Compute(400, 300, false, counter, radius);
     EXPECT_EQ(FFrame->pbMain()->geometry(), g.PaintBox);
     EXPECT_EQ(FFrame->udDimB()->geometry(), g.DimB);
     EXPECT_EQ(FFrame->udDimD()->geometry(), g.DimD);
     FFrame->SetStationType(ST_Circle);
     EXPECT_EQ(FFrame->pbMain()->geometry(), QRect(0, 0, 400, 300));
-    EXPECT_EQ(FFrame->udRadius()->geometry(), QRect(155, 276, 90, 24));
+    EXPECT_EQ(FFrame->udRadius()->geometry(), QRect((400 - radius.width()) / 2, 276, radius.width(), 24));
+}
+
+// Dimensions of three digits show whole ("23" of 123 while the drawing said 128 m).
+TEST_F(FrameDimensionTest, EveryCounterShowsItsWholeRangeInEitherShape)
+{
+    FFrame->show();
+    for (E_StationType type : {ST_Rectangle, ST_Circle, ST_Ship}) {
+        FFrame->SetStationType(type);
+        ExpectCountersShowTheirWholeRange(FFrame.get(), "station type " + std::to_string(type));
+    }
 }
 
 // Every shape draws at any size; where the drawing is large enough, the GNSS antenna's caption

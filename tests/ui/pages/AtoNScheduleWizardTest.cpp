@@ -1,5 +1,6 @@
 #include "ui/pages/AtoNScheduleWizard.h"
 
+#include "tests/support/CounterWidth.h"
 #include "tests/support/FocusWalk.h"
 #include "tests/support/HelpPages.h"
 #include "tests/support/ModelDump.h"
@@ -11,6 +12,7 @@
 #include "tests/support/WindowHelpers.h"
 #include "ui/controls/UpDownCounter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -287,6 +289,27 @@ TEST_F(AtoNScheduleWizardTest, AutoAndCustomStartSlots)
     EXPECT_EQ(FWizard->MessageData().StartSlotB, -1);
     Counter("FUDChanASlotStart")->SetValueInt(5000);
     EXPECT_EQ(FWizard->MessageData().StartSlotA, 2249);
+}
+
+// At the dialog's smallest size the counters show their whole range (up to 3240000 slots), in
+// every unit of either schedule type, with custom start slots.
+TEST_F(AtoNScheduleWizardTest, AtItsSmallestSizeTheCountersShowTheirWholeRange)
+{
+    FWizard->resize(1, 1);
+    FWizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FWizard.get()));
+    for (const TMessage& message : {FATDMAMessage(), RATDMAMessage()}) {
+        FWizard->SetMessageData(message);
+        for (const QString c : {"A", "B"})
+            Radio("rbtnChan" + c + "SlotCustom")->click();
+        const QString type = List("boxSchedType")->currentText();
+        for (int unit = 0; unit < List("boxChanAIntUnits")->count(); ++unit) {
+            for (const QString c : {"A", "B"})
+                Choose(List("boxChan" + c + "IntUnits"), unit);
+            QApplication::processEvents();
+            ExpectCountersShowTheirWholeRange(FWizard.get(), (type + " " + List("boxChanAIntUnits")->currentText()).toStdString());
+        }
+    }
 }
 
 TEST_F(AtoNScheduleWizardTest, TypingIntoAnyFieldKeepsTheFocusThere)

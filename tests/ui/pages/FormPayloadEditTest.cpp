@@ -1,13 +1,16 @@
 #include "ui/pages/FormPayloadEdit.h"
 
 #include "core/EncapsulatedData.h"
+#include "tests/support/CounterWidth.h"
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ShippedLanguage.h"
 #include "tests/support/WindowHelpers.h"
 #include "ui/pages/FramePayloadEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +45,23 @@ TEST_F(FormPayloadEditTest, TheDialogHostsTheFrame)
     EXPECT_EQ(dialog.MaxBinaryLen(), 978);
     EXPECT_EQ(dialog.FramePayloadEdit()->DataBitLimit(), 962);
     EXPECT_EQ(dialog.MessageData(), Message8());
+}
+
+// At the dialog's smallest size the counters of both tabs show their whole range.
+TEST_F(FormPayloadEditTest, AtItsSmallestSizeTheCountersShowTheirWholeRange)
+{
+    TFormPayloadEdit dialog;
+    dialog.SetMaxBinaryLen(978);
+    dialog.SetMessageData(Message8());
+    dialog.resize(1, 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTabWidget* tabs = dialog.FramePayloadEdit()->tabMain();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        ExpectCountersShowTheirWholeRange(&dialog, tabs->tabText(tab).toStdString());
+    }
 }
 
 TEST_F(FormPayloadEditTest, OkStoresAndCancelLeavesTheMessage)

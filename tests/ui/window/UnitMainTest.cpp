@@ -5,6 +5,7 @@
 #include "core/FrameErrorList.h"
 #include "core/Language.h"
 #include "core/SerialCom.h"
+#include "tests/support/CounterWidth.h"
 #include "tests/support/HelpPages.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
@@ -565,6 +566,49 @@ TEST_F(UnitMainTest, OnTheDesktopTheSingleMessagePageShowsWhole)
     auto* box = Find<QScrollArea>("sbSingleMessage");
     EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << "the page scrolls";
     EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "the page scrolls";
+}
+
+// At the window's smallest size every counter of every page shows its whole range: the device page
+// as an inland station with a direction of impact and as a round station.
+TEST_F(UnitMainTest, AtItsSmallestSizeEveryCounterShowsItsWholeRange)
+{
+    Start(QStringLiteral("[Main]\nExpertMode=TRUE\n"));
+    TNextDialog warning(TNextDialog::Accept);
+    FWindow->show();
+    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000));
+    FWindow->resize(1, 1);
+    ASSERT_TRUE(WaitUntil([&] { return FWindow->size() == FWindow->minimumSize(); }))
+        << RectText(FWindow->geometry()) << " at least " << FWindow->minimumWidth() << "x" << FWindow->minimumHeight();
+    Find<QWidget>("tabDeviceSettings")->setEnabled(true); // as after a read
+
+    TDeviceHandler* handler = TDeviceHandler::GetInstance();
+    TDeviceData* device = handler->Device(0);
+    TDeviceHandler::ReleaseInstance();
+    const struct {
+        const char* what;
+        uint8_t status; // page 1 and the type
+    } stations[] = {{"inland, direction of impact", 1 << 5 | 16}, {"inland, round", 1 << 5 | 7}};
+    for (const auto& station : stations) {
+        device->FunctionType = FT_RIS25;
+        device->AtoNStatus = station.status;
+        FWindow->FrameDeviceData()->SetFirstDev(true);
+        FWindow->FrameDeviceData()->SetDeviceData(device);
+        Tabs()->setCurrentWidget(Find<QWidget>("tabDeviceSettings"));
+        QApplication::processEvents();
+        ExpectCountersShowTheirWholeRange(FWindow->FrameDeviceData(), station.what);
+    }
+    int pages = 0;
+    for (int i = 0; i < Tabs()->count(); ++i) {
+        QWidget* page = Tabs()->widget(i);
+        const QList<QWidget*> children = page->findChildren<QWidget*>();
+        if (std::none_of(children.begin(), children.end(), [](QWidget* w) { return dynamic_cast<TCustomUpDownCounter*>(w); }))
+            continue;
+        Tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        ExpectCountersShowTheirWholeRange(page, page->objectName().toStdString());
+        ++pages;
+    }
+    EXPECT_EQ(pages, 3) << "device settings, repeater and single message";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UnitMainScreenTest,
