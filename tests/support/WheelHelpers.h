@@ -11,12 +11,15 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <cmath>
+#include <optional>
 
 inline constexpr int kWheelNotch = 120;
 
@@ -113,4 +116,88 @@ inline void ClickInto(QWidget* control)
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
     if (auto* combo = qobject_cast<QComboBox*>(control))
         combo->hidePopup();
+}
+
+// The wheel guard's clock while it lives: time stands still unless the test lets it pass, so that
+// notches belong to one gesture or not by the test's word, however busy the machine.
+class TWheelClock {
+public:
+    TWheelClock() { TWheelGuard::SetClock([this] { return FNow; }); }
+    ~TWheelClock() { TWheelGuard::SetClock(nullptr); }
+    TWheelClock(const TWheelClock&) = delete;
+    TWheelClock& operator=(const TWheelClock&) = delete;
+
+    void Pass(qint64 ms) { FNow += ms; }
+    // Long enough that the next notch begins a new gesture.
+    void Pause() { Pass(TWheelGuard::kGestureGapMs + 1); }
+
+private:
+    qint64 FNow = 0;
+};
+
+// How far one notch down scrolls the page of the area (a notch down and one back up, sent to its
+// scroll bar alone).
+inline int NotchScroll(QScrollArea* area)
+{
+    QScrollBar* bar = area->verticalScrollBar();
+    const int before = bar->value();
+    int scrolled = 0;
+    for (int delta : {-kWheelNotch, kWheelNotch}) {
+        const int from = bar->value();
+        QWheelEvent event(QPointF(), QPointF(), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &event);
+        scrolled = std::max(scrolled, std::abs(bar->value() - from));
+    }
+    bar->setValue(before);
+    return scrolled;
+}
+
+// Where the pointer rests, in the viewport, for a notch there to scroll the page, and how many
+// notches down then bring the point at of target (its middle by default) under it.
+struct TScrollSpot {
+    QPoint At;
+    int Notches = 0;
+};
+
+// Finds such a place straight above the target, as few notches away as the page allows, and
+// scrolls the area's page to show it with room to scroll on: on free page space, else over a
+// control that the user has not focused. None when the page has no such room.
+inline std::optional<TScrollSpot> ScrollSpotAbove(QScrollArea* area, QWidget* target, int notchScroll,
+                                              std::optional<QPoint> at = std::nullopt)
+{
+    constexpr int kMostNotches = 4;
+    constexpr int kStepPx = 4;
+    QScrollBar* bar = area->verticalScrollBar();
+    QWidget* page = area->widget();
+    const int height = area->viewport()->height();
+    const QPoint aim = at.value_or(target->rect().center());
+    const auto scrolls = [](QWidget* under, bool overControls) {
+        QWidget* taker = TWheelGuard::Taker(under);
+        return !taker || (overControls && TWheelGuard::ValueControl(taker) && !TWheelGuard::HasUserFocus(taker));
+    };
+    for (bool overControls : {false, true}) {
+        for (int notches = 1; notches <= kMostNotches; ++notches) {
+            for (int dx = 0; dx < target->width() / 2; dx += kStepPx) {
+                for (int side : {1, -1}) {
+                    const QPoint onTarget(aim.x() + side * dx, aim.y());
+                    const QPoint spot = target->mapTo(page, onTarget) - QPoint(0, notches * notchScroll);
+                    if (spot.y() < 0 || !scrolls(page->childAt(spot), overControls))
+                        continue;
+                    const int value = std::max(bar->minimum(), spot.y() - height / 2);
+                    if (value + notches * notchScroll > bar->maximum() || spot.y() - value >= height)
+                        continue;
+                    bar->setValue(value);
+                    return TScrollSpot{QPoint(spot.x(), spot.y() - value), notches};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The pointer rests over the widget.
+inline bool Under(QWidget* w, QPoint global)
+{
+    return w->rect().contains(w->mapFromGlobal(global));
 }

@@ -1,6 +1,7 @@
 #include "ui/map/Map.h"
 
 #include "core/MainThread.h"
+#include "ui/controls/WheelGuard.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -169,6 +170,8 @@ TMapThread::TMapThread(TPaintBox* paintBox, TCallBack mouseCoordChanged, TCallBa
     , FMarkerCoordChanged(std::move(markerCoordChanged))
 {
     FPaintBox->installEventFilter(this);
+    // The wheel zooms only in a gesture begun over the map; a page scrolling under the pointer goes on.
+    TWheelGuard::AddWheelView(FPaintBox);
     FPaintBox->setMouseTracking(true);
     FPaintBox->OnPaint = [this](QPainter& painter) { Paint(painter); };
     FPaintBox->setCursor(Qt::CrossCursor);

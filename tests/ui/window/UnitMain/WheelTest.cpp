@@ -1,5 +1,6 @@
 // The mouse wheel over the window's pages: it scrolls the page and changes only the drop-down or
-// counter that the user has clicked into.
+// counter that the user has clicked into, with a gesture begun over it; a page that scrolls goes on
+// scrolling over the controls and the map.
 
 #include "ui/window/UnitMain.h"
 
@@ -13,9 +14,12 @@
 #include "tests/support/WorkFolder.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/map/Map.h"
+#include "ui/pages/AtoNScheduleWizard.h"
 #include "ui/pages/FrameDeviceData.h"
+#include "ui/pages/FrameSingleMessage.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -107,6 +111,7 @@ protected:
 
     QTabWidget* Tabs() const { return FWindow->findChild<QTabWidget*>(QStringLiteral("tabMain")); }
     QWidget* Tab(const char* name) const { return FWindow->findChild<QWidget*>(QString::fromLatin1(name)); }
+    TFrameSingleMessage* SingleMessage() const { return FWindow->findChild<TFrameSingleMessage*>(); }
     QScrollArea* DeviceScroll() const { return FWindow->findChild<QScrollArea*>(QStringLiteral("sbDeviceData")); }
 
     // Turns the wheel one notch down and one up over each drop-down and counter of the page while
@@ -178,8 +183,44 @@ protected:
         }
     }
 
+    // Turns the wheel down over a spot of free page space above control until the page's end: the
+    // first notches bring the control under the pointer, the rest of the gesture scrolls on over it.
+    void ScrollOver(QScrollArea* area, QWidget* control, std::optional<QPoint> at = std::nullopt)
+    {
+        const int notchScroll = NotchScroll(area);
+        ASSERT_GT(notchScroll, 0) << "the page does not scroll";
+        const std::optional<TScrollSpot> spot = ScrollSpotAbove(area, control, notchScroll, at);
+        ASSERT_TRUE(spot) << "no place above to scroll from";
+        const QPoint pointer = area->viewport()->mapToGlobal(spot->At);
+        QScrollBar* bar = area->verticalScrollBar();
+        for (int i = 0; i < spot->Notches; ++i)
+            TurnWheel(FWindow.get(), FWindow->mapFromGlobal(pointer), -kWheelNotch);
+        ASSERT_TRUE(Under(control, pointer)) << "the notches did not bring it under the pointer";
+        const int over = bar->value();
+        for (int i = 0; i < 40 && bar->value() != bar->maximum(); ++i)
+            TurnWheel(FWindow.get(), FWindow->mapFromGlobal(pointer), -kWheelNotch);
+        EXPECT_GT(bar->value(), over) << "the page stopped";
+        EXPECT_EQ(bar->value(), bar->maximum());
+        for (int i = 0; i < 3; ++i) // at the page's end nothing changes
+            TurnWheel(FWindow.get(), FWindow->mapFromGlobal(pointer), -kWheelNotch);
+    }
+
+    // Clicks into a drop-down as a user does, then closes its list with Esc.
+    static void ClickAndEscape(QComboBox* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr) << "the click did not open the list";
+        QTest::keyClick(list, Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([] { return !QApplication::activePopupWidget(); }));
+        // The offscreen platform leaves no window active once the list has closed.
+        ASSERT_TRUE(ShowActive(box->window()));
+        ASSERT_TRUE(TWheelGuard::HasUserFocus(box));
+    }
+
     TWorkFolder FFolder;
     std::unique_ptr<TFormMain> FWindow;
+    TWheelClock FClock;
 };
 
 // The trial: with the pointer over Channel A the wheel scrolls the page to its end and beyond;
@@ -250,6 +291,110 @@ TEST_F(UnitMainWheelTest, InTheScheduleWizardAndThePayloadEditorOnlyTheControlCl
         QTest::mouseClick(table->GetControl(button, row), Qt::LeftButton);
         EXPECT_TRUE(shown);
     }
+    EXPECT_EQ(DumpModel(), model);
+}
+
+// Channel A clicked into and its list closed with Esc: a page scroll begun over free space above it
+// scrolls on over it to the page's end and the channel stays; after a pause a notch over it steps it.
+// The same for the channel of the Single Message page.
+TEST_F(UnitMainWheelTest, APageScrollRunsOnOverTheChannelClickedInto)
+{
+    struct Case {
+        const char* tab;
+        const char* area;
+        QWidget* page;
+        const char* box;
+        int index; // the item chosen before
+    };
+    const Case cases[] = {
+        {"tabDeviceSettings", "sbDeviceData", FWindow->FrameDeviceData(), "boxChannelA", -1},
+        {"tabSingleMessage", "sbSingleMessage", SingleMessage(), "boxChannel", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        Tabs()->setCurrentWidget(Tab(c.tab));
+        auto* area = FWindow->findChild<QScrollArea*>(QString::fromLatin1(c.area));
+        auto* box = c.page->findChild<QComboBox*>(QString::fromLatin1(c.box));
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(box, nullptr);
+        if (c.index >= 0) {
+            box->setCurrentIndex(c.index);
+            emit box->activated(c.index);
+        }
+        const QString model = DumpModel();
+        const int index = box->currentIndex();
+        const QString sentences = SingleMessage()->MEBText();
+        area->verticalScrollBar()->setValue(0);
+        ScrollIntoView(box);
+        ClickAndEscape(box);
+        FClock.Pause();
+        ScrollOver(area, box);
+        EXPECT_EQ(box->currentIndex(), index);
+        EXPECT_EQ(DumpModel(), model);
+        EXPECT_EQ(SingleMessage()->MEBText(), sentences);
+
+        // A new gesture over the channel, which kept the focus the user gave it, steps it once.
+        EXPECT_TRUE(TWheelGuard::HasUserFocus(box));
+        ScrollIntoView(box);
+        FClock.Pause();
+        TurnWheel(box, box->rect().center(), -kWheelNotch);
+        EXPECT_EQ(box->currentIndex(), index + 1);
+    }
+    EXPECT_EQ(TDeviceHandler::GetInstance()->Devices().front()->RXChannel1, 2088);
+}
+
+// A page scroll runs on over the map, whose zoom and centre stay; a notch begun over the map zooms it
+// and the page stays.
+TEST_F(UnitMainWheelTest, APageScrollRunsOnOverTheMapAndANotchBegunOverItZoomsIt)
+{
+    TKXMap* map = FWindow->FrameDeviceData()->FMap;
+    TMapThread* view = map->MapThread();
+    const int zoom = view->ZoomLevelChange();
+    const TLatLon centre = map->Center();
+    DeviceScroll()->verticalScrollBar()->setValue(0);
+    const int notchScroll = NotchScroll(DeviceScroll());
+    ScrollOver(DeviceScroll(), map->pbMain, QPoint(map->pbMain->width() / 2, notchScroll / 2));
+    EXPECT_EQ(view->ZoomLevelChange(), zoom);
+    EXPECT_EQ(map->Center().Lat, centre.Lat);
+    EXPECT_EQ(map->Center().Lon, centre.Lon);
+
+    ScrollIntoView(map->pbMain);
+    const int scrolled = DeviceScroll()->verticalScrollBar()->value();
+    FClock.Pause();
+    TurnWheel(map->pbMain, map->pbMain->rect().center(), kWheelNotch);
+    EXPECT_EQ(view->ZoomLevelChange(), zoom + 1);
+    TurnWheel(map->pbMain, map->pbMain->rect().center(), kWheelNotch);
+    EXPECT_EQ(view->ZoomLevelChange(), zoom + 2) << "the gesture stays with the map";
+    EXPECT_EQ(DeviceScroll()->verticalScrollBar()->value(), scrolled);
+}
+
+// The schedule wizard opens with the focus on Schedule Type, which the program put there: a notch
+// over it keeps the access scheme, and Ok stores the message unchanged.
+TEST_F(UnitMainWheelTest, TheScheduleWizardOpensWithNoControlTheWheelChanges)
+{
+    TFrameDeviceData* page = FWindow->FrameDeviceData();
+    auto* table = page->findChild<TFrameControlTable*>(QStringLiteral("MessageTable"));
+    const int row = 2; // the first message 6
+    ASSERT_EQ(table->GetValue(1, row), "6");
+    const QString model = DumpModel();
+    bool shown = false;
+    page->ShowModal = [&](QDialog& dialog) {
+        dialog.show();
+        EXPECT_TRUE(ShowActive(&dialog));
+        shown = true;
+        auto* type = dialog.findChild<QComboBox*>(QStringLiteral("boxSchedType"));
+        EXPECT_TRUE(type && type->hasFocus()) << "the wizard opens elsewhere";
+        if (!type)
+            return int(QDialog::Rejected);
+        const QString scheme = type->currentText();
+        FClock.Pause();
+        TurnWheel(type, type->rect().center(), FreeNotch(type));
+        EXPECT_EQ(type->currentText(), scheme);
+        return int(QDialog::Accepted);
+    };
+    ScrollIntoView(table->GetControl(10, row));
+    QTest::mouseClick(table->GetControl(10, row), Qt::LeftButton);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(DumpModel(), model);
 }
 
