@@ -49,17 +49,6 @@ protected:
         return qobject_cast<QLineEdit*>(Page()->MessageTable->GetControl(col, row));
     }
 
-    // Shows the window as a user sees it, with its warning answered, and makes it the active one.
-    void ShowWindow()
-    {
-        {
-            TNextDialog warning(TNextDialog::Accept);
-            window->show();
-            ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
-        }
-        ASSERT_TRUE(ShowActive(window.get()));
-    }
-
     static int ErrorCount()
     {
         TErrorList* errors = TErrorList::GetInstance();

@@ -9,6 +9,7 @@
 #include "tests/station/SimStation.h"
 #include "tests/station/StationLink.h"
 #include "tests/support/TestWait.h"
+#include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
 #include "ui/window/SerialComControl.h"
 #include "ui/window/UnitMain.h"
@@ -43,6 +44,17 @@ protected:
         ASSERT_TRUE(pty->IsOpen());
         qputenv("BRELWICK_PORTS", pty->Path().toLocal8Bit());
         window = std::make_unique<TFormMain>();
+    }
+
+    // Shows the window as a user sees it, with its warning answered, and makes it the active one.
+    void ShowWindow()
+    {
+        {
+            TNextDialog warning(TNextDialog::Accept);
+            window->show();
+            ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
+        }
+        ASSERT_TRUE(ShowActive(window.get()));
     }
 
     template <class T>

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -366,6 +367,44 @@ TEST_F(UnitMainWheelTest, APageScrollRunsOnOverTheMapAndANotchBegunOverItZoomsIt
     TurnWheel(map->pbMain, map->pbMain->rect().center(), kWheelNotch);
     EXPECT_EQ(view->ZoomLevelChange(), zoom + 2) << "the gesture stays with the map";
     EXPECT_EQ(DeviceScroll()->verticalScrollBar()->value(), scrolled);
+}
+
+// With the focus on another page, a click on the Global Settings tab leaves the focus on the tab bar,
+// which shows it, and Power Level keeps its level under the wheel; a tab changed by the keyboard too.
+TEST_F(UnitMainWheelTest, ATabChangeLeavesTheFocusOnTheTabBar)
+{
+    TDeviceHandler* handler = TDeviceHandler::GetInstance();
+    handler->PowerLevelAvailable = true;
+    handler->PowerLevel = 1;
+    QTabBar* bar = Tabs()->tabBar();
+    Tabs()->setCurrentWidget(Tab("tabDeviceSettings"));
+    const QImage unfocused = bar->grab().toImage();
+    auto* channelA = FWindow->findChild<QComboBox*>(QStringLiteral("boxChannelA"));
+    ScrollIntoView(channelA);
+    ClickAndEscape(channelA);
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(Tabs()->indexOf(Tab("tabGlobalSettings"))).center());
+    ASSERT_EQ(Tabs()->currentWidget(), Tab("tabGlobalSettings"));
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    auto* power = FWindow->findChild<QComboBox*>(QStringLiteral("boxPowerLevel"));
+    ASSERT_TRUE(power->isVisible());
+    ASSERT_EQ(power->currentText(), "High (5 W)");
+    FClock.Pause();
+    TurnWheel(power, power->rect().center(), -kWheelNotch);
+    EXPECT_EQ(power->currentText(), "High (5 W)");
+    EXPECT_EQ(handler->PowerLevel, 1);
+
+    // Ctrl+Tab from within a page: the focus goes to the tab bar, not into the next page.
+    Tabs()->setCurrentWidget(Tab("tabDeviceSettings"));
+    auto* mmsi = FWindow->findChild<QLineEdit*>(QStringLiteral("fldAtoNMMSI"));
+    ScrollIntoView(mmsi);
+    QTest::mouseClick(mmsi, Qt::LeftButton);
+    ASSERT_TRUE(mmsi->hasFocus());
+    QTest::keyClick(mmsi, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Tabs()->currentWidget(), Tab("tabGlobalSettings"));
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    Tabs()->setCurrentWidget(Tab("tabDeviceSettings"));
+    EXPECT_NE(bar->grab().toImage(), unfocused) << "the tab bar does not show that it has the focus";
 }
 
 // The schedule wizard opens with the focus on Schedule Type, which the program put there: a notch
