@@ -7,13 +7,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 // Shows the window and waits until it is the active window, so that focus and keys reach it.
 inline testing::AssertionResult ShowActive(QWidget* window)
@@ -25,6 +29,19 @@ inline testing::AssertionResult ShowActive(QWidget* window)
     return testing::AssertionFailure() << "window did not become active";
 }
 
+// One key that brings that character, whatever its script (QTest's key clicks pass Latin-1 only).
+inline void TypeKey(QWidget* widget, QChar c)
+{
+    if (c.unicode() <= 0xFF) {
+        QTest::keyClick(widget, char(c.unicode()));
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+}
+
 // Types into the focused widget as a person does: one key at a time, with the timers, hand-offs and
 // deferred calls served for gapMs between keys.
 inline void TypeAtPace(const QString& keys, int gapMs)
@@ -32,21 +49,108 @@ inline void TypeAtPace(const QString& keys, int gapMs)
     for (const QChar key : keys) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr) << "no focus to type into";
-        QTest::keyClick(focused, key.toLatin1());
+        TypeKey(focused, key);
         ServeFor(gapMs);
     }
 }
 
-// Types each character as a key that brings that text, whatever its script (QTest::keyClicks passes
-// Latin-1 only).
+// Types each character as a key that brings that text, whatever its script.
 inline void TypeText(QWidget* widget, const QString& text)
 {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
+    for (QChar c : text)
+        TypeKey(widget, c);
+}
+
+// Keys of numbers that are no ASCII digit, which the digit positions of a masked edit refuse: the
+// superscript two (a key of its own on French keyboards), an Arabic-Indic three, a full-width five
+// and a vulgar quarter.
+inline QStringList ForeignNumberKeys()
+{
+    return {QString(QChar(0x00B2)), QString(QChar(0x0663)), QString(QChar(0xFF15)), QString(QChar(0x00BC))};
+}
+
+// Calls check(place, key) for every place and every key of ForeignNumberKeys(), traced by the
+// place's what and the key.
+template <class TPlaces, class TCheck>
+void ForEachForeignNumberKey(const TPlaces& places, TCheck check)
+{
+    for (const auto& place : places) {
+        for (const QString& key : ForeignNumberKeys()) {
+            SCOPED_TRACE(QString("%1: U+%2").arg(place.what).arg(key[0].unicode(), 4, 16, QChar('0')).toStdString());
+            check(place, key);
+        }
     }
+}
+
+// Where in a line edit to type: at the caret, or over a selection of that many characters; in the
+// edit as it is, or emptied by the user first.
+struct TEditPlace {
+    const char* what;
+    int start = 0; // the caret, or where the selection starts
+    int selected = 0;
+    bool emptied = false;
+};
+
+// A paste into a line edit: where, and the clipboard's text.
+struct TEditPaste {
+    TEditPlace place;
+    QString clipboard;
+};
+
+// Gives the edit the focus, empties it as a user does when the place asks, and sets its caret and
+// selection.
+inline void FocusAt(QLineEdit* edit, const TEditPlace& place)
+{
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    if (place.emptied) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    edit->setSelection(place.start, place.selected);
+}
+
+// Types every key of ForeignNumberKeys() at every place, and pastes the clipboard text of every
+// paste (its place and clipboard) with Ctrl+V, each into the focused edit as prepare(place) leaves
+// it, with gapMs served after; check(place, act) does act between what it compares before and after.
+template <class TPlaces, class TPastes, class TPrepare, class TCheck>
+void TypeAndPasteForeignNumbers(const TPlaces& places, const TPastes& pastes, int gapMs, TPrepare prepare, TCheck check)
+{
+    ForEachForeignNumberKey(places, [&](const auto& place, const QString& key) {
+        prepare(place);
+        check(place, [&] { TypeAtPace(key, gapMs); });
+    });
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.place.what);
+        prepare(paste.place);
+        QApplication::clipboard()->setText(paste.clipboard);
+        check(paste.place, [&] {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr) << "no focus to paste into";
+            QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+            ServeFor(gapMs);
+        });
+    }
+}
+
+// What a line edit shows, with its caret and selection.
+struct TLineEditState {
+    QString shown;
+    int caret = 0;
+    int selectionStart = -1;
+    QString selected;
+    bool operator==(const TLineEditState&) const = default;
+};
+
+inline TLineEditState LineEditState(const QLineEdit* edit)
+{
+    return {edit->displayText(), edit->cursorPosition(), edit->selectionStart(), edit->selectedText()};
+}
+
+inline void PrintTo(const TLineEditState& state, std::ostream* os)
+{
+    *os << '"' << state.shown.toStdString() << "\" caret " << state.caret << " selection \""
+        << state.selected.toStdString() << "\" from " << state.selectionStart;
 }
 
 // Answers the next modal dialog that opens while it lives: accepts or rejects it (a message box by

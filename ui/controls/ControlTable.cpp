@@ -110,13 +110,12 @@ std::unique_ptr<TCtrlParam> NewParameter(TColType kind)
     return std::make_unique<TCtrlParamLabel>();
 }
 
-// Keeps the digit positions of a Qt input mask to the ASCII digits. The mask itself takes any
-// Unicode number there ("¼", "²", "٣"), which no reader of the text counts as a digit; such a
-// character is taken out, whether typed, pasted or set, and the cursor stays behind what was kept.
-class TMaskDigitValidator : public QValidator {
+// The characters a Qt input mask takes that no reader of the text takes: in a digit position any
+// Unicode number ("¼", "²", "٣", "５"), which reads as no digit, and NUL in any position, which the edit
+// shows and reads as a blank.
+class TMaskDigits {
 public:
-    TMaskDigitValidator(const QString& inputMask, QObject* parent)
-        : QValidator(parent)
+    explicit TMaskDigits(const QString& inputMask)
     {
         // The display positions as Qt reads the mask: up to the first ";", "\" makes the next
         // character a literal, the case switches and brackets take no position.
@@ -136,30 +135,82 @@ public:
         }
     }
 
-    State validate(QString& input, int& pos) const override
+    // Whether the edit's text, as the mask placed it (blanks and literals in their positions), holds
+    // a character refused.
+    bool Refuses(const QString& placed) const
     {
-        QString kept;
-        kept.reserve(input.size());
-        int cursor = pos;
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            const QChar c = input[i];
-            if (i < FDigit.size() && FDigit[i] && c.isNumber() && !IsAsciiDigit(c)) {
-                if (i < pos)
-                    --cursor;
-                continue;
-            }
-            kept += c;
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            if (IsControl(placed[i]) || (i < FDigit.size() && FDigit[i] && IsForeignNumber(placed[i])))
+                return true;
+        return false;
+    }
+
+    // Whether any mask could refuse a character of the text; plain digits and letters never are.
+    static bool MayRefuse(const QString& text)
+    {
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return IsControl(c) || IsForeignNumber(c); });
+    }
+
+private:
+    static bool IsControl(QChar c) { return c.unicode() < 0x20; }
+    static bool IsForeignNumber(QChar c) { return c.isNumber() && (c < QLatin1Char('0') || c > QLatin1Char('9')); }
+
+    QList<bool> FDigit; // per display position: a digit is entered there
+};
+
+// Refuses as a whole every change that brings such a character. The line edit undoes a refused
+// edit of the user's, with its caret and selection; a text set by code it cannot undo, and that
+// gives way to the text the edit held before.
+class TMaskDigitValidator : public QValidator {
+public:
+    TMaskDigitValidator(const QString& inputMask, QLineEdit* edit)
+        : QValidator(edit)
+        , FDigits(inputMask)
+        , FEdit(edit)
+        , FAccepted(edit->displayText())
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (!FDigits.Refuses(input)) {
+            FAccepted = input;
+            return Acceptable;
         }
-        input = kept;
-        pos = cursor;
+        // A text set by code has left the edit no step to undo; an edit of the user's has.
+        if (FEdit->isUndoAvailable())
+            return Invalid;
+        input = FAccepted;
         return Acceptable;
     }
 
 private:
-    static bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-    QList<bool> FDigit; // per display position: a digit is entered there
+    TMaskDigits FDigits;
+    QLineEdit* FEdit;
+    mutable QString FAccepted; // the edit's text as last accepted, blanks and literals included
 };
+
+// Whether an edit with that input mask refuses the text set as its whole content.
+bool MaskRefuses(const QString& inputMask, const QString& text)
+{
+    if (!TMaskDigits::MayRefuse(text))
+        return false;
+    // Where the mask places each character, as a line edit of its own shows.
+    class TPlacement : public QValidator {
+    public:
+        State validate(QString& input, int&) const override
+        {
+            Placed = input;
+            return Acceptable;
+        }
+        mutable QString Placed;
+    } placement;
+    QLineEdit probe;
+    probe.setInputMask(inputMask);
+    probe.setValidator(&placement);
+    probe.setText(text);
+    return TMaskDigits(inputMask).Refuses(placement.Placed);
+}
 
 } // namespace
 
@@ -734,6 +785,13 @@ void TFrameControlTable::SetInputMask(QLineEdit* edit, const QString& inputMask)
 {
     edit->setInputMask(inputMask);
     edit->setValidator(new TMaskDigitValidator(inputMask, edit));
+}
+
+bool TFrameControlTable::RefusesText(int LCol, const QString& text) const
+{
+    const TColumn& column = *FColumns[size_t(LCol)];
+    const auto* parameter = dynamic_cast<const TCtrlParamMaskedEdit*>(column.Parameter.get());
+    return column.ColType == CT_MaskEdit && parameter && MaskRefuses(ToInputMask(parameter->EditMask), text);
 }
 
 QString TFrameControlTable::MaskedText(const QString& editMask, const QString& displayText)

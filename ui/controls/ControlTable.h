@@ -188,8 +188,10 @@ public:
     static int GetCellAtPoint(const std::vector<int>& sizes, int position);
     // The platform's edit mask ("mask;save literals;blank") as a Qt input mask.
     static QString ToInputMask(const QString& editMask);
-    // Gives the edit a Qt input mask whose digit positions take the ASCII digits 0 to 9 only, typed,
-    // pasted or set (Qt's mask alone takes any Unicode number there).
+    // Gives the edit a Qt input mask whose digit positions take the ASCII digits 0 to 9 only (Qt's mask
+    // alone takes any Unicode number there) and which takes no NUL. A key, paste or text set that
+    // brings another character is refused as a whole: the edit keeps its text, and a user's edit
+    // also its caret and selection.
     static void SetInputMask(QLineEdit* edit, const QString& inputMask);
     // The text of a masked edit with that edit mask, from the edit's display text. A mask with "!"
     // takes blanks as leading: what was entered stands right-aligned in each run of input positions.
@@ -218,6 +220,8 @@ private:
     void ConnectControl(QWidget* control, TColType kind);
     void ShowButtonFace(QToolButton* button, const TColumn& column, const QString& text);
     bool ShowText(QWidget* control, const TColumn& column, const QString& text);
+    // Whether the column's masked cells refuse the text as their whole content.
+    bool RefusesText(int LCol, const QString& text) const;
     static QString MaskedText(const TColumn& column, const QLineEdit* edit);
     void ApplyFlags(QWidget* control, const TRow& row, int c);
     bool GetControlCell(const QObject* control, int& column, int& row) const;

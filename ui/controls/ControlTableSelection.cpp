@@ -46,7 +46,7 @@ QString TFrameControlTable::GetValue(int LCol, int LRow) const
 
 void TFrameControlTable::SetValue(int LCol, int LRow, const QString& Value)
 {
-    if (!ValidCell(LCol, LRow))
+    if (!ValidCell(LCol, LRow) || RefusesText(LCol, Value))
         return;
     QStringList& texts = FRows[size_t(LRow)]->Columns;
     while (texts.size() <= LCol)
@@ -393,6 +393,9 @@ void TFrameControlTable::PasteCells()
             return;
         const int row = FSelRow;
         for (size_t c = 0; c < FColumns.size(); ++c)
+            if (FColumns[c]->Editable && RefusesText(int(c), parts[int(c)]))
+                return; // a row is pasted whole or not at all
+        for (size_t c = 0; c < FColumns.size(); ++c)
             if (FColumns[c]->Editable)
                 SetControlValue(int(c), row, parts[int(c)]);
         return;
@@ -404,6 +407,8 @@ void TFrameControlTable::PasteCells()
     const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     text.remove(start, edit->selectedText().size());
     text.insert(start, parts[0]);
+    if (RefusesText(FSelCol, text))
+        return; // the cell keeps its text, caret and selection
     SetControlValue(FSelCol, FSelRow, text);
     if (edit)
         edit->setCursorPosition(start + int(parts[0].size()));

@@ -329,16 +329,17 @@ TEST_F(ControlTableTest, AMaskWithLeadingBlanksStoresAShortNumberRightAligned)
         {"nine digits", typed, "211111111", "211111111"},
         {"nine digits with leading zeros", typed, "002111111", "002111111"},
         {"emptied", typed, "", "000000000"},
-        // A digit position takes the ASCII digits only: other numbers of Unicode are no digits.
+        // A digit position takes the ASCII digits only: other numbers of Unicode are no digits. Their
+        // keys are refused one by one; a text holding one is refused as a whole.
         {"a vulgar fraction typed", typed, u"21111\u00BC"_qs, "000021111"},
         {"a superscript typed", typed, u"21\u00B2111"_qs, "000021111"},
         {"an Arabic-Indic digit typed", typed, u"2111\u06631"_qs, "000021111"},
-        {"a vulgar fraction pasted", pasted, u"21111\u00BC"_qs, "000021111"},
-        {"a superscript pasted", pasted, u"21\u00B2111"_qs, "000021111"},
+        {"a vulgar fraction pasted", pasted, u"21111\u00BC"_qs, "000000000"},
+        {"a superscript pasted", pasted, u"21\u00B2111"_qs, "000000000"},
         {"an Arabic-Indic digit pasted", pasted, u"\u0663"_qs, "000000000"},
-        {"a vulgar fraction set", set, u"21111\u00BC"_qs, "000021111"},
-        {"a superscript set", set, u"\u00B221111"_qs, "000021111"},
-        {"an Arabic-Indic digit set", set, u"2111\u06631"_qs, "000021111"},
+        {"a vulgar fraction set", set, u"21111\u00BC"_qs, "000000000"},
+        {"a superscript set", set, u"\u00B221111"_qs, "000000000"},
+        {"an Arabic-Indic digit set", set, u"2111\u06631"_qs, "000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,6 +375,95 @@ TEST_F(ControlTableTest, AMaskWithLeadingBlanksStoresAShortNumberRightAligned)
     EXPECT_EQ(FTable->GetValue(0, 0), "002111112");
     FTable->Repaint();
     EXPECT_EQ(Cell<QLineEdit>(0, 0)->displayText(), "002111112");
+}
+
+// A key, paste or text that brings a character a digit position refuses (a number of another script,
+// or NUL, which the cell would show and read as a blank) changes nothing: neither the text nor the
+// caret nor the selection, and nothing is stored or reported.
+TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItWas)
+{
+    enum { cTime, cMMSI };
+    FTable->BeginUpdate();
+    for (const char* editMask : {"99:99", "!999999999;1;0"}) {
+        auto mask = std::make_unique<TCtrlParamMaskedEdit>();
+        mask->EditMask = editMask;
+        FTable->AddColumn(editMask, 80, std::move(mask));
+    }
+    FTable->AddRow({"12:30", "211000005"});
+    FTable->EndUpdate();
+    Show();
+    const QString nul(QChar(0));
+
+    struct Place : TEditPlace {
+        int col;
+    };
+    // Both cells filled afresh, and the one of the column as the place asks.
+    const auto prepare = [&](const Place& place) {
+        FTable->SetValue(cTime, 0, "12:30");
+        FTable->SetValue(cMMSI, 0, "211000005");
+        FocusAt(Cell<QLineEdit>(place.col, 0), place);
+        FChanged.clear();
+    };
+    // Does act, and expects both cells as they were, and the one of the column still focused.
+    const auto check = [&](const Place& place, const std::function<void()>& act) {
+        const TLineEditState shown[] = {LineEditState(Cell<QLineEdit>(cTime, 0)), LineEditState(Cell<QLineEdit>(cMMSI, 0))};
+        const QStringList texts = FTable->Rows()[0]->Columns;
+        act();
+        EXPECT_EQ(LineEditState(Cell<QLineEdit>(cTime, 0)), shown[cTime]);
+        EXPECT_EQ(LineEditState(Cell<QLineEdit>(cMMSI, 0)), shown[cMMSI]);
+        EXPECT_EQ(FTable->Rows()[0]->Columns, texts);
+        // At the end of a cell a key finds no position, and the edit reports its text again.
+        if (place.selected > 0 || place.start < shown[place.col].shown.size()) {
+            EXPECT_TRUE(FChanged.empty());
+        }
+        EXPECT_TRUE(Cell<QLineEdit>(place.col, 0)->hasFocus());
+    };
+
+    const Place places[] = {
+        {{"time, at its start", 0, 0}, cTime},
+        {{"time, after 12:", 3, 0}, cTime},
+        {{"time, at its end", 5, 0}, cTime},
+        {{"time, over 2:3", 1, 3}, cTime},
+        {{"emptied time", 0, 0, true}, cTime},
+        {{"MMSI, at its start", 0, 0}, cMMSI},
+        {{"MMSI, after its first digit", 1, 0}, cMMSI},
+        {{"MMSI, at its end", 9, 0}, cMMSI},
+        {{"MMSI, over 1000", 2, 4}, cMMSI},
+        {{"emptied MMSI", 0, 0, true}, cMMSI},
+    };
+    const struct {
+        Place place;
+        QString clipboard;
+    } pastes[] = {
+        {{{"a superscript pasted after 12:", 3, 0}, cTime}, u"\u00B2"_qs},
+        {{{"digits with a full-width five pasted over 2:3", 1, 3}, cTime}, u"2\uFF150"_qs},
+        {{{"a NUL pasted into the MMSI", 1, 0}, cMMSI}, nul},
+        {{{"a whole MMSI ending in a superscript pasted", 0, 9}, cMMSI}, u"21100000\u00B2"_qs},
+        {{{"a row pasted with an Arabic-Indic digit in its time", 2, 0}, cMMSI}, u"0\u0663:45\t211000006"_qs},
+        {{{"a row pasted with NULs in its MMSI", 0, 0}, cTime}, "09:45\t" + nul + "1" + nul + "2"},
+    };
+    TypeAndPasteForeignNumbers(places, pastes, 0, prepare, check);
+    // A digit typed next still goes in.
+    prepare({{"MMSI, at its start"}, cMMSI});
+    TypeAtPace(u"\u00B27"_qs, 0);
+    EXPECT_EQ(FTable->GetValue(cMMSI, 0), "711000005");
+
+    // Texts set by code, the NUL read as a blank among them.
+    const struct {
+        int col;
+        QString text;
+    } sets[] = {
+        {cMMSI, nul + "1" + nul + "2"},
+        {cMMSI, u"2\u00B21000005"_qs},
+        {cTime, u"1\u00B2:30"_qs},
+        {cTime, "12:3" + nul},
+    };
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.text.toStdString());
+        const Place place{{"filled"}, set.col};
+        prepare(place);
+        check(place, [&] { FTable->SetValue(set.col, 0, set.text); });
+    }
 }
 
 TEST_F(ControlTableTest, CellAccessOutsideTheTableChangesNothing)

@@ -779,14 +779,15 @@ TEST_F(FrameDeviceDataTest, AnMMSIOfFewerDigitsIsStoredAsTheNumberTyped)
         {"nine digits with leading zeros", "002111111", typed, 2111111, "002111111"},
         {"emptied", "", typed, 0, "000000000"},
         {"seven digits pasted", "2111111", pasted, 2111111, "002111111"},
-        // Other numbers of Unicode are no digits: the field takes the ASCII digits only.
+        // Other numbers of Unicode are no digits: the field takes the ASCII digits only. Their keys
+        // are refused one by one; a text holding one is refused as a whole.
         {"a vulgar fraction typed", u"21111\u00BC"_qs, typed, 21111, "000021111"},
         {"a superscript typed", u"2111\u00B21"_qs, typed, 21111, "000021111"},
         {"an Arabic-Indic digit typed", u"\u066321111"_qs, typed, 21111, "000021111"},
-        {"a vulgar fraction pasted", u"21111\u00BC"_qs, pasted, 21111, "000021111"},
-        {"a superscript pasted", u"21\u00B2111"_qs, pasted, 21111, "000021111"},
-        {"an Arabic-Indic digit pasted", u"2111\u06631"_qs, pasted, 21111, "000021111"},
-        {"a vulgar fraction set", u"21111\u00BC"_qs, set, 21111, "000021111"},
+        {"a vulgar fraction pasted", u"21111\u00BC"_qs, pasted, 0, "000000000"},
+        {"a superscript pasted", u"21\u00B2111"_qs, pasted, 0, "000000000"},
+        {"an Arabic-Indic digit pasted", u"2111\u06631"_qs, pasted, 0, "000000000"},
+        {"a vulgar fraction set", u"21111\u00BC"_qs, set, 0, "000000000"},
         {"an Arabic-Indic number set", u"\u0662\u0661\u0661"_qs, set, 0, "000000000"},
     };
     for (const Case& c : cases) {
@@ -815,6 +816,40 @@ TEST_F(FrameDeviceDataTest, AnMMSIOfFewerDigitsIsStoredAsTheNumberTyped)
         EXPECT_EQ(page->fldAtoNMMSI->displayText(), QString(c.shownAgain));
         EXPECT_EQ(Device(1)->MMSI, c.stored);
     }
+}
+
+// A key of a number that is no ASCII digit, typed anywhere into the MMSI, or a paste holding one
+// changes nothing: the field keeps its text, caret and selection, and the device all it holds.
+TEST_F(FrameDeviceDataTest, ACharacterADigitPositionRefusesLeavesTheMMSIAsItWas)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    QLineEdit* field = page->fldAtoNMMSI;
+    // The device shown afresh, and the field as the place asks.
+    const auto prepare = [&](const TEditPlace& place) {
+        Device(1)->MMSI = Device(1)->AddressedMMSI = 992111112;
+        Show(1);
+        FocusAt(field, place);
+    };
+    // Does act, and expects the field and the device as they were.
+    const auto check = [&](const TEditPlace&, const std::function<void()>& act) {
+        const TLineEditState shown = LineEditState(field);
+        const QMap<QString, QString> device = Fields(*Device(1));
+        act();
+        EXPECT_EQ(LineEditState(field), shown);
+        EXPECT_EQ(Fields(*Device(1)), device);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    };
+    const TEditPlace places[] = {
+        {"at its start", 0, 0},  {"after its third digit", 3, 0}, {"at its end", 9, 0},
+        {"over 2111", 2, 4},     {"emptied", 0, 0, true},         {"emptied, in the middle", 4, 0, true},
+    };
+    const TEditPaste pastes[] = {
+        {{"a superscript pasted at its start", 0, 0}, u"\u00B2"_qs},
+        {{"digits with an Arabic-Indic one pasted after its third digit", 3, 0}, u"2\u06611"_qs},
+        {{"a whole MMSI with a full-width five pasted over all", 0, 9}, u"21100000\uFF15"_qs},
+        {{"a NUL pasted over 2111", 2, 4}, QString(QChar(0))},
+    };
+    TypeAndPasteForeignNumbers(places, pastes, kReadDelayMs, prepare, check);
 }
 
 TEST_F(FrameDeviceDataTest, FocusingSkipsHiddenDisabledAndUnreadableTargets)

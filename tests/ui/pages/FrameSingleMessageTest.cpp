@@ -8,8 +8,11 @@
 #include "tests/support/WindowHelpers.h"
 #include "ui/pages/FramePayloadEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -238,15 +242,11 @@ TEST_F(FrameSingleMessageTest, ANewPageComposesAMessage6ToTheFirstDeviceAndShows
     // A short destination typed reads as itself.
     page->flDestMMSI()->setText("000001234");
     EXPECT_EQ(page->MEBRecords()[0].DestMMSI, 1234u);
-    // A number of another script is no digit: the field passes it over as it does a letter.
-    page->flDestMMSI()->setText("0000x1234");
-    const QString withoutLetter = page->flDestMMSI()->displayText();
-    const uint32_t dest = page->MEBRecords()[0].DestMMSI;
-    page->flDestMMSI()->setText("000001234");
-    page->flDestMMSI()->setText(u"0000\u00B91234"_qs);
-    EXPECT_EQ(page->flDestMMSI()->displayText(), withoutLetter);
+    // A number of another script is no digit: a text holding one is refused as a whole.
+    page->flDestMMSI()->setText(u"2110\u00B90005"_qs);
+    EXPECT_EQ(page->flDestMMSI()->displayText(), "000001234");
     ASSERT_EQ(page->MEBRecords().size(), 1);
-    EXPECT_EQ(page->MEBRecords()[0].DestMMSI, dest);
+    EXPECT_EQ(page->MEBRecords()[0].DestMMSI, 1234u);
     // The second source, shown padded, is sent as its number.
     Choose(page->boxSourceMMSI(), "000001234");
     EXPECT_EQ(page->MEBRecords()[0].MMSI, 1234u);
@@ -486,6 +486,60 @@ TEST_F(FrameSingleMessageTest, BadStoredValuesAreIgnored)
     EXPECT_EQ(page->FramePayloadEdit()->tabMain()->currentIndex(), TFramePayloadEdit::kTextTab);
     EXPECT_EQ(page->SingleMsg().FillBits, 0);
     EXPECT_EQ(page->SingleMsg().Data, "19C");
+}
+
+// A key of a number that is no ASCII digit, typed anywhere into the destination, or a paste or a
+// stored text holding one changes nothing: the field keeps its text, caret and selection, and the
+// sentences their destination.
+TEST_F(FrameSingleMessageTest, ACharacterADigitPositionRefusesLeavesTheDestinationAsItWas)
+{
+    AddDevice(992351000);
+    NewPage();
+    ASSERT_TRUE(ShowActive(page.get()));
+    TypePayload("AIS");
+    QLineEdit* field = page->flDestMMSI();
+    // The field filled afresh, and as the place asks.
+    const auto prepare = [&](const TEditPlace& place) {
+        field->setText("211000005");
+        FocusAt(field, place);
+    };
+    // Does act, and expects the field and the sentences as they were.
+    const auto check = [&](const TEditPlace&, const std::function<void()>& act) {
+        const TLineEditState shown = LineEditState(field);
+        const QString sentences = page->MEBText();
+        act();
+        EXPECT_EQ(LineEditState(field), shown);
+        EXPECT_EQ(page->MEBText(), sentences);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    };
+    const TEditPlace places[] = {
+        {"at its start", 0, 0},  {"after its first digit", 1, 0}, {"at its end", 9, 0},
+        {"over 1000", 2, 4},     {"emptied", 0, 0, true},         {"emptied, in the middle", 4, 0, true},
+    };
+    const TEditPaste pastes[] = {
+        {{"a superscript pasted after its first digit", 1, 0}, u"\u00B2"_qs},
+        {{"a whole destination with an Arabic-Indic one pasted", 0, 9}, u"2\u066110000005"_qs},
+        {{"a NUL pasted over 1000", 2, 4}, QString(QChar(0))},
+    };
+    TypeAndPasteForeignNumbers(places, pastes, 20, prepare, check);
+    prepare({"filled"});
+    ASSERT_EQ(page->MEBRecords().size(), 1);
+    EXPECT_EQ(page->MEBRecords()[0].DestMMSI, 211000005u);
+
+    // A stored destination that holds one leaves the field as it was, still refusing such a key.
+    {
+        QFile file("stored.ini");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(u"[SingleMessage]\nMsgIDIdx=0\nDestMMSI=2110\u00B20005\nAddressed=TRUE\nPayload=19C\n"_qs.toUtf8());
+    }
+    prepare({"filled"});
+    ASSERT_TRUE(FSettings->Load("stored.ini"));
+    EXPECT_EQ(field->displayText(), "211000005");
+    ASSERT_EQ(page->MEBRecords().size(), 1);
+    EXPECT_EQ(page->MEBRecords()[0].DestMMSI, 211000005u);
+    const TEditPlace afterFirst{"after its first digit", 1, 0};
+    FocusAt(field, afterFirst);
+    check(afterFirst, [&] { TypeAtPace(u"\u00B2"_qs, 20); });
 }
 
 TEST_F(FrameSingleMessageTest, AStoredCheckStateGivesWayToTheRuleOfTheMessageKind)

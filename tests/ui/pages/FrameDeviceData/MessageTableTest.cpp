@@ -6,11 +6,15 @@
 #include "ui/pages/FormPayloadEdit.h"
 #include "ui/pages/FramePayloadEdit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -151,6 +155,79 @@ TEST_F(MessageTableTest, ADestinationBeyondNineDigitsStaysAnErrorUntilTheUserTyp
     Type(TFrameDeviceData::mcDestination, 2, "211000002");
     EXPECT_EQ(Device(0)->Message6[0].DestinationMMSI, 211000002u);
     EXPECT_EQ(destinationErrors(), QStringList());
+}
+
+// A key of a number that is no ASCII digit, typed anywhere into a start time or a destination, or
+// a paste or text holding one or a NUL, changes nothing: the cell keeps its text, caret and
+// selection, and the message all it holds.
+TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDestinationAsTheyWere)
+{
+    TMessage m6 = Device(0)->Message6[0];
+    m6.StartUTCHourA = m6.StartUTCHourB = 12;
+    m6.StartUTCMinuteA = m6.StartUTCMinuteB = 30;
+    m6.DestinationMMSI = 211000005;
+    Device(0)->ChangeMessage(6, 0, m6);
+    ASSERT_TRUE(ShowActive(page.get()));
+    constexpr int row = 2; // message 6
+    const auto cell = [&](int col) { return qobject_cast<QLineEdit*>(Table().GetControl(col, row)); };
+    struct Place : TEditPlace {
+        int col;
+    };
+    // The table shown afresh, and the cell as the place asks.
+    const auto prepare = [&](const Place& place) {
+        Show(0);
+        ASSERT_NE(cell(place.col), nullptr);
+        FocusAt(cell(place.col), place);
+    };
+    // Does act, and expects the cell, its row and the messages as they were.
+    const auto check = [&](const Place& place, const std::function<void()>& act) {
+        const TLineEditState shown = LineEditState(cell(place.col));
+        const QStringList texts = Table().Rows()[row]->Columns;
+        const QString messages = Device(0)->GetMessageSettings();
+        act();
+        EXPECT_EQ(LineEditState(cell(place.col)), shown);
+        EXPECT_EQ(Table().Rows()[row]->Columns, texts);
+        EXPECT_EQ(Device(0)->GetMessageSettings(), messages);
+        EXPECT_EQ(QApplication::focusWidget(), cell(place.col));
+    };
+    Show(0);
+    ASSERT_EQ(Table().GetValue(TFrameDeviceData::mcUTCA, row), "12:30");
+    ASSERT_EQ(Table().GetValue(TFrameDeviceData::mcDestination, row), "211000005");
+
+    const Place places[] = {
+        {{"channel A time, at its start", 0, 0}, TFrameDeviceData::mcUTCA},
+        {{"channel A time, after 12:", 3, 0}, TFrameDeviceData::mcUTCA},
+        {{"channel A time, at its end", 5, 0}, TFrameDeviceData::mcUTCA},
+        {{"channel A time, over 2:3", 1, 3}, TFrameDeviceData::mcUTCA},
+        {{"channel B time, after 12:", 3, 0}, TFrameDeviceData::mcUTCB},
+        {{"channel B time, over 30", 3, 2}, TFrameDeviceData::mcUTCB},
+        {{"destination, at its start", 0, 0}, TFrameDeviceData::mcDestination},
+        {{"destination, after its first digit", 1, 0}, TFrameDeviceData::mcDestination},
+        {{"destination, at its end", 9, 0}, TFrameDeviceData::mcDestination},
+        {{"destination, over 1000", 2, 4}, TFrameDeviceData::mcDestination},
+    };
+    const QString nul(QChar(0));
+    QStringList withNuls = Table().Rows()[row]->Columns;
+    withNuls[TFrameDeviceData::mcDestination] = nul + "1" + nul + "2";
+    QStringList withSuperscript = Table().Rows()[row]->Columns;
+    withSuperscript[TFrameDeviceData::mcUTCB] = u"1\u00B2:30"_qs;
+    const struct {
+        Place place;
+        QString clipboard;
+    } pastes[] = {
+        {{{"a superscript pasted after the destination's first digit", 1, 0}, TFrameDeviceData::mcDestination},
+         u"\u00B2"_qs},
+        {{{"a NUL pasted after 12:", 3, 0}, TFrameDeviceData::mcUTCA}, nul},
+        {{{"a row pasted whose destination holds NULs", 0, 0}, TFrameDeviceData::mcSlotA}, withNuls.join('\t')},
+        {{{"a row pasted whose channel B time holds a superscript", 0, 0}, TFrameDeviceData::mcUTCA},
+         withSuperscript.join('\t')},
+    };
+    TypeAndPasteForeignNumbers(places, pastes, kReadDelayMs, prepare, check);
+
+    // A text set by code that holds NULs, which the cell would show and read as blanks.
+    const Place destination{{"filled"}, TFrameDeviceData::mcDestination};
+    prepare(destination);
+    check(destination, [&] { Table().SetValue(TFrameDeviceData::mcDestination, row, nul + "1" + nul + "2"); });
 }
 
 TEST_F(MessageTableTest, AScheduleErrorMarksItsCellRed)
