@@ -180,6 +180,43 @@ TEST_F(EndToEndWindowDevicePage, AThresholdTypedAtAPersonsPaceIsWrittenAndThePos
     EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
 }
 
+// The superscript two, a key of its own on French keyboards, pressed at the start of an MMSI: the
+// field refuses it and keeps every digit, and the station keeps the AtoN under its own MMSI.
+TEST_F(EndToEndWindowDevicePage, ASuperscriptTypedIntoTheMMSILeavesTheStationsMMSIAsItWas)
+{
+    StartWindow();
+    ShowWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    const TStationConfig given = station.Config();
+
+    QTest::keyClick(Find<QTreeWidget>("lstDevices"), Qt::Key_Down);
+    ASSERT_EQ(Page()->DeviceData(), handler->Device(1));
+    ASSERT_EQ(handler->Device(1)->MMSI, 992111112u);
+    QLineEdit* mmsi = Page()->fldAtoNMMSI;
+    QTest::mouseClick(mmsi, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), mmsi);
+    QTest::keyClick(mmsi, Qt::Key_Home);
+    TypeAtPace(QString(QChar(0x00B2)), kReadDelayMs * 5);
+    EXPECT_EQ(QApplication::focusWidget(), mmsi);
+    EXPECT_EQ(mmsi->displayText(), "992111112");
+    EXPECT_EQ(mmsi->cursorPosition(), 0);
+    EXPECT_EQ(handler->Device(1)->MMSI, 992111112u);
+    ASSERT_EQ(ErrorCount(), 0);
+
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(station.SavedConfig(), given) << station.SavedConfig().ToText().toStdString();
+    int written = 0;
+    for (const QString& sentence : station.Received()) {
+        EXPECT_FALSE(sentence.contains("092111112")) << sentence.toStdString();
+        written += sentence.contains("992111112") ? 1 : 0;
+    }
+    EXPECT_GT(written, 0) << "the AtoN went to the station";
+}
+
 // A latitude the edit cannot read is an error of its device and field and holds Write back, also
 // when Write is pressed before the edit has read it; a text it reads is stored and written.
 TEST_F(EndToEndWindowDevicePage, AnUnreadableLatitudeIsAnErrorAndHoldsWriteBack)

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QClipboard>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int r = 0; r < kRows; ++r) {
             FUZZ_CHECK(table.Value(cNote, r) == QStringLiteral("note %1").arg(r)); // a label takes no paste
             FUZZ_CHECK(table.Value(cAct, r) == QStringLiteral("0"));
+            // A time holds ASCII digits, blanks and its colon only, whatever was pasted.
+            const QString time = table.Value(cTime, r);
+            FUZZ_CHECK(std::all_of(time.cbegin(), time.cend(), [](QChar c) {
+                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char(':');
+            }));
         }
     }
     FuzzFreeDeferred();
