@@ -5,10 +5,13 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,11 +24,20 @@ protected:
     void SetUp() override { FTerminal = std::make_unique<TTerminal>(); }
 
     // Waits until the memo shows this text.
-    testing::AssertionResult Shows(const QString& text, int timeoutMs = 5000) const
+    testing::AssertionResult Shows(const QString& text) const
     {
-        if (WaitUntil([&] { return FTerminal->Text() == text; }, timeoutMs))
+        if (WaitUntil([&] { return FTerminal->Text() == text; }))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "shown: [" << FTerminal->Text().toStdString() << "]";
+    }
+
+    // Appends first, and makes the appends that appendMore does reach the memo in one batch: they are
+    // made on the main thread while first is being drained, when the worker waits for that drain.
+    void AppendInTheNextBatch(const QString& first, const std::function<void()>& appendMore) const
+    {
+        QTextDocument* doc = FTerminal->MemoTerminal()->document();
+        QObject::connect(doc, &QTextDocument::contentsChanged, doc, appendMore, Qt::SingleShotConnection);
+        FTerminal->AppendText(first);
     }
 
     void DoubleClickInside() const
@@ -72,13 +84,15 @@ TEST_F(TerminalTest, TextWithoutLineEndContinuesTheLine)
 
 TEST_F(TerminalTest, ALongBatchKeepsTheNewestThousandLines)
 {
-    for (int i = 0; i < 1600; ++i)
-        FTerminal->AppendText(Line(i));
+    AppendInTheNextBatch(QStringLiteral("first\r\n"), [this] {
+        for (int i = 0; i < 1600; ++i)
+            FTerminal->AppendText(Line(i));
+    });
     ASSERT_TRUE(WaitUntil([&] { return FTerminal->Text().endsWith(QLatin1String("Line 1599\n")); }));
     EXPECT_EQ(FTerminal->LineCount(), 1000);
     EXPECT_TRUE(FTerminal->Text().startsWith(QLatin1String("Line 0600\n")));
 
-    // Below the limit nothing is cut: 1000 + 499 lines stay.
+    // Below the limit nothing is cut, however the lines are batched: 1000 + 499 lines stay.
     for (int i = 1600; i < 2099; ++i)
         FTerminal->AppendText(Line(i));
     ASSERT_TRUE(WaitUntil([&] { return FTerminal->Text().endsWith(QLatin1String("Line 2098\n")); }));
@@ -88,6 +102,45 @@ TEST_F(TerminalTest, ALongBatchKeepsTheNewestThousandLines)
     ASSERT_TRUE(WaitUntil([&] { return FTerminal->Text().endsWith(QLatin1String("unfinished")); }));
     EXPECT_EQ(FTerminal->LineCount(), 1000);
     EXPECT_TRUE(FTerminal->Text().startsWith(QLatin1String("Line 1101\n")));
+}
+
+// Whatever batches a busy producer's lines come in: the memo never keeps 1500 lines, every cut leaves
+// the newest 1000, and the newest line always stays.
+TEST_F(TerminalTest, AnyBatchesStayBelowTheLimitAndKeepTheNewestLines)
+{
+    constexpr int kLines = 4000;
+    int shownBefore = 0;
+    int cuts = 0;
+    QObject::connect(FTerminal->MemoTerminal()->document(), &QTextDocument::contentsChanged, FTerminal.get(), [&] {
+        const int shown = FTerminal->LineCount();
+        if (shown < shownBefore) {
+            ++cuts;
+            EXPECT_GE(shownBefore, 1500) << "cut below the limit";
+            EXPECT_EQ(shown, 1000) << "cut to";
+        }
+        shownBefore = shown;
+    });
+    std::thread producer([this] {
+        for (int i = 0; i < kLines; ++i)
+            FTerminal->AppendText(Line(i));
+    });
+    int most = 0;
+    const bool all = WaitUntil([&] {
+        most = std::max(most, FTerminal->LineCount());
+        return FTerminal->Text().endsWith(QStringLiteral("Line %1\n").arg(kLines - 1));
+    });
+    producer.join();
+    ASSERT_TRUE(all) << FTerminal->Text().right(200).toStdString();
+    EXPECT_LT(most, 1500);
+    EXPECT_GE(cuts, 1);
+
+    // What stays is the newest lines, whole and in order.
+    const QStringList lines = FTerminal->Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 1000);
+    ASSERT_LT(lines.size(), 1500);
+    const int oldest = kLines - int(lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i] + "\r\n", Line(oldest + i)) << "line " << i;
 }
 
 TEST_F(TerminalTest, DoubleClickInsidePausesAndTextMeanwhileIsLost)
@@ -138,7 +191,7 @@ TEST_F(TerminalTest, AppendsFromSeveralThreadsArriveWholeAndInOrder)
         });
     // The main thread serves the drains while the producers run.
     const int total = kThreads * kAppends;
-    const bool all = WaitUntil([&] { return FTerminal->LineCount() >= total; }, 20000);
+    const bool all = WaitUntil([&] { return FTerminal->LineCount() >= total; });
     for (std::thread& p : producers)
         p.join();
     ASSERT_TRUE(all) << FTerminal->LineCount();
