@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -53,7 +54,9 @@ TEST(KXTimer, ArmingAgainRestartsTheInterval)
 {
     TTimerProbe probe(400);
     probe.Arm();
-    ServeFor(200);
+    // Not serving meanwhile: however late this thread runs again, the first expiry cannot have
+    // been delivered before the second call.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(probe.fired, 0);
     probe.Arm(); // the clock restarts with the second call
     ASSERT_TRUE(WaitUntil([&] { return probe.fired == 1; }));
