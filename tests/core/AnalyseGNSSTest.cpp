@@ -79,7 +79,7 @@ TEST(AnalyseGNSS, EpochOfSeveralTalkersGivesSatellitesPositionAndTime)
     EXPECT_DOUBLE_EQ(a.HDOP(), 0.9);
     EXPECT_DOUBLE_EQ(a.VDOP(), 1.2);
 
-    ASSERT_TRUE(WaitUntil([&] { return events.satellites > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.satellites > 0; }));
     ServeFor(2 * TAnalyseGNSS::kMergeDelayMs);
     EXPECT_EQ(events.satellites, 1);
     EXPECT_TRUE(a.SatellitesValid());
@@ -119,7 +119,7 @@ TEST(AnalyseGNSS, GSVAfterGSACancelsThePendingMerge)
     EXPECT_FALSE(a.SatellitesValid());
 
     a.AnalyseNMEA(kL76KEpoch.last());
-    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }));
     EXPECT_EQ(a.SatsInView(), 4 + 3 + 10); // GPS holds only the first sentence of its new cycle
 }
 
@@ -128,7 +128,7 @@ TEST(AnalyseGNSS, MergedListSurvivesANewCycle)
     TAnalyseGNSS a;
     TEvents events(a);
     Feed(a, kL76KEpoch);
-    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }));
     // A new GPS cycle replaces the service's satellites; readers still see the last merge whole.
     a.AnalyseNMEA("$GPGSV,1,1,01,01,10,100,40*4B");
     EXPECT_FALSE(a.SatellitesValid());
@@ -149,7 +149,7 @@ TEST(AnalyseGNSS, GSASystemIdentifierChoosesTheServiceWhateverTheTalker)
                 "$GLGSV,3,1,10,65,53,144,,66,58,305,32,67,06,313,,72,09,137,,1*7A",
                 "$GNGSA,A,3,13,16,21,15,10,29,27,20,,,,,1.05,0.64,0.83,1*03",
             });
-    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }));
     EXPECT_EQ(a.SatsInView(), 16);
     EXPECT_EQ(a.SatsInUse(), 8);
     EXPECT_TRUE(Find(a, 27)->Used);
@@ -158,7 +158,7 @@ TEST(AnalyseGNSS, GSASystemIdentifierChoosesTheServiceWhateverTheTalker)
 
     // Without a system identifier the talker decides: GPGSA clears the GPS marks and sets its own.
     a.AnalyseNMEA("$GPGSA,A,3,05,10,,,,,,,,,,,2.0,1.0,1.7*00");
-    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 2; }));
     EXPECT_EQ(a.SatsInUse(), 2);
     EXPECT_TRUE(Find(a, 5)->Used);
     EXPECT_FALSE(Find(a, 27)->Used);
@@ -211,7 +211,7 @@ TEST(AnalyseGNSS, GarbageAndTruncatedSentencesChangeNothing)
     TAnalyseGNSS a;
     TEvents events(a);
     Feed(a, kL76KEpoch);
-    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }));
     const double lat = a.Latitude(), lon = a.Longitude(), pdop = a.PDOP();
     const TDateTime time = a.PosDateTime();
 
@@ -250,7 +250,7 @@ TEST(AnalyseGNSS, GarbageAndTruncatedSentencesChangeNothing)
     a.AnalyseNMEA("$GPGSV,x,y,12,01,17,083,03*00");
     a.AnalyseNMEA("$GPGSV,3,y,12,01,17,083,03*00");
     a.AnalyseNMEA(kL76KEpoch.last());
-    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 2; }));
     EXPECT_EQ(a.SatsInView(), 25);
 }
 
@@ -269,7 +269,7 @@ TEST(AnalyseGNSS, SatelliteGroupsOutOfRangeOrDuplicatedAreDropped)
                 "$GQGSV,?,1,01,02,10,100,40*00",
                 "$GAGSA,A,3,102,103,,,,,,,,,,,1.0,1.0,1.0*00",
             });
-    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }));
     EXPECT_EQ(a.SatsInView(), 4);
     EXPECT_EQ(a.SatsInUse(), 2);
     EXPECT_EQ(Find(a, 103)->SNR, 33);
@@ -303,7 +303,7 @@ TEST(AnalyseGNSS, PublicReceiverLogs)
         }
         EXPECT_GT(recognised, 0) << log;
         a.AnalyseNMEA("$GNGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0*00");
-        ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; }, 5000)) << log;
+        ASSERT_TRUE(WaitUntil([&] { return events.satellites == 1; })) << log;
         EXPECT_GT(a.SatsInView(), 0) << log;
         EXPECT_LE(a.SatsInUse(), a.SatsInView()) << log;
     }

@@ -228,7 +228,7 @@ TEST_F(DeviceHandlerTest, NotificationsRunOnTheMainThreadInOrder)
         FHandler->FireDataChangedNotification(); // waits for the main thread
         returned = true;
     });
-    EXPECT_TRUE(WaitUntil([&] { return returned.load(); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return returned.load(); }));
     TMainThread::Join(worker);
     EXPECT_EQ(log, QList<int>({1, 2, 1, 2}));
 

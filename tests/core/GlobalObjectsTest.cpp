@@ -25,7 +25,7 @@ TEST(GlobalObjects, RelaysTheAnalyserEventsToEveryObserverInOrder)
     analyser->AnalyseNMEA("$GPGSA,A,3,01,,,,,,,,,,,,2.0,1.0,1.7*00");
     analyser->AnalyseNMEA("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
     EXPECT_EQ(a.events, QStringList{"position"});
-    ASSERT_TRUE(WaitUntil([&] { return b.events.size() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return b.events.size() == 2; }));
     EXPECT_EQ(a.events, (QStringList{"position", "satellites"}));
     EXPECT_EQ(analyser->SatsInUse(), 1);
 

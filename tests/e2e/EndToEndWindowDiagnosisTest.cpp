@@ -82,8 +82,8 @@ TEST_F(EndToEndWindowDiagnosis, TheDiagnosticsTabFillsFromTheStationsOutputWhile
     Find<QTabWidget>("tabMain")->setCurrentWidget(Find<QWidget>("tabDiagnostics"));
     ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueEnableDiag));
     // The station's status report and GNSS cycle of each second reach the page.
-    ASSERT_TRUE(WaitUntil([&] { return page->FrameSatellitesSNR->Bars().size() == 9; }, 10000));
-    ASSERT_TRUE(WaitUntil([&] { return page->lblSupplyVoltage->text() != QLatin1String("-"); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return page->FrameSatellitesSNR->Bars().size() == 9; }));
+    ASSERT_TRUE(WaitUntil([&] { return page->lblSupplyVoltage->text() != QLatin1String("-"); }));
     EXPECT_EQ(page->lblSupplyVoltage->text(), "12.00 V");
     EXPECT_EQ(page->lblSupplyVoltageTX->text(), "11.52 V");
     EXPECT_EQ(page->lblVSWRForwardPower->text(), "500");

@@ -169,7 +169,7 @@ TEST(CommandBase, UnusableReplyDoesNotStopTheTimer)
     TProbeCommand cmd(CT_KXGet, {"PWRCONF"}, {"$PKXR,RES,PWRCONF"}, 4);
     cmd.Run();
     line.Receive(TLine::Framed("PKXR,RES,PWRCONF"));
-    ASSERT_TRUE(WaitUntil([&] { return cmd.Finished(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return cmd.Finished(); }));
     EXPECT_EQ(cmd.CmdError(), CE_Timeout);
     EXPECT_EQ(cmd.lastParts, (QStringList{"PKXR", "RES", "PWRCONF"})) << "the reply was evaluated";
 }

@@ -377,8 +377,8 @@ TEST_F(HexGridTest, KeysEditInBothModes)
     QPixmap canvas(Area()->size());
     Area()->render(&canvas); // with the selection highlighted and the cursor bar
     // The cursor blinks in insert mode.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !Area()->CursorOn(); }, 1000));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Area()->CursorOn(); }, 1000));
+    EXPECT_TRUE(WaitUntil([this] { return !Area()->CursorOn(); }));
+    EXPECT_TRUE(WaitUntil([this] { return Area()->CursorOn(); }));
 
     QTest::keyClick(FGrid->fldFocus(), Qt::Key_Insert);
     EXPECT_EQ(FGrid->InsertMode(), IM_Overwrite);

@@ -319,7 +319,7 @@ TEST_F(FrameUniverasalCommandTest, TypingIntoAnyCellKeepsTheFocusThere)
                                         "grpCommandList/tblCommands[2,1]", "grpCommandList/tblCommands[3,1]"}));
     EXPECT_EQ(walk.Run(), QStringList());
     EXPECT_EQ(Table()->Value(TPage::kColTitle, 1), "12");
-    ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 1).startsWith("$12*"); }, 10000))
+    ASSERT_TRUE(WaitUntil([&] { return Table()->Value(TPage::kColCommand, 1).startsWith("$12*"); }))
         << Table()->Value(TPage::kColCommand, 1).toStdString();
 }
 

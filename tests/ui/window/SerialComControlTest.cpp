@@ -126,16 +126,16 @@ TEST_F(SerialComControlTest, NewPortsAreAnnouncedWhileThePortIsClosed)
     EXPECT_EQ(FPanel->NewPortsValue(), "");
 
     extra.Set({"/tmp/brelwick-a", "/tmp/brelwick-b"});
-    ASSERT_TRUE(WaitUntil([&] { return Ports()->findText("/tmp/brelwick-b") >= 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Ports()->findText("/tmp/brelwick-b") >= 0; }));
     EXPECT_EQ(FPanel->NewPortsCaption(), "New:");
     EXPECT_EQ(FPanel->NewPortsValue(), "/tmp/brelwick-b");
 
     extra.Set({"/tmp/brelwick-a", "/tmp/brelwick-b", "/tmp/brelwick-c", "/tmp/brelwick-d"});
-    ASSERT_TRUE(WaitUntil([&] { return Ports()->findText("/tmp/brelwick-d") >= 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Ports()->findText("/tmp/brelwick-d") >= 0; }));
     EXPECT_EQ(FPanel->NewPortsValue(), "/tmp/brelwick-c, /tmp/brelwick-d");
 
     // The line goes after its ten seconds.
-    ASSERT_TRUE(WaitUntil([&] { return FPanel->NewPortsValue().isEmpty(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return FPanel->NewPortsValue().isEmpty(); }));
     EXPECT_EQ(FPanel->NewPortsCaption(), "");
 }
 
@@ -146,13 +146,13 @@ TEST_F(SerialComControlTest, WhenTheChosenPortDisappearsThePanelAndSettingsAgree
     Choose(Ports(), "/tmp/brelwick-b");
 
     extra.Set({"/tmp/brelwick-a"});
-    ASSERT_TRUE(WaitUntil([&] { return Ports()->findText("/tmp/brelwick-b") < 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Ports()->findText("/tmp/brelwick-b") < 0; }));
     EXPECT_EQ(Ports()->currentText(), Settings()->PortName);
     EXPECT_FALSE(Settings()->PortName.isEmpty());
 
     // Back again: it is announced, and the choice stays where the user can see it.
     extra.Set({"/tmp/brelwick-a", "/tmp/brelwick-b"});
-    ASSERT_TRUE(WaitUntil([&] { return Ports()->findText("/tmp/brelwick-b") >= 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Ports()->findText("/tmp/brelwick-b") >= 0; }));
     EXPECT_EQ(FPanel->NewPortsValue(), "/tmp/brelwick-b");
     EXPECT_EQ(Ports()->currentText(), Settings()->PortName);
 }

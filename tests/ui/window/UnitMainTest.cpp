@@ -208,7 +208,7 @@ TEST_F(UnitMainTest, WithoutStoredBoundsTheWindowShowsTheWholeDevicePage)
     Start();
     TNextDialog warning(TNextDialog::Accept);
     FWindow->show();
-    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000)); // the window settles meanwhile
+    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); })); // the window settles meanwhile
     const QRect available = FWindow->screen()->availableGeometry();
     ASSERT_EQ(available.size(), QSize(1600, 1000)) << "the window tests' desktop screen";
     EXPECT_TRUE(available.contains(FWindow->frameGeometry())) << RectText(FWindow->frameGeometry());
@@ -241,7 +241,7 @@ TEST_F(UnitMainTest, WithoutStoredBoundsTheWindowFitsASmallScreenWithEveryPage)
     FWindow->move((*laptop)->availableGeometry().topLeft());
     TNextDialog warning(TNextDialog::Accept);
     FWindow->show();
-    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000)); // the window settles meanwhile
+    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); })); // the window settles meanwhile
     ASSERT_EQ(FWindow->screen(), *laptop);
     const QRect available = (*laptop)->availableGeometry();
     EXPECT_TRUE(available.contains(FWindow->frameGeometry())) << RectText(FWindow->frameGeometry());
@@ -364,7 +364,7 @@ protected:
             FWindow->move(FAvailable.topLeft());
         TNextDialog warning(TNextDialog::Accept);
         FWindow->show();
-        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000)); // the window settles meanwhile
+        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); })); // the window settles meanwhile
         ASSERT_EQ(FWindow->screen(), FScreen);
     }
 
@@ -559,7 +559,7 @@ TEST_F(UnitMainTest, OnTheDesktopTheSingleMessagePageShowsWhole)
     Start(QStringLiteral("[Main]\nExpertMode=TRUE\n"));
     TNextDialog warning(TNextDialog::Accept);
     FWindow->show();
-    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
     ASSERT_EQ(FWindow->screen()->geometry().size(), QSize(1600, 1000)) << "the window tests' desktop screen";
     Tabs()->setCurrentWidget(Find<QWidget>("tabSingleMessage"));
     QApplication::processEvents();
@@ -904,7 +904,7 @@ TEST_F(UnitMainTest, ShowingRaisesTheMMSIWarningAndAltZeroMovesTheWindowHome)
     });
     closer.start(20);
     FWindow->show();
-    ASSERT_TRUE(WaitUntil([&] { return !warning.isEmpty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !warning.isEmpty(); }));
     EXPECT_EQ(warning, "Warning|" + TFormMain::MMSIWarningText());
     EXPECT_TRUE(TFormMain::MMSIWarningText().contains("authorities  to use"));
 

@@ -97,7 +97,7 @@ protected:
         FWindow->setGeometry(QRect((*laptop)->availableGeometry().topLeft() + QPoint(0, 30), QSize(1366, 700)));
         TNextDialog warning(TNextDialog::Accept);
         FWindow->show();
-        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
         ASSERT_TRUE(ShowActive(FWindow.get()));
         // As an open port does.
         for (QWidget* tab : Tabs()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^tab"))))
