@@ -15,12 +15,15 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     for (;;) {
+        // Read before serving: the pass that gives up starts after the time is out, so whatever came
+        // due meanwhile has run, however late this thread got the processor back.
+        const bool last = timer.elapsed() >= timeoutMs;
         QCoreApplication::processEvents(QEventLoop::AllEvents, kSliceMs);
         TMainThread::ServePending();
         TMainThread::ProcessDeferred();
         if (done())
             return true;
-        if (timer.elapsed() >= timeoutMs)
+        if (last)
             return false;
         TMainThread::ServeUntil([] { return false; }, kSliceMs);
     }
