@@ -28,10 +28,12 @@ TEST_F(EndToEndWindowTerminal, TheAutomaticReadShowsOnTheTerminalAndInItsLog)
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->parentWidget(), Find<QWidget>("tabCommandLog"));
     ASSERT_TRUE(WaitUntil([&] { return log->Terminal()->Text().contains("Queue Finished:  Read Brelwick"); }));
-    const QString traffic = terminal->Terminal()->Text();
-    EXPECT_TRUE(traffic.contains(QRegularExpression(R"(\n --> \$PKXR,GET,GPSCONF\*[0-9A-F]{2}\n)")));
-    EXPECT_TRUE(traffic.contains(QRegularExpression(R"(\n\$AIVER,[^\n]*\*[0-9A-F]{2}\n)")));
-    EXPECT_TRUE(traffic.contains("\nExecute Command: Read Version\n"));
+    // The traffic terminal has a worker of its own: its batches may come after the log's.
+    for (const char* shown : {R"(\n --> \$PKXR,GET,GPSCONF\*[0-9A-F]{2}\n)", R"(\n\$AIVER,[^\n]*\*[0-9A-F]{2}\n)",
+                              R"(\nExecute Command: Read Version\n)"}) {
+        const QRegularExpression line(QString::fromLatin1(shown));
+        EXPECT_TRUE(WaitUntil([&] { return terminal->Terminal()->Text().contains(line); })) << shown;
+    }
 
     const QStringList lines = QString::fromUtf8(folder.Read("Log/Read Brelwick.log")).split('\n');
     EXPECT_TRUE(lines.contains("Start Queue: Read Brelwick"));
