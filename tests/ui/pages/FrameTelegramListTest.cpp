@@ -6,6 +6,7 @@
 #include "core/DeviceHandler.h"
 #include "core/GlobalObjects.h"
 #include "core/NMEA.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
 #include "ui/window/UnitMain.h"
@@ -296,7 +297,7 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             Receive(Sentence("AIVDM,1,1,,A," + PositionPayload(++FStation, 0, 1, 1)));
-        QTRY_VERIFY(FPage->list()->updatesEnabled());
+        ASSERT_TRUE(WaitUntil([&] { return FPage->list()->updatesEnabled(); }));
     }
     QString TerminalText() const { return FPage->Terminal()->Text(); }
     // One notch of the wheel over the list; a positive count turns it towards the older rows.
@@ -322,9 +323,11 @@ TEST_F(FrameTelegramListPage, ATelegramWhoseSecondPartComesFirstGivesOneRowWhenT
 {
     Receive(kStatic2);
     EXPECT_EQ(Model()->rowCount(), 0);
-    QTRY_COMPARE(TerminalText(), kStatic2.trimmed() + "\n");
+    ASSERT_TRUE(WaitUntil([&] { return TerminalText() == kStatic2.trimmed() + "\n"; }))
+        << TerminalText().toStdString();
     Receive(kStatic1);
-    QTRY_COMPARE(TerminalText(), kStatic2.trimmed() + "\n" + kStatic1.trimmed() + "\n");
+    ASSERT_TRUE(WaitUntil([&] { return TerminalText() == kStatic2.trimmed() + "\n" + kStatic1.trimmed() + "\n"; }))
+        << TerminalText().toStdString();
     ASSERT_EQ(Model()->rowCount(), 1);
     EXPECT_EQ(Cell(0, TTelegramListModel::colMsgID), "5");
     EXPECT_EQ(Cell(0, TTelegramListModel::colDistance), "-");
@@ -354,7 +357,7 @@ TEST_F(FrameTelegramListPage, FailedChecksumsAndMalformedFragmentsAddNoRow)
     Receive(good);
     EXPECT_EQ(Model()->rowCount(), 1);
     // Only the accepted sentence reaches the terminal.
-    QTRY_COMPARE(TerminalText(), good.trimmed() + "\n");
+    ASSERT_TRUE(WaitUntil([&] { return TerminalText() == good.trimmed() + "\n"; })) << TerminalText().toStdString();
 }
 
 TEST_F(FrameTelegramListPage, DistanceIsFromTheGNSSPositionAndTheHeaderCyclesTheUnitOverStoredKilometres)
@@ -432,7 +435,7 @@ TEST_F(FrameTelegramListPage, TheListFollowsTheNewestRowUntilTheUserScrollsAway)
     for (int i = 0; i < 200; ++i)
         Receive(sentence);
     // The list catches up within its repaint interval.
-    QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
     EXPECT_TRUE(FPage->IsAtBottom());
 
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
@@ -440,7 +443,7 @@ TEST_F(FrameTelegramListPage, TheListFollowsTheNewestRowUntilTheUserScrollsAway)
     const int maximum = bar->maximum();
     for (int i = 0; i < 10; ++i)
         Receive(sentence);
-    QTRY_VERIFY(bar->maximum() > maximum);
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > maximum; }));
     QTest::qWait(2 * TFrameTelegramList::kRepaintIntervalMs);
     EXPECT_EQ(bar->value(), 0);
 
@@ -448,7 +451,7 @@ TEST_F(FrameTelegramListPage, TheListFollowsTheNewestRowUntilTheUserScrollsAway)
     EXPECT_TRUE(FPage->IsAtBottom());
     const int before = bar->maximum();
     Receive(sentence);
-    QTRY_VERIFY(FPage->list()->updatesEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return FPage->list()->updatesEnabled(); }));
     EXPECT_GT(bar->maximum(), before);
     EXPECT_EQ(bar->value(), bar->maximum());
 }
@@ -480,12 +483,12 @@ TEST_F(FrameTelegramListPage, TrimmingTheListLeavesAUserReadingOlderRowsWhereThe
     const int full = bar->maximum();
     ReceiveStations(1);
     ASSERT_EQ(Model()->rowCount(), TTelegramListModel::kKeepRows);
-    QTRY_VERIFY(bar->maximum() < full);
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() < full; }));
     EXPECT_FALSE(FPage->IsAtBottom());
     EXPECT_EQ(topStation(), reading);
     const int trimmed = bar->maximum();
     ReceiveStations(10);
-    QTRY_VERIFY(bar->maximum() > trimmed);
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > trimmed; }));
     EXPECT_EQ(topStation(), reading);
     EXPECT_LT(bar->value(), bar->maximum());
     EXPECT_FALSE(FPage->IsAtBottom());
@@ -541,7 +544,7 @@ TEST_F(FrameTelegramListPage, EveryWayBackToTheEndFollowsTheNewRowsAgain)
     const int rowHeight = list->visualRect(Model()->index(0, 0)).height();
     ASSERT_GT(rowHeight, 3);
     FPage->resize(FPage->width(), FPage->height() + rowHeight + rowHeight / 2 - list->viewport()->height() % rowHeight);
-    QTRY_COMPARE(list->viewport()->height() % rowHeight, rowHeight / 2);
+    ASSERT_TRUE(WaitUntil([&] { return list->viewport()->height() % rowHeight == rowHeight / 2; }));
     auto newestRow = [&] { return list->visualRect(Model()->index(Model()->rowCount() - 1, 0)); };
     auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -573,7 +576,7 @@ TEST_F(FrameTelegramListPage, EveryWayBackToTheEndFollowsTheNewRowsAgain)
              ASSERT_NE(shown, newestRow());
              QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
              // The view brings a clicked row into view once no double click can follow.
-             QTRY_COMPARE(bar->value(), bar->maximum());
+             ASSERT_TRUE(WaitUntil([&] { return bar->value() == bar->maximum(); }));
          }},
     };
     for (const auto& way : ways) {
@@ -681,7 +684,7 @@ TEST(FrameTelegramListWindow, TheTabHoldsThePageWhichTakesHubTrafficAndKeepsItsU
                               checked("AIVDM,1,1,,A," + PositionPayload(244000001, 0, 1, 1) + ",0");
         TCommunication* hub = TCommunication::GetInstance();
         hub->DataReceived(bytes.toLatin1());
-        QTRY_COMPARE(page->Model()->rowCount(), 2);
+        ASSERT_TRUE(WaitUntil([&] { return page->Model()->rowCount() == 2; })) << page->Model()->rowCount();
         EXPECT_EQ(page->Model()->Text(0, TTelegramListModel::colMsgID), "5");
         EXPECT_EQ(page->Model()->Text(1, TTelegramListModel::colStationID), "244000001");
         TCommunication::ReleaseInstance();
