@@ -73,6 +73,8 @@ protected:
     {
         FWindow.reset();
         FFolder.reset();
+        // A reference left behind would carry the device list and its errors into the next test.
+        EXPECT_EQ(TDeviceHandler::RefCount(), 0);
     }
 
     void Start(const QString& settings = QString())

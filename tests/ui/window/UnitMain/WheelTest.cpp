@@ -106,6 +106,7 @@ protected:
     void TearDown() override
     {
         FWindow.reset();
+        EXPECT_EQ(TDeviceHandler::RefCount(), 0) << "a reference left behind";
         TDeviceHandler::GetInstance()->ClearDevices();
         TDeviceHandler::ReleaseInstance();
     }
@@ -114,6 +115,15 @@ protected:
     QWidget* Tab(const char* name) const { return FWindow->findChild<QWidget*>(QString::fromLatin1(name)); }
     TFrameSingleMessage* SingleMessage() const { return FWindow->findChild<TFrameSingleMessage*>(); }
     QScrollArea* DeviceScroll() const { return FWindow->findChild<QScrollArea*>(QStringLiteral("sbDeviceData")); }
+    // The first device's receive channel 1 in the model. Released again: a reference kept would keep
+    // the device list, with its error list, into the tests that follow.
+    static int32_t StoredChannelA()
+    {
+        TDeviceHandler* handler = TDeviceHandler::GetInstance();
+        const int32_t channel = handler->Devices().front()->RXChannel1;
+        TDeviceHandler::ReleaseInstance();
+        return channel;
+    }
 
     // Turns the wheel one notch down and one up over each drop-down and counter of the page while
     // none has the focus: nothing the page shows or the model holds changes, the focus stays where
@@ -246,7 +256,7 @@ TEST_F(UnitMainWheelTest, TheWheelScrollsTheDevicePageToItsEndsAndChangesNoValue
     }
     EXPECT_EQ(channelA->currentText().left(4), "2087");
     EXPECT_EQ(DumpModel(), model);
-    EXPECT_EQ(TDeviceHandler::GetInstance()->Devices().front()->RXChannel1, 2087);
+    EXPECT_EQ(StoredChannelA(), 2087);
 }
 
 TEST_F(UnitMainWheelTest, OnTheDevicePageOnlyTheControlClickedIntoTakesTheWheel)
@@ -265,7 +275,7 @@ TEST_F(UnitMainWheelTest, OnTheDevicePageOnlyTheControlClickedIntoTakesTheWheel)
     ClickInto(channelA);
     TurnWheel(channelA, channelA->rect().center(), -kWheelNotch);
     EXPECT_EQ(channelA->currentText().left(4), "2088");
-    EXPECT_EQ(TDeviceHandler::GetInstance()->Devices().front()->RXChannel1, 2088);
+    EXPECT_EQ(StoredChannelA(), 2088);
 }
 
 // The dialogs that the message table opens for a row of message 6.
