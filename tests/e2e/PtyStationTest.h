@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-// A whole Read takes some 8 s; generous for a loaded machine.
-constexpr int kQueueTimeoutMs = 30000;
+// A whole Read takes some 8 s on an idle machine.
+constexpr int kQueueTimeoutMs = kQueueEndMs;
 
 class TPtyStationTest : public testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/commands/QueueHandler.h"
+#include "tests/support/TestWait.h"
 
 #include <QStringList>
 #include <memory>
@@ -13,9 +14,9 @@ public:
     ~TQueueRunner() override;
 
     // Hands the queue over and waits for its end; false when it was refused or did not end in time.
-    bool Run(std::unique_ptr<TCommandQueue> LQueue, int LTimeoutMs = 20000);
+    bool Run(std::unique_ptr<TCommandQueue> LQueue, int LTimeoutMs = kQueueEndMs);
     // Runs one command in a queue of its own.
-    bool RunCommand(std::unique_ptr<TCommandBase> LCmd, int LTimeoutMs = 20000);
+    bool RunCommand(std::unique_ptr<TCommandBase> LCmd, int LTimeoutMs = kQueueEndMs);
 
     EQueueHandlerErr Result = QH_Ok;
     int32_t FailedIndex = 0;

@@ -27,7 +27,7 @@ protected:
     }
 
     // Runs one command outside a queue, as the queue thread would, and waits for its end.
-    static bool RunCommand(TCommandBase& cmd, int timeoutMs = 5000)
+    static bool RunCommand(TCommandBase& cmd, int timeoutMs = kQueueEndMs)
     {
         cmd.CreateCommand();
         cmd.Send();
@@ -36,7 +36,7 @@ protected:
 
     // Runs one command whose replies the test gives: the station stays silent for sentences of key,
     // the replies (bodies without "$" and checksum) arrive at once in one block.
-    bool RunWithReplies(TCommandBase& cmd, const QString& key, const QStringList& replies, int timeoutMs = 5000)
+    bool RunWithReplies(TCommandBase& cmd, const QString& key, const QStringList& replies, int timeoutMs = kQueueEndMs)
     {
         station.Script(key, {SR_Silent});
         QByteArray block;

@@ -24,7 +24,7 @@
 
 class TWindowStationTest : public testing::Test {
 protected:
-    static constexpr int kQueueWaitMs = 30000;
+    static constexpr int kQueueWaitMs = kQueueEndMs;
 
     void SetUp() override { handler = TDeviceHandler::GetInstance(); }
     void TearDown() override
