@@ -111,7 +111,8 @@ TEST_F(TerminalTest, AnyBatchesStayBelowTheLimitAndKeepTheNewestLines)
     constexpr int kLines = 4000;
     int shownBefore = 0;
     int cuts = 0;
-    QObject::connect(FTerminal->MemoTerminal()->document(), &QTextDocument::contentsChanged, FTerminal.get(), [&] {
+    const QObject watching; // ends the watch with this test's counts, before the terminal goes
+    QObject::connect(FTerminal->MemoTerminal()->document(), &QTextDocument::contentsChanged, &watching, [&] {
         const int shown = FTerminal->LineCount();
         if (shown < shownBefore) {
             ++cuts;
