@@ -351,7 +351,7 @@ TEST_F(UnitMainWheelTest, APageScrollRunsOnOverTheChannelClickedInto)
         TurnWheel(box, box->rect().center(), -kWheelNotch);
         EXPECT_EQ(box->currentIndex(), index + 1);
     }
-    EXPECT_EQ(TDeviceHandler::GetInstance()->Devices().front()->RXChannel1, 2088);
+    EXPECT_EQ(StoredChannelA(), 2088);
 }
 
 // A page scroll runs on over the map, whose zoom and centre stay; a notch begun over the map zooms it
@@ -403,6 +403,7 @@ TEST_F(UnitMainWheelTest, ATabChangeLeavesTheFocusOnTheTabBar)
     TurnWheel(power, power->rect().center(), -kWheelNotch);
     EXPECT_EQ(power->currentText(), "High (5 W)");
     EXPECT_EQ(handler->PowerLevel, 1);
+    TDeviceHandler::ReleaseInstance();
 
     // Ctrl+Tab from within a page: the focus goes to the tab bar, not into the next page.
     Tabs()->setCurrentWidget(Tab("tabDeviceSettings"));
