@@ -448,6 +448,45 @@ bool ReadDeviceFields(TDeviceData& d, const QStringList& f)
     return true;
 }
 
+bool ReadDeviceString(TDeviceData& d, const QStringList& f, bool onlyWhatReadsBack);
+
+// A name holding the separator is cut into pieces by it in the line written for the station, and
+// those pieces may read as other fields: the station is kept only when its written line reads back
+// as the same station, or the next load would quietly turn it into another one.
+bool WrittenLineReadsBack(const TDeviceData& d)
+{
+    if (!d.Name.contains(kDeviceFieldSep))
+        return true;
+    const QString written = d.GetSettings();
+    TDeviceData again;
+    return ReadDeviceString(again, written.split(kDeviceFieldSep), false) && again.GetSettings() == written;
+}
+
+// The current form of the device string, at least 24 fields. The name is free text and may hold the
+// separator itself, which cuts it into pieces: when the fields as they stand do not read, the fields
+// after the name, counted from the end (the string with or without its last field), give the pieces
+// that belong to it; the first such joining that reads is taken, with onlyWhatReadsBack only when
+// the line written for it reads back as the same station. Fields as they stand that fail stay read
+// up to the failing one.
+bool ReadDeviceString(TDeviceData& d, const QStringList& f, bool onlyWhatReadsBack)
+{
+    if (f.size() < kDeviceFieldsMin)
+        return false;
+    if (ReadDeviceFields(d, f))
+        return true;
+    for (const qsizetype fields : {kDeviceFields, kDeviceFieldsMin}) {
+        const qsizetype nameParts = f.size() - fields + 1;
+        if (nameParts < 2)
+            continue;
+        const QStringList joined = f.mid(0, 2) + QStringList{f.mid(2, nameParts).join(kDeviceFieldSep)} + f.mid(2 + nameParts);
+        TDeviceData trial;
+        trial.DirectionOfImpact = d.DirectionOfImpact; // what a string without the field leaves
+        if (ReadDeviceFields(trial, joined))
+            return (!onlyWhatReadsBack || WrittenLineReadsBack(trial)) && ReadDeviceFields(d, joined);
+    }
+    return false;
+}
+
 // Splits a message string into entries. An armoured payload may hold ";", which also separates the
 // entries: a piece cut off inside its payload field has exactly 13 fields, and the pieces after it
 // that do not start an entry of their own belong to it. A piece that continues a payload has its
@@ -581,27 +620,11 @@ bool TDeviceData::SetSettings(const QString& LSettings, int32_t LIdx)
         SetVirtualFlag(0);
         if (f[20] != QLatin1String("0"))
             SetVirtualFlag(LIdx == 0 ? 2 : 1);
-        return true;
+        // Its own separator leaves a name holding U+201C whole; the line written for it may not.
+        return WrittenLineReadsBack(*this);
     }
 
-    const QStringList f = LSettings.split(kDeviceFieldSep);
-    if (f.size() < kDeviceFieldsMin)
-        return false;
-    if (ReadDeviceFields(*this, f))
-        return true;
-    // The name is free text and may hold the separator itself, which cuts it into pieces. Counted
-    // from the end, the fields after the name give the pieces that belong to it (the string with or
-    // without its last field); such a split is taken only when it reads.
-    for (const qsizetype fields : {kDeviceFields, kDeviceFieldsMin}) {
-        const qsizetype nameParts = f.size() - fields + 1;
-        if (nameParts < 2)
-            continue;
-        const QStringList joined = f.mid(0, 2) + QStringList{f.mid(2, nameParts).join(kDeviceFieldSep)} + f.mid(2 + nameParts);
-        TDeviceData trial;
-        if (ReadDeviceFields(trial, joined))
-            return ReadDeviceFields(*this, joined);
-    }
-    return false;
+    return ReadDeviceString(*this, LSettings.split(kDeviceFieldSep), true);
 }
 
 QString TDeviceData::GetMessageSettings() const

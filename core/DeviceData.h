@@ -117,7 +117,8 @@ public:
     // joined by ";", each of 16 fields joined by ",". The readers also take the older forms ("S...S").
     QString GetSettings() const;
     // Reads a device string into this object; LIdx is its index in the stored list (0 is the station's
-    // own real AtoN). False when it cannot be read: the caller then drops the station.
+    // own real AtoN). False when it cannot be read, also when the line GetSettings would write for it
+    // reads back as another station (a name holding the separator): the caller then drops the station.
     bool SetSettings(const QString& LSettings, int32_t LIdx);
     QString GetMessageSettings() const;
     // Reads a message string into the lists of a new object; true once an entry has been stored.

@@ -581,31 +581,80 @@ TEST(ChannelSettingsString, WhatCannotBeReadKeepsTheDefaultAndTheRestIsTaken)
     }
 }
 
-// Lines edited by hand: blanks around a value, or quotes enclosing it, are no part of its last field.
+// The fields of a device string whose name takes up 20 pieces, the first empty: as the program
+// writes it, the pieces from the second on read as TypeOfAtoN up to FunctionType ("D").
+QStringList NameOfTwentyPieces()
+{
+    return {"", "0", "1", "0", "°", "0", "1", "50", "5", "5", "1", "1", "0", "2087", "2088", "2087", "2088", "0", "0", "D"};
+}
+
+// Lines edited by hand or damaged. Blanks around a value, or quotes enclosing it, are no part of its
+// last field. A line is taken as the station only when the line written for that station reads back
+// as it; otherwise the station cannot be read and is dropped.
 TEST(ConfigurationFile, HandEditedLinesReadAsTheyAlwaysDid)
 {
     const QByteArray device = Join(NewDeviceFields()).toUtf8();
     const QByteArray message = "8,RATDMA,-1,-1,-1,-1,-1,-1,-1,-1,0,Custom,AB,1,0,0";
-    const QByteArray lines[][2] = {
-        {"AtoN0 = " + device + " ", "AtoN0_Message = " + message + " "},
-        {"AtoN0=\t" + device + "\t", "AtoN0_Message=\t" + message + "\t"},
-        {"AtoN0=\"" + device + "\"", "AtoN0_Message=\"" + message + "\""},
-        {"AtoN0 = \"" + device + "\" ", "AtoN0_Message = \"" + message + "\" "},
+    TDeviceData pier;
+    pier.Name = QString::fromUtf8("THE “OLD” PIER");
+    pier.DirectionOfImpact = 90;
+    QStringList pierWithoutDirection = pier.GetSettings().split(kSep);
+    pierWithoutDirection.removeLast();
+    TDeviceData pierWithDirectionZero;
+    pierWithDirectionZero.Name = pier.Name;
+    // Field 5 (SyncLostBehaviour) is "x": the fields as they stand do not read, and joined as a
+    // name of 20 pieces they do; but written, "x" becomes "1" and the line reads as it stands, as
+    // a station named "" at longitude "°" (361°) with the function type "D" (STD).
+    const QStringList damaged = QStringList{"1", "0"} + NameOfTwentyPieces()
+        + QStringList{"0", "x", "0°00.0000N", "0°00.0000E", "0", "1", "50", "5", "5", "1", "1", "0", "2087", "2088",
+                      "2087", "2088", "210000001", "0", "STD", "1", "0"};
+    // The older form keeps such a name whole, but the line written for it reads as it stands too.
+    const QStringList olderFields = {"1", "0", NameOfTwentyPieces().join(kSep), "0", "1", "0°00.0000N", "0°00.0000E", "0",
+                                     "1", "50", "5", "5", "1", "1", "0", "2087", "2088", "210000001", "0", "0", "1", "0"};
+    QStringList olderPier = olderFields;
+    olderPier[2] = pier.Name;
+    const QByteArray older = ("S" + olderFields.join(QChar(1)) + "S").toUtf8();
+    TDeviceData olderPierRead;
+    olderPierRead.Name = pier.Name;
+    olderPierRead.SetVirtualFlag(2); // the older form's virtual flag at index 0
+
+    const struct {
+        QByteArray deviceLine, messageLine;
+        QString reads; // the station's device string; empty when it cannot be read
+    } lines[] = {
+        {"AtoN0 = " + device + " ", "AtoN0_Message = " + message + " ", Join(NewDeviceFields())},
+        {"AtoN0=\t" + device + "\t", "AtoN0_Message=\t" + message + "\t", Join(NewDeviceFields())},
+        {"AtoN0=\"" + device + "\"", "AtoN0_Message=\"" + message + "\"", Join(NewDeviceFields())},
+        {"AtoN0 = \"" + device + "\" ", "AtoN0_Message = \"" + message + "\" ", Join(NewDeviceFields())},
+        {"AtoN0=" + pier.GetSettings().toUtf8(), "AtoN0_Message=" + message, pier.GetSettings()},
+        {"AtoN0=" + Join(pierWithoutDirection).toUtf8(), "AtoN0_Message=" + message, pierWithDirectionZero.GetSettings()},
+        {"AtoN0=" + Join(damaged).toUtf8(), "AtoN0_Message=" + message, QString()},
+        {"AtoN0=" + older, "AtoN0_Message=" + message, QString()},
+        {"AtoN0=" + ("S" + olderPier.join(QChar(1)) + "S").toUtf8(), "AtoN0_Message=" + message, olderPierRead.GetSettings()},
     };
     TTestFolder folder;
-    for (const auto& [deviceLine, messageLine] : lines) {
-        SCOPED_TRACE(messageLine.toStdString());
+    for (const auto& [deviceLine, messageLine, reads] : lines) {
+        SCOPED_TRACE(deviceLine.toStdString());
         ASSERT_TRUE(folder.Write("hand.ini", "[Main]\r\n" + deviceLine + "\r\n" + messageLine + "\r\n"));
         TSettings* settings = TSettings::GetInstance();
         ASSERT_TRUE(settings->Load(folder.Path("hand.ini")));
         const auto devices = LoadStations(*settings);
         TSettings::ReleaseInstance();
+        if (reads.isEmpty()) {
+            EXPECT_TRUE(devices.empty());
+            continue;
+        }
         ASSERT_EQ(devices.size(), 1u);
-        EXPECT_EQ(devices[0]->GetSettings(), Join(NewDeviceFields()));
+        EXPECT_EQ(devices[0]->GetSettings(), reads);
         ASSERT_EQ(devices[0]->Message8.size(), 1);
         EXPECT_EQ(devices[0]->Message8[0].Payload, "AB");
         EXPECT_TRUE(devices[0]->Message8[0].BinaryDataFlag);
         EXPECT_FALSE(devices[0]->Message8[0].Addressed);
+
+        // What the program writes for the station reads back as the same station.
+        TDeviceData again;
+        ASSERT_TRUE(again.SetSettings(reads, 0));
+        EXPECT_EQ(again.GetSettings(), reads);
     }
 }
 
