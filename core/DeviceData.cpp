@@ -341,7 +341,6 @@ const QChar kOldFieldSep(0x0005);
 constexpr int kDeviceFields = 25;
 constexpr int kDeviceFieldsMin = 24;
 constexpr int kOldDeviceFieldsMin = 22;
-constexpr int kMessageFields = 16;
 constexpr int kMessageFieldsMin = 14;
 constexpr int kMessagePayloadField = 12; // 0-based
 constexpr int kOldMessageFieldsMin = 7;
