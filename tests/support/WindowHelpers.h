@@ -6,8 +6,10 @@
 #include "tests/support/TestWait.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,6 +29,28 @@ inline testing::AssertionResult ShowActive(QWidget* window)
     if (QTest::qWaitForWindowActive(window))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "window did not become active";
+}
+
+// Chooses an entry of a drop-down list as a person does: a click opens its list, the arrow keys go
+// to the entry and Enter chooses it, also when it is the entry shown already. The box's window is
+// made active again (offscreen, none is once the list has closed) and the box keeps the focus.
+inline testing::AssertionResult ChooseFromList(QComboBox* box, int index)
+{
+    constexpr int kMostKeys = 100;
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    if (!WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }))
+        return testing::AssertionFailure() << "the click did not open the list";
+    QAbstractItemView* list = box->view();
+    if (index < 0 || index >= box->count())
+        return testing::AssertionFailure() << "the list has no entry " << index;
+    for (int i = 0; i < kMostKeys && list->currentIndex().row() != index; ++i)
+        QTest::keyClick(list, list->currentIndex().row() < index ? Qt::Key_Down : Qt::Key_Up);
+    if (list->currentIndex().row() != index)
+        return testing::AssertionFailure() << "the keys did not reach entry " << index;
+    QTest::keyClick(list, Qt::Key_Return);
+    if (!WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }))
+        return testing::AssertionFailure() << "the list did not close";
+    return ShowActive(box->window());
 }
 
 // One key that brings that character, whatever its script (QTest's key clicks pass Latin-1 only).
