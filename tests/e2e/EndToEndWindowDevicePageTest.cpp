@@ -12,6 +12,7 @@
 #include "ui/editors/NameOfAtoN.h"
 #include "ui/map/Map.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -28,9 +29,9 @@ class EndToEndWindowDevicePage : public TWindowStationTest {
 protected:
     TFrameDeviceData* Page() const { return window->FrameDeviceData(); }
 
-    void StartWindow()
+    void StartWindow(const TStationConfig& config = TStationConfig::Example())
     {
-        Start();
+        Start(config);
         TTileSource nowhere; // nothing leaves the machine
         nowhere.BaseAddress = QStringLiteral("https://127.0.0.1:1/");
         Page()->FMap->SetTileSource(nowhere);
@@ -215,6 +216,72 @@ TEST_F(EndToEndWindowDevicePage, ASuperscriptTypedIntoTheMMSILeavesTheStationsMM
         written += sentence.contains("992111112") ? 1 : 0;
     }
     EXPECT_GT(written, 0) << "the AtoN went to the station";
+}
+
+// A message 6 with a custom payload of two MEB sentences, its row copied and pasted back as it is
+// and its payload type chosen again: the model keeps the payload, and Write gives it back to the
+// station as it came, in sentences that each carry their part of it.
+TEST_F(EndToEndWindowDevicePage, ARowPastedBackAndItsPayloadTypeChosenAgainKeepTheCustomPayload)
+{
+    const QString payload = QStringLiteral("5E@0000000000000000000000000000000000000000000001");
+    TStationConfig config = TStationConfig::Example();
+    TStationPayload& custom = config.Payloads[{2111111, 6, 0}];
+    custom.Binary = QStringLiteral("1");
+    custom.Payload = payload;
+    custom.FillBits = 2;
+    StartWindow(config);
+    ShowWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    const TStationConfig given = station.Config();
+    constexpr int row = 2; // the first message 6, after the two of message 21
+    TFrameControlTable* table = Page()->MessageTable;
+    ASSERT_EQ(table->GetValue(TFrameDeviceData::mcMsg, row), "6");
+    ASSERT_EQ(table->GetValue(TFrameDeviceData::mcPayload, row), payload);
+    const TMessage read = handler->Device(0)->Message6[0];
+    ASSERT_TRUE(read.BinaryDataFlag);
+    ASSERT_EQ(read.FillBits, 2);
+
+    QLineEdit* slot = Cell(TFrameDeviceData::mcSlotA, row);
+    ASSERT_NE(slot, nullptr);
+    QTest::mouseClick(slot, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), slot);
+    QTest::keyClick(slot, Qt::Key_C, Qt::ControlModifier);
+    ServeFor(kReadDelayMs);
+    QTest::keyClick(slot, Qt::Key_V, Qt::ControlModifier);
+    ServeFor(kReadDelayMs);
+    EXPECT_EQ(QApplication::focusWidget(), slot);
+    EXPECT_EQ(handler->Device(0)->Message6[0], read) << "pasted back";
+
+    auto* type = qobject_cast<QComboBox*>(table->GetControl(TFrameDeviceData::mcPayloadType, row));
+    ASSERT_NE(type, nullptr);
+    ASSERT_TRUE(ChooseFromList(type, type->currentIndex()));
+    EXPECT_EQ(QApplication::focusWidget(), type);
+    EXPECT_EQ(handler->Device(0)->Message6[0], read) << "its payload type chosen again";
+    EXPECT_EQ(table->GetValue(TFrameDeviceData::mcPayload, row), payload);
+    ASSERT_EQ(ErrorCount(), 0);
+
+    station.ClearReceived();
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(station.SavedConfig(), given) << station.SavedConfig().ToText().toStdString();
+    QString sent; // the payload of message 6 index 0, as its sentences carried it
+    int sentences = 0;
+    for (const QString& sentence : station.Received()) {
+        const QStringList f = sentence.section(QLatin1Char('*'), 0, 0).split(QLatin1Char(','));
+        if (f[0] != QLatin1String("$AIMEB"))
+            continue;
+        ASSERT_EQ(f.size(), 14) << sentence.toStdString();
+        EXPECT_FALSE(f[12].isEmpty()) << sentence.toStdString();
+        if (f[5].toULongLong() == 2111111 && f[6].toInt() == 6 && f[7].toInt() == 0) {
+            sent += f[12];
+            ++sentences;
+        }
+    }
+    EXPECT_EQ(sent, payload);
+    EXPECT_EQ(sentences, 2);
 }
 
 // A latitude the edit cannot read is an error of its device and field and holds Write back, also

@@ -179,6 +179,7 @@ public:
     TLinedGridPanel* GrdValues() const { return FGrdValues; }
     QScrollArea* vertScroll() const { return FVertScroll; }
 
+    // A cell's text changed by the user, or set by SetValue (reported also when it is the same).
     TOnCellChanged OnCellChanged;
     TOnSelectionChanged OnSelectionChanged;
     TOnButtonPressed OnButtonPressed;
@@ -258,6 +259,7 @@ private:
     bool FShowSelection = true;
     bool FFocused = false;
     bool FRebuilding = false; // focus moves while cell controls are replaced mean nothing
+    bool FSettingValue = false; // within SetValue, which reports also a text the cell held already
     int32_t FStretchCol = -1;
     int32_t FStretchShown = 0; // the stretch column's width in the grids
     QPointer<QWidget> FTabAfter;

@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 constexpr QChar kCellSeparator = QLatin1Char('\t');
@@ -52,7 +54,9 @@ void TFrameControlTable::SetValue(int LCol, int LRow, const QString& Value)
     while (texts.size() <= LCol)
         texts.append(QString());
     texts[LCol] = Value;
+    const bool setting = std::exchange(FSettingValue, true);
     SetControlValue(LCol, LRow, Value);
+    FSettingValue = setting;
 }
 
 bool TFrameControlTable::GetVisible(int LCol, int LRow) const
@@ -193,6 +197,9 @@ void TFrameControlTable::OnValueChanged(QObject* Sender)
             QStringList& texts = FRows[size_t(row)]->Columns;
             while (texts.size() <= column)
                 texts.append(QString());
+            // The user choosing the entry a drop-down shows, or pasting what a cell holds, changes nothing.
+            if (texts[column] == value && !FSettingValue)
+                return;
             texts[column] = value;
         }
         if (OnCellChanged)
@@ -395,8 +402,10 @@ void TFrameControlTable::PasteCells()
         for (size_t c = 0; c < FColumns.size(); ++c)
             if (FColumns[c]->Editable && RefusesText(int(c), parts[int(c)]))
                 return; // a row is pasted whole or not at all
+        // A part that is the cell's text leaves the cell alone, also where its control shows less
+        // of it than it holds (a number cut to the cell's mask).
         for (size_t c = 0; c < FColumns.size(); ++c)
-            if (FColumns[c]->Editable)
+            if (FColumns[c]->Editable && parts[int(c)] != GetValue(int(c), row))
                 SetControlValue(int(c), row, parts[int(c)]);
         return;
     }

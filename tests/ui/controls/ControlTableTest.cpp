@@ -871,6 +871,46 @@ TEST_F(ControlTableTest, PasteOfARowFillsTheEditableColumnsOnlyWhenThePartsMatch
     EXPECT_EQ(Cell<QLineEdit>(1, 0)->text(), "");
 }
 
+// A cell whose text the user's action leaves as it was reports no change: the entry a drop-down
+// shows chosen again from its list, a row pasted back as it is, a text pasted over itself. A paste
+// that does change a cell reports that cell, once.
+TEST_F(ControlTableTest, AUsersActionThatLeavesACellsTextReportsNoChange)
+{
+    BuildAllKinds(2);
+    Show();
+    auto* kind = Cell<QComboBox>(cKind, 1);
+    ASSERT_TRUE(ChooseFromList(kind, 1));
+    EXPECT_EQ(QApplication::focusWidget(), kind);
+    EXPECT_EQ(FTable->GetValue(cKind, 1), "1");
+    EXPECT_EQ(FChanged, std::vector<Event>{});
+
+    const QStringList texts = FTable->Rows()[1]->Columns;
+    auto* name = Cell<QLineEdit>(cName, 1);
+    Focus(name);
+    Keys(name, QKeySequence::Copy);
+    Keys(name, QKeySequence::Paste);
+    EXPECT_EQ(FTable->Rows()[1]->Columns, texts);
+    EXPECT_EQ(FChanged, std::vector<Event>{});
+
+    name->setSelection(1, 1);
+    QApplication::clipboard()->setText("1");
+    Keys(name, QKeySequence::Paste);
+    EXPECT_EQ(FTable->GetValue(cName, 1), "n1");
+    EXPECT_EQ(FChanged, std::vector<Event>{});
+
+    QApplication::clipboard()->setText("n1\t12:30\t2\t7\t0\tnote 1\t0");
+    Keys(name, QKeySequence::Paste);
+    EXPECT_EQ(FTable->GetValue(cKind, 1), "2");
+    EXPECT_EQ(FChanged, (std::vector<Event>{{cKind, 1}}));
+    EXPECT_EQ(QApplication::focusWidget(), name);
+
+    // The user's choice of another entry is a change.
+    FChanged.clear();
+    ASSERT_TRUE(ChooseFromList(kind, 0));
+    EXPECT_EQ(FTable->GetValue(cKind, 1), "0");
+    EXPECT_EQ(FChanged, (std::vector<Event>{{cKind, 1}}));
+}
+
 TEST_F(ControlTableTest, PasteSkipsColumnsThatAreNotEditable)
 {
     BuildPlain({CT_Edit, CT_Label}, {{"a", "b"}});

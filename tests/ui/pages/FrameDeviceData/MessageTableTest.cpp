@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -62,6 +63,37 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
+    template <class T>
+    T* Cell(int col, int row) const
+    {
+        return qobject_cast<T*>(Table().GetControl(col, row));
+    }
+    // Ctrl+C and then Ctrl+V in the cell, clicked into first, with the page's handling between the keys.
+    void CopyAndPaste(int col, int row, const std::function<void()>& between = {})
+    {
+        auto* cell = Cell<QLineEdit>(col, row);
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), cell);
+        QTest::keyClick(cell, Qt::Key_C, Qt::ControlModifier);
+        Settle();
+        if (between)
+            between();
+        QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(QApplication::focusWidget(), cell);
+    }
+    // The first message 6 with a custom payload of two MEB sentences, in binary with fill bits.
+    void GiveMessage6ALongPayload()
+    {
+        TMessage m6 = Device(0)->Message6[0];
+        m6.Payload = kLongPayload;
+        m6.BinaryDataFlag = true;
+        m6.FillBits = 2;
+        Device(0)->ChangeMessage(6, 0, m6);
+    }
+    static constexpr const char* kLongPayload = "5E@0000000000000000000000000000000000000000000001";
+    static constexpr int kRow6 = 2; // the first message 6, after the two message 21 rows
     void Press(int col, int row)
     {
         auto* button = qobject_cast<QToolButton*>(Table().GetControl(col, row));
@@ -152,6 +184,11 @@ TEST_F(MessageTableTest, ADestinationBeyondNineDigitsStaysAnErrorUntilTheUserTyp
     EXPECT_EQ(Device(0)->Message6[0].SlotIntervalA, 720);
     EXPECT_EQ(Device(0)->Message6[0].DestinationMMSI, 1000000000u);
     EXPECT_EQ(destinationErrors(), QStringList{"Invalid destination MMSI: 1000000000"});
+    // Nor does its row pasted back as it is: the destination's text is the whole number.
+    ASSERT_TRUE(ShowActive(page.get()));
+    CopyAndPaste(TFrameDeviceData::mcDestination, kRow6);
+    EXPECT_EQ(Device(0)->Message6[0].DestinationMMSI, 1000000000u);
+    EXPECT_EQ(destinationErrors(), QStringList{"Invalid destination MMSI: 1000000000"});
     Type(TFrameDeviceData::mcDestination, 2, "211000002");
     EXPECT_EQ(Device(0)->Message6[0].DestinationMMSI, 211000002u);
     EXPECT_EQ(destinationErrors(), QStringList());
@@ -228,6 +265,98 @@ TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDest
     const Place destination{{"filled"}, TFrameDeviceData::mcDestination};
     prepare(destination);
     check(destination, [&] { Table().SetValue(TFrameDeviceData::mcDestination, row, nul + "1" + nul + "2"); });
+}
+
+// A cell set to the value it holds is no change: a row copied and pasted back as it is, or the
+// payload type chosen again from its list, leaves the message as it was, a custom payload with its
+// binary flag and fill bits, and an unset start time that an edit of the row would store as 24:60.
+TEST_F(MessageTableTest, ACellSetToTheValueItHoldsLeavesTheMessageAsItWas)
+{
+    GiveMessage6ALongPayload();
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+    const TMessage m6 = Device(0)->Message6[0];
+    const QString messages = Device(0)->GetMessageSettings();
+    // Each way from the messages as they were.
+    const TDeviceData* device = Device(0);
+    const auto lists = std::tuple(device->Message21, device->Message6, device->Message8, device->Message25);
+    const auto afresh = [&] {
+        std::tie(Device(0)->Message21, Device(0)->Message6, Device(0)->Message8, Device(0)->Message25) = lists;
+        Show(0);
+    };
+    const struct {
+        const char* what;
+        int col;
+        int row;
+    } pastes[] = {
+        {"message 6, in its channel A slot", TFrameDeviceData::mcSlotA, kRow6},
+        {"message 6, in its destination", TFrameDeviceData::mcDestination, kRow6},
+        {"message 21 with an unset start time", TFrameDeviceData::mcIntervalA, 1},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.what);
+        afresh();
+        const QStringList texts = Table().Rows()[size_t(paste.row)]->Columns;
+        CopyAndPaste(paste.col, paste.row);
+        EXPECT_EQ(Table().Rows()[size_t(paste.row)]->Columns, texts);
+        EXPECT_EQ(Device(0)->GetMessageSettings(), messages);
+    }
+
+    afresh();
+    auto* type = Cell<QComboBox>(TFrameDeviceData::mcPayloadType, kRow6);
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->currentText(), "Custom");
+    ASSERT_TRUE(ChooseFromList(type, 0));
+    EXPECT_EQ(QApplication::focusWidget(), type);
+    EXPECT_EQ(Device(0)->GetMessageSettings(), messages);
+    EXPECT_EQ(Device(0)->Message6[0].Payload, kLongPayload);
+    EXPECT_TRUE(Device(0)->Message6[0].BinaryDataFlag);
+    EXPECT_EQ(Device(0)->Message6[0].FillBits, 2);
+    EXPECT_EQ(Device(0)->Message6[0], m6);
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcPayload, kRow6), kLongPayload);
+    EXPECT_TRUE(Table().GetVisible(TFrameDeviceData::mcPayloadEdit, kRow6));
+}
+
+// What does change still counts: a row pasted with one new text stores it and keeps the payload,
+// and "Custom" chosen for a payload type the table does not know empties the payload and its flags.
+TEST_F(MessageTableTest, ARealChangeByAPasteOrOfThePayloadTypeStillTakesEffect)
+{
+    GiveMessage6ALongPayload();
+    TMessage m8 = Device(0)->Message8[0];
+    m8.PayloadType = 3; // read from a file of a later table
+    m8.Payload = QStringLiteral("5E@");
+    m8.BinaryDataFlag = true;
+    m8.FillBits = 2;
+    Device(0)->ChangeMessage(8, 0, m8);
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+
+    TMessage expected = Device(0)->Message6[0];
+    expected.SlotIntervalA = 720;
+    CopyAndPaste(TFrameDeviceData::mcSlotA, kRow6, [] {
+        QStringList parts = QApplication::clipboard()->text().split('\t');
+        ASSERT_EQ(parts.size(), TFrameDeviceData::kMessageColumns);
+        parts[TFrameDeviceData::mcIntervalA] = QStringLiteral("720");
+        QApplication::clipboard()->setText(parts.join('\t'));
+    });
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcIntervalA, kRow6), "720");
+    EXPECT_EQ(Device(0)->Message6[0], expected);
+    EXPECT_EQ(Device(0)->Message6[0].Payload, kLongPayload);
+
+    constexpr int row8 = 3;
+    auto* type = Cell<QComboBox>(TFrameDeviceData::mcPayloadType, row8);
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->currentIndex(), -1) << "no entry of the table's";
+    ASSERT_FALSE(Table().GetVisible(TFrameDeviceData::mcPayload, row8));
+    ASSERT_TRUE(ChooseFromList(type, 0));
+    EXPECT_EQ(QApplication::focusWidget(), type);
+    EXPECT_EQ(Device(0)->Message8[0].PayloadType, 0);
+    EXPECT_EQ(Device(0)->Message8[0].Payload, "");
+    EXPECT_FALSE(Device(0)->Message8[0].BinaryDataFlag);
+    EXPECT_EQ(Device(0)->Message8[0].FillBits, 0);
+    EXPECT_EQ(Table().GetValue(TFrameDeviceData::mcPayload, row8), "");
+    EXPECT_TRUE(Table().GetVisible(TFrameDeviceData::mcPayload, row8));
+    EXPECT_TRUE(Table().GetVisible(TFrameDeviceData::mcPayloadEdit, row8));
 }
 
 TEST_F(MessageTableTest, AScheduleErrorMarksItsCellRed)
