@@ -69,16 +69,21 @@ TFrameTelegramList::TFrameTelegramList(QWidget* owner)
                           std::max(kColumnWidths[TTelegramListModel::colTime],
                                    FList->fontMetrics().horizontalAdvance(widestTime) + kTimeMargin));
     connect(FList->header(), &QHeaderView::sectionClicked, this, [this](int column) { listColumnClick(column); });
-    // Only the user's scrolling decides whether the list follows: the bar also moves when rows are
-    // trimmed or the view resizes, and that must not carry a user reading older rows to the newest.
-    connect(FList->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CheckIsAtBottom(); });
-    // The user's keys and clicks bring rows into view; going to the newest row, or moving the view,
-    // decides it too.
+    // Only the user's actions decide whether the list follows: the bar also moves when rows are
+    // trimmed, and that must not carry a user reading older rows to the newest. Every action of the
+    // user that moves the view, or brings the newest row into view, decides it.
+    QScrollBar* bar = FList->verticalScrollBar();
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { CheckIsAtBottom(); });
+    // Held at an edge, a drag selection scrolls the view on without the bar's actions.
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (!FAddingRow && FList->DragSelecting())
+            CheckIsAtBottom();
+    });
     FList->OnScrolledTo = [this](const QModelIndex& index, bool moved) {
         if (!FAddingRow && (moved || index.row() == FData->rowCount() - 1))
             CheckIsAtBottom();
     };
-    FList->viewport()->installEventFilter(this);
+    FList->OnResized = [this] { listResize(); };
     FRepaintTimer.setSingleShot(true);
     FRepaintTimer.setInterval(kRepaintIntervalMs);
     connect(&FRepaintTimer, &QTimer::timeout, this, [this] {
@@ -263,7 +268,12 @@ void TFrameTelegramList::listColumnClick(int LColumn)
 
 void TFrameTelegramList::listResize()
 {
-    ShowNewestRow();
+    // Enlarged until the newest row shows, or every row, the list follows; a user reading older rows
+    // keeps reading them.
+    if (FIsAtBottom)
+        ShowNewestRow();
+    else
+        CheckIsAtBottom();
 }
 
 void TFrameTelegramList::CheckIsAtBottom()
@@ -282,12 +292,30 @@ void TTelegramListView::scrollTo(const QModelIndex& index, ScrollHint hint)
         OnScrolledTo(index, verticalScrollBar()->value() != before);
 }
 
+void TTelegramListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    // The view scrolls for a drag selection only while the button is held.
+    stopAutoScroll();
+    // Qt brings a clicked row into view only once no double click can follow, and not at all when the
+    // view moved meanwhile: the newest row comes fully into view with the click.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && index == currentIndex() &&
+        index.row() == model()->rowCount(index.parent()) - 1)
+        scrollTo(index);
+}
+
+void TTelegramListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    if (OnResized)
+        OnResized();
+}
+
 bool TFrameTelegramList::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FGrpTelList && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         grpTelListClick();
-    else if (watched == FList->viewport() && event->type() == QEvent::Resize)
-        listResize();
     return QWidget::eventFilter(watched, event);
 }

@@ -140,14 +140,23 @@ private:
     std::array<QString, kColumnCount> FCaptions;
 };
 
-// The telegram list's view. Keys, a click on a row shown in part and the keyboard search move the
-// view through scrollTo, which tells OnScrolledTo the row and whether the view moved.
+// The telegram list's view, telling its page how the user moves it. Keys, clicks and the keyboard
+// search move the view through scrollTo, which tells OnScrolledTo the row and whether the view moved;
+// a drag selection held at an edge scrolls it by itself while DragSelecting holds, and no longer. A
+// click on the newest row brings it fully into view at once. OnResized comes once the view has laid
+// itself out for its new size.
 class TTelegramListView : public QTreeView {
 public:
     using QTreeView::QTreeView;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    bool DragSelecting() const { return state() == DragSelectingState; }
 
     std::function<void(const QModelIndex& LIndex, bool LMoved)> OnScrolledTo;
+    std::function<void()> OnResized;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // The Telegram Monitor tab: every AIS telegram the station receives and sends, decoded, one row each

@@ -13,6 +13,7 @@
 #include "ui/controls/Terminal.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -28,6 +30,9 @@
 #include <functional>
 
 namespace {
+
+// Long past Qt's pace of scrolling a view while a drag selection is held at its edge.
+constexpr int kHeldScrollSettleMs = 500;
 
 // A sentence as the hub hands it on: from "!" to its line feed. The page looks at no checksum.
 QString Sentence(const QString& fields)
@@ -300,6 +305,29 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return FPage->list()->updatesEnabled(); }));
     }
     QString TerminalText() const { return FPage->Terminal()->Text(); }
+    int RowHeight() const { return FPage->list()->visualRect(Model()->index(0, 0)).height(); }
+    QRect NewestRow() const { return FPage->list()->visualRect(Model()->index(Model()->rowCount() - 1, 0)); }
+    // Moves the pointer with the pressed button held, as a hand does: the view's own scrolling while
+    // the button is held reads where the pointer is.
+    static void MovePointerHeld(QWidget* widget, QPoint to)
+    {
+        QCursor::setPos(widget->mapToGlobal(to));
+        QTest::mouseMove(widget, to);
+    }
+    // A drag selection as a hand makes it: pressed on the middle of the list, the pointer brought to a
+    // row at the view's edge and rested there, where the view scrolls on by itself, then on past the
+    // edge; released there once done() holds.
+    void DragSelection(QPoint edge, QPoint pastTheEdge, const std::function<bool()>& done) const
+    {
+        QWidget* viewport = FPage->list()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, viewport->rect().center());
+        MovePointerHeld(viewport, edge);
+        MovePointerHeld(viewport, edge);
+        MovePointerHeld(viewport, pastTheEdge);
+        const bool reached = WaitUntil(done);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, pastTheEdge);
+        ASSERT_TRUE(reached);
+    }
     // One notch of the wheel over the list; a positive count turns it towards the older rows.
     void TurnWheel(int notches) const
     {
@@ -541,17 +569,24 @@ TEST_F(FrameTelegramListPage, EveryWayBackToTheEndFollowsTheNewRowsAgain)
     ASSERT_TRUE(ShowActive(FPage.get()));
     ReceiveStations(100);
     // A view that shows part of a row below its whole ones, so that the newest row can be shown in part.
-    const int rowHeight = list->visualRect(Model()->index(0, 0)).height();
+    const int rowHeight = RowHeight();
     ASSERT_GT(rowHeight, 3);
     FPage->resize(FPage->width(), FPage->height() + rowHeight + rowHeight / 2 - list->viewport()->height() % rowHeight);
     ASSERT_TRUE(WaitUntil([&] { return list->viewport()->height() % rowHeight == rowHeight / 2; }));
-    auto newestRow = [&] { return list->visualRect(Model()->index(Model()->rowCount() - 1, 0)); };
     auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     };
     auto pressUntilTheEnd = [&](Qt::Key key) {
         for (int i = 0; i < Model()->rowCount() && bar->value() < bar->maximum(); ++i)
             press(key);
+    };
+    auto clickTheNewestRowShownInPart = [&] {
+        while (bar->value() < bar->maximum() - 1)
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        const QRect shown = NewestRow().intersected(list->viewport()->rect());
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_NE(shown, NewestRow());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
     };
 
     const struct {
@@ -569,14 +604,29 @@ TEST_F(FrameTelegramListPage, EveryWayBackToTheEndFollowsTheNewRowsAgain)
                  TurnWheel(-1);
          }},
         {"a click on the newest row shown in part", false, [&] {
-             while (bar->value() < bar->maximum() - 1)
-                 bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-             const QRect shown = newestRow().intersected(list->viewport()->rect());
-             ASSERT_FALSE(shown.isEmpty());
-             ASSERT_NE(shown, newestRow());
-             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
-             // The view brings a clicked row into view once no double click can follow.
+             clickTheNewestRowShownInPart();
+             // Rows come once the view has brought the clicked row fully into view, whenever it does.
              ASSERT_TRUE(WaitUntil([&] { return bar->value() == bar->maximum(); }));
+         }},
+        {"a click on the newest row shown in part, rows coming at once", false,
+         [&] { clickTheNewestRowShownInPart(); }},
+        {"a drag selection held at the view's lower edge", false, [&] {
+             const QWidget* viewport = list->viewport();
+             const int x = viewport->width() / 2;
+             DragSelection(QPoint(x, viewport->height() - viewport->height() % rowHeight - 2),
+                           QPoint(x, viewport->height() + rowHeight),
+                           [&] { return bar->value() == bar->maximum(); });
+         }},
+        {"the window enlarged until the newest row shows", false, [&] {
+             const int viewport = list->viewport()->height();
+             FPage->resize(FPage->width(), FPage->height() + (bar->maximum() - bar->value()) * rowHeight);
+             ASSERT_TRUE(WaitUntil([&] { return list->viewport()->height() > viewport; }));
+             ASSERT_GT(bar->maximum(), 0);
+         }},
+        // Last: it leaves the window as large as the list.
+        {"the window enlarged until every row shows", false, [&] {
+             FPage->resize(FPage->width(), FPage->height() + (bar->maximum() + 1) * rowHeight);
+             ASSERT_TRUE(WaitUntil([&] { return bar->maximum() == 0; }));
          }},
     };
     for (const auto& way : ways) {
@@ -590,13 +640,105 @@ TEST_F(FrameTelegramListPage, EveryWayBackToTheEndFollowsTheNewRowsAgain)
         way.scrollToEnd();
         EXPECT_EQ(bar->value(), bar->maximum());
         ReceiveStations(20);
-        EXPECT_TRUE(list->viewport()->rect().contains(newestRow()))
-            << newestRow().top() << " " << list->viewport()->height();
+        EXPECT_TRUE(list->viewport()->rect().contains(NewestRow()))
+            << NewestRow().top() << " " << list->viewport()->height();
         EXPECT_TRUE(FPage->IsAtBottom());
         if (way.clickARowFirst) {
             EXPECT_EQ(QApplication::focusWidget(), list);
         }
     }
+}
+
+TEST_F(FrameTelegramListPage, EveryWayAwayFromTheEndStopsTheFollowing)
+{
+    QTreeView* list = FPage->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(ShowActive(FPage.get()));
+    ReceiveStations(100);
+    const int rowHeight = RowHeight();
+
+    const struct {
+        const char* name;
+        std::function<void()> scrollAway;
+    } ways[] = {
+        {"the wheel", [&] { TurnWheel(1); }},
+        {"the scroll bar", [&] { bar->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+        {"PageUp", [&] {
+             QWidget* viewport = list->viewport();
+             QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->rect().center());
+             ASSERT_EQ(QApplication::focusWidget(), list);
+             QTest::keyClick(list, Qt::Key_PageUp);
+         }},
+        {"a drag selection held at the view's upper edge", [&] {
+             const int end = bar->value();
+             const int x = list->viewport()->width() / 2;
+             DragSelection(QPoint(x, 2), QPoint(x, -rowHeight), [&] { return bar->value() < end; });
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        ASSERT_TRUE(FPage->IsAtBottom());
+        way.scrollAway();
+        EXPECT_FALSE(FPage->IsAtBottom());
+        const int value = bar->value();
+        ReceiveStations(20);
+        EXPECT_EQ(bar->value(), value);
+        EXPECT_FALSE(list->viewport()->rect().intersects(NewestRow()));
+    }
+}
+
+TEST_F(FrameTelegramListPage, ADragSelectionScrollsTheViewOnlyWhileTheButtonIsHeld)
+{
+    QTreeView* list = FPage->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(ShowActive(FPage.get()));
+    ReceiveStations(100);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    const QWidget* viewport = list->viewport();
+    const int x = viewport->width() / 2;
+    const QPoint edge(x, viewport->height() - viewport->height() % RowHeight() - 2);
+    DragSelection(edge, QPoint(x, viewport->height() + RowHeight()), [&] { return bar->value() > 0; });
+    const int released = bar->value();
+    ASSERT_LT(released, bar->maximum());
+    // Many times the view's scrolling pace, with the pointer still past the edge.
+    QTimer later;
+    later.setSingleShot(true);
+    later.start(kHeldScrollSettleMs);
+    ASSERT_TRUE(WaitUntil([&] { return !later.isActive(); }));
+    EXPECT_EQ(bar->value(), released);
+    EXPECT_FALSE(FPage->IsAtBottom());
+}
+
+TEST_F(FrameTelegramListPage, ResizingKeepsAFollowingListFollowingAndAReaderOnTheRowsRead)
+{
+    QTreeView* list = FPage->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    ReceiveStations(100);
+    const int rowHeight = RowHeight();
+    auto resizeBy = [&](int rows) {
+        const int viewport = list->viewport()->height();
+        FPage->resize(FPage->width(), FPage->height() + rows * rowHeight);
+        ASSERT_TRUE(WaitUntil([&] { return list->viewport()->height() != viewport; }));
+    };
+
+    resizeBy(-5);
+    EXPECT_TRUE(FPage->IsAtBottom());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    ReceiveStations(20);
+    EXPECT_TRUE(list->viewport()->rect().contains(NewestRow()));
+
+    TurnWheel(5);
+    ASSERT_FALSE(FPage->IsAtBottom());
+    ASSERT_GT(bar->maximum() - bar->value(), 5);
+    const QModelIndex top = list->indexAt(QPoint(0, 0));
+    resizeBy(5);
+    EXPECT_FALSE(FPage->IsAtBottom());
+    EXPECT_EQ(list->indexAt(QPoint(0, 0)), top);
+    const int value = bar->value();
+    ReceiveStations(20);
+    EXPECT_EQ(bar->value(), value);
+    EXPECT_FALSE(FPage->IsAtBottom());
 }
 
 TEST_F(FrameTelegramListPage, TrimmingTheRowTheUserWentToKeepsAFollowingListFollowing)
