@@ -133,11 +133,13 @@ bool TFrameControlTable::ShowText(QWidget* control, const TColumn& column, const
         break;
     }
     case CT_ComboBox: {
+        // Text that names no entry (nor none, -1) is ignored: it would take the chosen entry away.
+        auto* combo = static_cast<QComboBox*>(control);
         bool isInteger = false;
         const int index = text.toInt(&isInteger);
-        if (!isInteger)
+        if (!isInteger || index < -1 || index >= combo->count())
             return false;
-        static_cast<QComboBox*>(control)->setCurrentIndex(index);
+        combo->setCurrentIndex(index);
         break;
     }
     case CT_UpDownCounter: {

@@ -161,6 +161,8 @@ TEST_F(ControlTableTest, SetValueStoresShowsAndReportsByTheKindOfCell)
         {cTime, "08:15", 2, "08:15"},
         {cKind, "2", 1, "2"},       // a drop-down reports user choices only
         {cKind, "x", 0, "x"},       // not an index: the control keeps its entry
+        {cKind, "3", 0, "3"},       // beyond the entries: likewise
+        {cKind, "-2", 0, "-2"},
         {cCount, "42", 2, "42"},    // the counter's position moves
         {cCount, "42", 1, "42"},
         {cCount, "abc", 2, "-1"},   // no number: -1, shown at the minimum and kept as given

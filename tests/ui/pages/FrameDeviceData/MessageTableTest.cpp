@@ -343,6 +343,16 @@ TEST_F(MessageTableTest, ARealChangeByAPasteOrOfThePayloadTypeStillTakesEffect)
     EXPECT_EQ(Device(0)->Message6[0], expected);
     EXPECT_EQ(Device(0)->Message6[0].Payload, kLongPayload);
 
+    // A payload type that names no entry of the list is no choice: the payload stays.
+    CopyAndPaste(TFrameDeviceData::mcSlotA, kRow6, [] {
+        QStringList parts = QApplication::clipboard()->text().split('\t');
+        ASSERT_EQ(parts.size(), TFrameDeviceData::kMessageColumns);
+        parts[TFrameDeviceData::mcPayloadType] = QStringLiteral("5");
+        QApplication::clipboard()->setText(parts.join('\t'));
+    });
+    EXPECT_EQ(Cell<QComboBox>(TFrameDeviceData::mcPayloadType, kRow6)->currentIndex(), 0);
+    EXPECT_EQ(Device(0)->Message6[0], expected);
+
     constexpr int row8 = 3;
     auto* type = Cell<QComboBox>(TFrameDeviceData::mcPayloadType, row8);
     ASSERT_NE(type, nullptr);
