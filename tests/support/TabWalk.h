@@ -12,17 +12,36 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPoint>
+#include <QRect>
 #include <QTabBar>
 #include <QTest>
 
+// The part of w that the widgets around it leave in view (an area's viewport stops short of its
+// scroll bars), in w's own coordinates.
+inline QRect ShownPart(const QWidget* w)
+{
+    QRect shown = w->rect();
+    QPoint origin; // w's top left in the widget whose rect clips next
+    for (const QWidget* p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+        origin += p->pos();
+        shown &= p->parentWidget()->rect().translated(-origin);
+    }
+    return shown;
+}
+
 // Why a control that has the focus does not show it to the user; empty when it does. Scroll areas,
-// frames and plain widgets draw no focus; a list shows it at its current line.
+// frames and plain widgets draw no focus; a list shows it at its current line. A control shows
+// whole: no part of it lies beyond the edge of an area around it, whose view ends where its scroll
+// bars begin.
 inline QString WithoutVisibleFocus(const QWidget* stop)
 {
     if (!stop->isVisible())
         return QStringLiteral("hidden");
     if (stop->visibleRegion().isEmpty())
         return QStringLiteral("covered or out of view");
+    if (ShownPart(stop) != stop->rect())
+        return QStringLiteral("partly out of view");
     if (const auto* list = qobject_cast<const QAbstractItemView*>(stop))
         return list->currentIndex().isValid() ? QString() : QStringLiteral("a list without a current line");
     if (qobject_cast<const QLineEdit*>(stop) || qobject_cast<const QAbstractSpinBox*>(stop)

@@ -1,11 +1,32 @@
 #include "ui/controls/TabOrder.h"
 
+#include "ui/controls/WheelGuard.h"
+
 #include <QApplication>
 #include <QHash>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
+
+namespace {
+
+const char* const kKeepFocusInView = "keepFocusInView";
+QPointer<QObject> keepingInView; // the one handler of the areas, once made
+
+// Moves the bar as far as needed to show the stretch from start to end in the view from shownStart
+// to shownEnd (all in the area's content); a stretch longer than the view shows from its start.
+void ScrollToShow(QScrollBar* bar, int start, int end, int shownStart, int shownEnd)
+{
+    if (start < shownStart || end - start > shownEnd - shownStart)
+        bar->setValue(bar->value() + start - shownStart);
+    else if (end > shownEnd)
+        bar->setValue(bar->value() + end - shownEnd);
+}
+
+} // namespace
 
 QList<QWidget*> TTabOrder::Stops(QWidget* control)
 {
@@ -47,8 +68,29 @@ void TTabOrder::Chain(QWidget* LAfter, const QList<QWidget*>& LStops)
 
 void TTabOrder::KeepFocusInView(QScrollArea* LArea)
 {
-    QObject::connect(qApp, &QApplication::focusChanged, LArea, [LArea](QWidget*, QWidget* now) {
-        if (now && LArea->widget() && LArea->widget()->isAncestorOf(now))
-            LArea->ensureWidgetVisible(now, 0, 0);
+    LArea->setProperty(kKeepFocusInView, true);
+    if (keepingInView)
+        return;
+    TWheelGuard::Install(); // it tells how the focus came
+    // One handler serves every area: the areas around a control follow it from the innermost out.
+    keepingInView = new QObject(qApp);
+    QObject::connect(qApp, &QApplication::focusChanged, keepingInView, [](QWidget*, QWidget* now) {
+        if (now && TWheelGuard::HasKeyboardFocus(now))
+            ShowWhole(now);
     });
+}
+
+void TTabOrder::ShowWhole(QWidget* LControl)
+{
+    for (QWidget* w = LControl->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (!area || !area->property(kKeepFocusInView).toBool() || !area->widget()
+            || !area->widget()->isAncestorOf(LControl))
+            continue;
+        // Qt's own scrolling to a widget goes only as far as its text caret.
+        const QRect whole(LControl->mapTo(area->widget(), QPoint(0, 0)), LControl->size());
+        const QRect shown(-area->widget()->pos(), area->viewport()->size());
+        ScrollToShow(area->horizontalScrollBar(), whole.left(), whole.right(), shown.left(), shown.right());
+        ScrollToShow(area->verticalScrollBar(), whole.top(), whole.bottom(), shown.top(), shown.bottom());
+    }
 }

@@ -16,8 +16,12 @@ public:
     // Chains the stops one after the other, the first right after LAfter; without LAfter the first
     // keeps its place. Whatever followed LAfter (or the first) follows the last.
     static void Chain(QWidget* LAfter, const QList<QWidget*>& LStops);
-    // Scrolls the area, as far as needed, to a control within it that gets the focus: the area
-    // follows the Tab key by itself only from one of its own controls to the next, not when the
-    // focus comes in from outside it.
+    // Scrolls the area, as far as needed, to show the whole of a control within it that the keyboard
+    // gives the focus (Tab, Backtab, a shortcut): by itself the area follows the Tab key only from
+    // one of its own controls to the next, and only as far as the text caret. The focus coming back
+    // with the window, after a dialog or by a click leaves the area where the user scrolled it.
     static void KeepFocusInView(QScrollArea* LArea);
+    // Scrolls each area around the control that keeps the focus in view, the innermost first, as
+    // far as needed to show the whole control.
+    static void ShowWhole(QWidget* LControl);
 };

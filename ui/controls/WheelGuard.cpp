@@ -105,6 +105,20 @@ bool TWheelGuard::HasUserFocus(const QWidget* control)
     return installed && HasFocus(control) && installed->UserFocused(QApplication::focusWidget());
 }
 
+bool TWheelGuard::HasKeyboardFocus(const QWidget* w)
+{
+    if (!installed || !w || w != QApplication::focusWidget() || installed->FFocusIn != w)
+        return false;
+    switch (installed->FFocusInReason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TWheelGuard::UserFocused(const QWidget* w) const
 {
     const auto it = FUserFocus.constFind(w->window());
@@ -124,6 +138,8 @@ void TWheelGuard::FocusIn(QWidget* w, Qt::FocusReason reason)
     // itself comes with the window's activation.
     if (!w->hasFocus())
         return;
+    FFocusIn = w;
+    FFocusInReason = reason;
     switch (reason) {
     case Qt::MouseFocusReason:
     case Qt::TabFocusReason:

@@ -18,7 +18,7 @@ class QWidget;
 // pointer. What a control does not take goes on to the widgets around it, so the scroll area that
 // holds it scrolls, and the wheel never gives such a control the focus. One guard serves every
 // window of the program, the pages' dialogs and the cells of the control tables too; the main window
-// installs it.
+// installs it. Seeing how each control got its focus, it also tells whether the keyboard put it there.
 class TWheelGuard : public QObject {
 public:
     // Notches closer than this in time, the pointer still, belong to one gesture.
@@ -48,6 +48,9 @@ public:
     static bool HasFocus(const QWidget* control);
     // The keyboard focus is on the control or inside it, and the user put it there.
     static bool HasUserFocus(const QWidget* control);
+    // w has the keyboard focus, and the keyboard moved it there (Tab, Backtab or a shortcut): not a
+    // click, its window's activation, a dialog or a list closing, a tab change or the program.
+    static bool HasKeyboardFocus(const QWidget* w);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +68,9 @@ private:
     // Per window, the widget in it that the user gave the focus, as long as it keeps it; a window
     // that is activated again gives the focus back to it, which keeps it the user's.
     QHash<const QObject*, QPointer<QWidget>> FUserFocus;
+    // The widget that got the focus last, and why.
+    QPointer<QWidget> FFocusIn;
+    Qt::FocusReason FFocusInReason = Qt::OtherFocusReason;
     std::function<qint64()> FClock;
     bool FInGesture = false;
     qint64 FLastNotchMs = 0;

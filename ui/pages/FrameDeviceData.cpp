@@ -6,6 +6,7 @@
 #include "ui/controls/ControlState.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/HelpTopic.h"
+#include "ui/controls/TabOrder.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/CoordinateEdit.h"
 #include "ui/editors/FrameDimension.h"
@@ -941,8 +942,10 @@ void TFrameDeviceData::FocusErrorControl(const QStringList& LItems)
 {
     QWidget* control = ErrorControl(LItems);
     // A hidden or disabled field cannot take the focus.
-    if (control && control->isVisibleTo(this) && control->isEnabled())
+    if (control && control->isVisibleTo(this) && control->isEnabled()) {
         control->setFocus(Qt::OtherFocusReason);
+        TTabOrder::ShowWhole(control); // the user asked to see it
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -563,7 +563,7 @@ void TFormMain::BuildTabs()
     // show) the page keeps it and the scroll box scrolls instead of cutting the page off.
     FFrameDeviceData = new TFrameDeviceData;
     sbDeviceData->setWidget(FFrameDeviceData);
-    TTabOrder::KeepFocusInView(sbDeviceData); // after the page's inner areas have shown the control
+    TTabOrder::KeepFocusInView(sbDeviceData);
     deviceLayout->addWidget(sbDeviceData, 1);
 
     tabGlobalSettings = MakeTab(tabMain, "tabGlobalSettings", nullptr);

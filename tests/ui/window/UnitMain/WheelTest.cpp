@@ -2,16 +2,13 @@
 // counter that the user has clicked into, with a gesture begun over it; a page that scrolls goes on
 // scrolling over the controls and the map.
 
-#include "ui/window/UnitMain.h"
+#include "tests/ui/window/UnitMain/LaptopWindow.h"
 
-#include "core/DeviceData.h"
-#include "core/DeviceHandler.h"
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WheelHelpers.h"
 #include "tests/support/WindowHelpers.h"
-#include "tests/support/WorkFolder.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/map/Map.h"
 #include "ui/pages/AtoNScheduleWizard.h"
@@ -21,33 +18,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
+#include <optional>
 
 namespace {
-
-// A real AtoN on channels 2087 and 2088 with messages of every kind of row, so the message table
-// holds each kind of drop-down cell.
-QString StationSettings()
-{
-    TDeviceData device;
-    device.MMSI = 992111111;
-    device.RXChannel1 = device.TXChannel1 = 2087;
-    device.RXChannel2 = device.TXChannel2 = 2088;
-    device.SetRealAtoN(true);
-    for (int id : {6, 8, 25})
-        device.AddMessage(id, TDeviceData::DefaultMessage(false));
-    return QStringLiteral("[Main]\nExpertMode=TRUE\nAtoN0=%1\nAtoN0_Message=%2\n"
-                          "RepeaterMsg6=1,20\nRepeaterMsg8=2,10\nRepeaterMsg21=3,15,2.5\nRepeaterMsgSART=1\n")
-        .arg(device.GetSettings(), device.GetMessageSettings());
-}
 
 // The widgets around w within its window, innermost first.
 QList<QWidget*> Around(QWidget* w)
@@ -79,42 +58,9 @@ void ScrollIntoView(QWidget* w)
             area->ensureWidgetVisible(w, 0, 60);
 }
 
-class UnitMainWheelTest : public testing::Test {
+class UnitMainWheelTest : public TLaptopWindowTest {
 protected:
-    void SetUp() override
-    {
-        FFolder.Write(QStringLiteral("Settings.ini"), StationSettings().toUtf8());
-        FWindow = std::make_unique<TFormMain>();
-        TTileSource nowhere; // a shown map fetches nothing from outside the machine
-        nowhere.BaseAddress = QStringLiteral("https://127.0.0.1:1/");
-        FWindow->FrameDeviceData()->FMap->SetTileSource(nowhere);
-        // The laptop's screen of the trial, where the device page scrolls.
-        const QList<QScreen*> screens = QGuiApplication::screens();
-        const auto laptop = std::find_if(screens.begin(), screens.end(),
-                                         [](QScreen* s) { return s->availableGeometry().size() == QSize(1366, 768); });
-        ASSERT_NE(laptop, screens.end()) << "the window tests' laptop screen";
-        FWindow->setScreen(*laptop);
-        FWindow->setGeometry(QRect((*laptop)->availableGeometry().topLeft() + QPoint(0, 30), QSize(1366, 700)));
-        TNextDialog warning(TNextDialog::Accept);
-        FWindow->show();
-        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
-        ASSERT_TRUE(ShowActive(FWindow.get()));
-        // As an open port does.
-        for (QWidget* tab : Tabs()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^tab"))))
-            tab->setEnabled(true);
-    }
-    void TearDown() override
-    {
-        FWindow.reset();
-        EXPECT_EQ(TDeviceHandler::RefCount(), 0) << "a reference left behind";
-        TDeviceHandler::GetInstance()->ClearDevices();
-        TDeviceHandler::ReleaseInstance();
-    }
-
-    QTabWidget* Tabs() const { return FWindow->findChild<QTabWidget*>(QStringLiteral("tabMain")); }
-    QWidget* Tab(const char* name) const { return FWindow->findChild<QWidget*>(QString::fromLatin1(name)); }
     TFrameSingleMessage* SingleMessage() const { return FWindow->findChild<TFrameSingleMessage*>(); }
-    QScrollArea* DeviceScroll() const { return FWindow->findChild<QScrollArea*>(QStringLiteral("sbDeviceData")); }
     // The first device's receive channel 1 in the model. Released again: a reference kept would keep
     // the device list, with its error list, into the tests that follow.
     static int32_t StoredChannelA()
@@ -229,8 +175,6 @@ protected:
         ASSERT_TRUE(TWheelGuard::HasUserFocus(box));
     }
 
-    TWorkFolder FFolder;
-    std::unique_ptr<TFormMain> FWindow;
     TWheelClock FClock;
 };
 

@@ -1,0 +1,215 @@
+// Where the focus goes on the device page and what the user sees of it: the page stays where the
+// user scrolled it when the focus comes back to a control out of view (the window activated again,
+// a dialog of the page closed, a click), and a control the keyboard reaches shows whole.
+
+#include "tests/ui/window/UnitMain/LaptopWindow.h"
+
+#include "core/FrameErrorList.h"
+#include "tests/support/TabWalk.h"
+#include "ui/controls/ControlTable.h"
+#include "ui/window/FrameErrorListPage.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+// Answers the next modal dialog as a person does, once it is the active window: a key, or a click
+// on its button of that name. A dialog still open kLimitMs after the answer is closed, and told.
+class TPersonAnswer {
+public:
+    TPersonAnswer(Qt::Key key, const char* button)
+        : FKey(key)
+        , FButton(button)
+    {
+        QObject::connect(&FPoll, &QTimer::timeout, [this] { Poll(); });
+        FPoll.start(kPollMs);
+    }
+
+    bool Answered() const { return FAnswered; }
+    bool Closed() const { return FAnswered && !FLeftOpen; }
+
+private:
+    static constexpr int kPollMs = 10;
+    static constexpr int kLimitMs = 30000;
+
+    void Poll()
+    {
+        if (FAnswered) {
+            if (!FDialog || !FDialog->isVisible()) {
+                FPoll.stop();
+            } else if (FSince.elapsed() > kLimitMs) {
+                FLeftOpen = true;
+                FDialog->reject();
+            }
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow())
+            return;
+        FDialog = dialog;
+        FAnswered = true;
+        FSince.start();
+        if (FButton) {
+            auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(FButton));
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : dialog, FKey);
+        }
+    }
+
+    Qt::Key FKey;
+    const char* FButton;
+    QTimer FPoll;
+    QPointer<QDialog> FDialog;
+    QElapsedTimer FSince;
+    bool FAnswered = false;
+    bool FLeftOpen = false;
+};
+
+class UnitMainFocusTest : public TLaptopWindowTest {
+protected:
+    TFrameDeviceData* Page() const { return FWindow->FrameDeviceData(); }
+    QScrollBar* PageBar() const { return DeviceScroll()->verticalScrollBar(); }
+
+    // The MMSI clicked into at the page's top, then the page's scroll bar taken to its end, where
+    // the message table shows and the MMSI does not.
+    void ClickIntoTheMMSIAndScrollToTheTable()
+    {
+        PageBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        QTest::mouseClick(Page()->fldAtoNMMSI, Qt::LeftButton);
+        ASSERT_TRUE(Page()->fldAtoNMMSI->hasFocus());
+        PageBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        ASSERT_GT(PageBar()->value(), 0) << "the page does not scroll";
+        ASSERT_TRUE(Page()->fldAtoNMMSI->visibleRegion().isEmpty()) << "the MMSI still shows";
+    }
+
+    // The schedule wizard of the first message 6 opened with a click and answered as a person does;
+    // the window is active again afterwards, as the desktop makes it.
+    void CancelTheScheduleWizard(Qt::Key key, const char* button)
+    {
+        const int row = 2; // after the two rows of message 21
+        ASSERT_EQ(Page()->MessageTable->GetValue(TFrameDeviceData::mcMsg, row), "6");
+        QWidget* wizard = Page()->MessageTable->GetControl(TFrameDeviceData::mcWizard, row);
+        ASSERT_FALSE(wizard->visibleRegion().isEmpty()) << "the wizard's button is out of view";
+        TPersonAnswer answer(key, button);
+        QTest::mouseClick(wizard, Qt::LeftButton);
+        ASSERT_TRUE(answer.Answered()) << "no dialog opened";
+        ASSERT_TRUE(answer.Closed()) << "the dialog stayed open";
+        ASSERT_TRUE(ShowActive(FWindow.get()));
+    }
+};
+
+// The focus on the MMSI, the page scrolled to the message table: the focus coming back to the MMSI
+// leaves the page where the user scrolled it.
+TEST_F(UnitMainFocusTest, ThePageStaysWhereTheUserScrolledItWhenTheFocusComesBack)
+{
+    const struct {
+        const char* what;
+        std::function<void()> comeBack;
+    } cases[] = {
+        {"the window activated again",
+         [this] {
+             QWidget other;
+             other.resize(200, 200);
+             ASSERT_TRUE(ShowActive(&other));
+             ASSERT_FALSE(Page()->fldAtoNMMSI->hasFocus());
+             ASSERT_TRUE(ShowActive(FWindow.get()));
+         }},
+        {"the schedule wizard closed with Esc", [this] { CancelTheScheduleWizard(Qt::Key_Escape, nullptr); }},
+        {"the schedule wizard closed with Cancel", [this] { CancelTheScheduleWizard(Qt::Key_unknown, "btnCancel"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickIntoTheMMSIAndScrollToTheTable();
+        const int scrolled = PageBar()->value();
+        c.comeBack();
+        ASSERT_EQ(QApplication::focusWidget(), Page()->fldAtoNMMSI) << "the focus did not come back";
+        EXPECT_EQ(PageBar()->value(), scrolled);
+    }
+}
+
+// A click into the part of the MMSI that shows at the page's top edge leaves the page as it is.
+TEST_F(UnitMainFocusTest, AClickIntoAControlPartlyInViewLeavesThePageWhereItIs)
+{
+    QLineEdit* mmsi = Page()->fldAtoNMMSI;
+    Page()->btnCurrentPos->setFocus(Qt::MouseFocusReason);
+    PageBar()->setValue(mmsi->mapTo(Page(), QPoint(0, mmsi->height() / 2)).y());
+    const int scrolled = PageBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const QRect shown = mmsi->visibleRegion().boundingRect();
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_NE(shown, mmsi->rect()) << "the MMSI shows whole";
+    QTest::mouseClick(mmsi, Qt::LeftButton, Qt::NoModifier, QPoint(shown.left() + 4, shown.center().y()));
+    ASSERT_TRUE(mmsi->hasFocus());
+    EXPECT_EQ(PageBar()->value(), scrolled);
+}
+
+// In a window of 1024 x 738 the message table shows some of its columns and rows: each cell the
+// Tab key reaches, and each one Shift+Tab goes back to, shows whole, not partly under a scroll bar.
+TEST_F(UnitMainFocusTest, EveryCellTheKeyboardReachesShowsWhole)
+{
+    FWindow->resize(1024, 738);
+    TFrameControlTable* table = Page()->MessageTable;
+    ASSERT_TRUE(WaitUntil([&] { return table->vertScroll()->horizontalScrollBar()->isVisible(); }))
+        << "the table shows all its columns";
+    const auto cellOf = [table](QWidget* w) {
+        for (int row = 0; row < int(table->Rows().size()); ++row)
+            for (int col = 0; col < int(table->Columns().size()); ++col)
+                if (QWidget* cell = table->GetControl(col, row); cell == w || cell->isAncestorOf(w))
+                    return QStringLiteral("%1,%2").arg(col).arg(row);
+        return QString();
+    };
+    PageBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    Page()->btnMessageAdd->setFocus(Qt::TabFocusReason);
+    QWidget* last = table->GetControl(TFrameDeviceData::mcPayloadEdit, int(table->Rows().size()) - 1);
+    QStringList reached;
+    for (const TTabStop& stop : TabStops(last, 200)) {
+        reached << cellOf(stop.Control);
+        EXPECT_EQ(stop.Unseen, QString()) << "Tab to " << reached.last().toStdString();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    EXPECT_TRUE(reached.contains(QStringLiteral("%1,2").arg(TFrameDeviceData::mcDestination))) << "the Destination cell";
+
+    QWidget* first = table->GetControl(TFrameDeviceData::mcAccess, 0);
+    for (int i = 0; i < 200 && QApplication::focusWidget() != first; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ServeFor(5);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(WithoutVisibleFocus(now), QString()) << "Shift+Tab to " << cellOf(now).toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+// A picked error brings the field it names into view, wherever the user left the page.
+TEST_F(UnitMainFocusTest, APickedErrorShowsItsFieldWhole)
+{
+    TErrorList* errors = TErrorList::GetInstance();
+    errors->AddError("Aton 0 --> MMSI", "Duplicate MMSI", "DeviceData;0,MMSI");
+    FWindow->FrameErrorList()->setEnabled(true); // as after the first queue
+    ClickIntoTheMMSIAndScrollToTheTable();
+    Page()->btnMessageAdd->setFocus(Qt::MouseFocusReason);
+
+    QTreeWidget* lines = FWindow->FrameErrorList()->lstErrors();
+    const QList<QTreeWidgetItem*> found = lines->findItems("Aton 0 --> MMSI", Qt::MatchExactly, 0);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(found[0]).center());
+    EXPECT_EQ(QApplication::focusWidget(), Page()->fldAtoNMMSI);
+    EXPECT_EQ(WithoutVisibleFocus(Page()->fldAtoNMMSI), QString());
+    errors->ClearErrors();
+    TErrorList::ReleaseInstance();
+}
+
+} // namespace
