@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -51,6 +53,13 @@ inline testing::AssertionResult ChooseFromList(QComboBox* box, int index)
     if (!WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }))
         return testing::AssertionFailure() << "the list did not close";
     return ShowActive(box->window());
+}
+
+// Clicks the tab of that index in the tabs' bar, as a person does.
+inline void ClickTab(QTabWidget* tabs, int index)
+{
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
 // One key that brings that character, whatever its script (QTest's key clicks pass Latin-1 only).

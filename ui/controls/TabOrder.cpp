@@ -2,11 +2,17 @@
 
 #include "ui/controls/WheelGuard.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHash>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,6 +31,38 @@ void ScrollToShow(QScrollBar* bar, int start, int end, int shownStart, int shown
     else if (end > shownEnd)
         bar->setValue(bar->value() + end - shownEnd);
 }
+
+// Draws the focus frame whenever the widget has the focus. A list's line gets a solid frame just
+// within its edge in the colour of its text, which shows on the selection's colour too, and whole
+// where the line reaches past the list's right edge.
+class TFocusFrameStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+        if (!frame || element != PE_FrameFocusRect) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        if (frame->state & State_Item) {
+            QRect line = frame->rect;
+            if (const auto* list = qobject_cast<const QAbstractScrollArea*>(widget))
+                line = line.intersected(list->viewport()->rect());
+            const QPalette::ColorGroup group = frame->state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            const QPalette::ColorRole text = frame->state & State_Selected ? QPalette::HighlightedText : QPalette::Text;
+            painter->save();
+            painter->setPen(QPen(frame->palette.color(group, text), 0));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(line.adjusted(1, 1, -2, -2));
+            painter->restore();
+            return;
+        }
+        QStyleOptionFocusRect shown(*frame);
+        shown.state |= State_KeyboardFocusChange;
+        QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+    }
+};
 
 } // namespace
 
@@ -93,4 +131,25 @@ void TTabOrder::ShowWhole(QWidget* LControl)
         ScrollToShow(area->horizontalScrollBar(), whole.left(), whole.right(), shown.left(), shown.right());
         ScrollToShow(area->verticalScrollBar(), whole.top(), whole.bottom(), shown.top(), shown.bottom());
     }
+}
+
+void TTabOrder::FocusableTabBar(QTabWidget* LTabs)
+{
+    QTabBar* bar = LTabs->tabBar();
+    bar->setFocusPolicy(Qt::StrongFocus);
+    FrameFocus(bar);
+}
+
+void TTabOrder::FocusTabBar(QTabWidget* LTabs)
+{
+    QTabBar* bar = LTabs->tabBar();
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != bar && LTabs->isAncestorOf(focus))
+        bar->setFocus(Qt::OtherFocusReason);
+}
+
+void TTabOrder::FrameFocus(QWidget* LControl)
+{
+    auto* style = new TFocusFrameStyle;
+    style->setParent(LControl);
+    LControl->setStyle(style);
 }

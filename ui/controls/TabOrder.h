@@ -3,11 +3,13 @@
 #include <QList>
 
 class QScrollArea;
+class QTabWidget;
 class QWidget;
 
-// The order in which the Tab key goes through a page's controls. Qt keeps it in the order the
-// controls were made, and puts a control made later (a table's rebuilt cells) at the window's end:
-// a page that places its controls otherwise, or makes them anew, chains them itself.
+// Where the keyboard's focus goes and that the user sees it. The order in which the Tab key goes
+// through a page's controls: Qt keeps it in the order the controls were made, and puts a control
+// made later (a table's rebuilt cells) at the window's end: a page that places its controls
+// otherwise, or makes them anew, chains them itself.
 class TTabOrder {
 public:
     // The widgets within control (itself included) that the Tab key stops at, in their present
@@ -24,4 +26,13 @@ public:
     // Scrolls each area around the control that keeps the focus in view, the innermost first, as
     // far as needed to show the whole control.
     static void ShowWhole(QWidget* LControl);
+    // The tabs' bar takes the focus by a click too, and frames its current tab whenever it has it.
+    static void FocusableTabBar(QTabWidget* LTabs);
+    // Moves the focus from within the tabs' pages to their bar: a tab the user changed leaves the
+    // focus in sight, and not in a control of the page that the wheel or a key would then change.
+    static void FocusTabBar(QTabWidget* LTabs);
+    // The control frames its focus whenever it has it, where the user sees it: a tab bar its current
+    // tab, a list its current line (the desktop style frames it only once the keyboard has moved the
+    // focus, and on a list's selected line in a shade of the selection's colour).
+    static void FrameFocus(QWidget* LControl);
 };

@@ -3,6 +3,7 @@
 #include "core/EncapsulatedData.h"
 #include "ui/controls/ControlState.h"
 #include "ui/controls/HelpTopic.h"
+#include "ui/controls/TabOrder.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/HexGrid.h"
 
@@ -120,7 +121,13 @@ TFramePayloadEdit::TFramePayloadEdit(QWidget* owner)
     FHgrdData->OnChanged = [this](QObject* Sender) { OnLocalDataChanged(Sender); };
     connect(FReDataText, &QPlainTextEdit::textChanged, this, [this] { OnLocalDataChanged(FReDataText); });
     connect(FBoxDACFI, &QCheckBox::toggled, this, [this] { ModeChanged(); });
-    connect(FTabMain, &QTabWidget::currentChanged, this, [this] { ShowMessageData(); });
+    // A tab the user changes leaves the focus on the bar, as the main window's tabs do: not on the
+    // bit counter, which a key would then change.
+    TTabOrder::FocusableTabBar(FTabMain);
+    connect(FTabMain, &QTabWidget::currentChanged, this, [this] {
+        ShowMessageData();
+        TTabOrder::FocusTabBar(FTabMain);
+    });
     FLanguage = TLanguage::GetInstance();
     FLanguage->Attach(this);
     LanguageChanged();

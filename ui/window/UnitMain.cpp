@@ -37,15 +37,12 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -83,23 +80,6 @@ QString WithColon(const QString& text)
     return text + QLatin1Char(':');
 }
 
-// The tab bar frames its current tab whenever it has the focus; the desktop style frames it only
-// once the keyboard has moved the focus, and a tab bar focused by a click would not show it.
-class TTabFocusStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        if (const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
-            frame && element == PE_FrameFocusRect) {
-            QStyleOptionFocusRect shown(*frame);
-            shown.state |= State_KeyboardFocusChange;
-            QProxyStyle::drawPrimitive(element, &shown, painter, widget);
-            return;
-        }
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-};
 } // namespace
 
 // The one owner-drawn panel of the status bar: its text at the top-left corner on its colour.
@@ -549,6 +529,7 @@ void TFormMain::BuildTabs()
     lstDevices->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstDevices->viewport()->installEventFilter(this);
     lstDevices->installEventFilter(this);
+    TTabOrder::FrameFocus(lstDevices); // the selection's colour hides the style's own frame
     listGrid->addWidget(imgHelpDeviceList, 0, 1, Qt::AlignRight);
     listGrid->addWidget(btnAddDevice, 1, 0);
     listGrid->addWidget(btnRemoveDevice, 1, 1);
@@ -603,17 +584,12 @@ void TFormMain::BuildTabs()
     tabMain->setCurrentIndex(0);
     // A tab changed by the user leaves the focus on the tab bar, in sight, and not in a control of
     // the page that the wheel or a key would then change.
-    QTabBar* tabBar = tabMain->tabBar();
-    tabBar->setFocusPolicy(Qt::StrongFocus);
-    auto* tabFocusStyle = new TTabFocusStyle;
-    tabFocusStyle->setParent(tabBar);
-    tabBar->setStyle(tabFocusStyle);
-    connect(tabMain, &QTabWidget::currentChanged, this, [this, tabBar] {
+    TTabOrder::FocusableTabBar(tabMain);
+    connect(tabMain, &QTabWidget::currentChanged, this, [this] {
         if (FArrangingTabs)
             return;
         UpdateActiveTab();
-        if (QWidget* focus = QApplication::focusWidget(); focus && focus != tabBar && tabMain->isAncestorOf(focus))
-            tabBar->setFocus(Qt::OtherFocusReason);
+        TTabOrder::FocusTabBar(tabMain);
     });
 }
 

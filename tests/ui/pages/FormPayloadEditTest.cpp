@@ -6,10 +6,12 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ShippedLanguage.h"
 #include "tests/support/WindowHelpers.h"
+#include "ui/controls/UpDownCounter.h"
 #include "ui/pages/FramePayloadEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +91,26 @@ TEST_F(FormPayloadEditTest, OkStoresAndCancelLeavesTheMessage)
         EXPECT_EQ(model.Payload, TEncapsulatedData::Encode(QStringLiteral("BUOYX")).Data);
         EXPECT_EQ(model.DestinationMMSI, Message8().DestinationMMSI);
     }
+}
+
+// In the dialog as on the single message page: a click on the Binary tab leaves the focus on the tab
+// bar, not in the bit counter, which Up would change.
+TEST_F(FormPayloadEditTest, ATabChangeLeavesTheFocusOnTheTabBar)
+{
+    TFormPayloadEdit dialog;
+    dialog.SetMaxBinaryLen(978);
+    dialog.SetMessageData(Message8());
+    ASSERT_TRUE(ShowActive(&dialog));
+    TFramePayloadEdit* frame = dialog.FramePayloadEdit();
+    QTest::mouseClick(frame->reDataText(), Qt::LeftButton);
+    ASSERT_TRUE(frame->reDataText()->hasFocus());
+    ClickTab(frame->tabMain(), TFramePayloadEdit::kBinaryTab);
+    ASSERT_EQ(frame->tabMain()->currentIndex(), TFramePayloadEdit::kBinaryTab);
+    EXPECT_EQ(QApplication::focusWidget(), frame->tabMain()->tabBar());
+    const int64_t bits = frame->udNumberOfBits()->ValueInt();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(frame->udNumberOfBits()->ValueInt(), bits);
+    EXPECT_EQ(dialog.MessageData(), Message8());
 }
 
 TEST_F(FormPayloadEditTest, EnterInTheTextLeavesTheDialogOpen)

@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QImage>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -364,6 +366,36 @@ TEST_F(FramePayloadEditTest, TypingIntoAnyFieldKeepsTheFocusThere)
             EXPECT_TRUE(keys.contains(QLatin1String(control))) << control << " in " << keys.toStdString();
         EXPECT_EQ(walk.Run(), QStringList());
     }
+}
+
+// The focus in the text, a click on the Binary tab leaves it on the tab bar, which frames its tab,
+// and Up changes no number of bits; Ctrl+Tab from the bit counter back to the text does the same.
+TEST_F(FramePayloadEditTest, ATabChangeLeavesTheFocusOnTheTabBar)
+{
+    ASSERT_TRUE(ShowActive(FFrame.get()));
+    Open(294, Message6());
+    QTabWidget* tabs = FFrame->tabMain();
+    QTabBar* bar = tabs->tabBar();
+    const QImage unfocused = bar->grab().toImage();
+    QTest::mouseClick(FFrame->reDataText(), Qt::LeftButton);
+    ASSERT_TRUE(FFrame->reDataText()->hasFocus());
+    Type("AIS");
+
+    ClickTab(tabs, TFrame::kBinaryTab);
+    ASSERT_EQ(tabs->currentIndex(), TFrame::kBinaryTab);
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    ASSERT_EQ(FFrame->udNumberOfBits()->ValueInt(), 18);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(FFrame->udNumberOfBits()->ValueInt(), 18);
+    EXPECT_NE(bar->grab().toImage(), unfocused) << "the tab bar does not show that it has the focus";
+
+    QTest::mouseClick(FFrame->udNumberOfBits()->NumberBox(), Qt::LeftButton);
+    ASSERT_TRUE(FFrame->udNumberOfBits()->NumberBox()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), TFrame::kTextTab);
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_EQ(Text(), "AIS");
+    EXPECT_EQ(FFrame->MessageData().Payload, "19C");
 }
 
 TEST_F(FramePayloadEditTest, TheBitCountCutsAndRestoresBytes)

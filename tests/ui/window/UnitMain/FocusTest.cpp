@@ -1,6 +1,7 @@
 // Where the focus goes on the device page and what the user sees of it: the page stays where the
 // user scrolled it when the focus comes back to a control out of view (the window activated again,
-// a dialog of the page closed, a click), and a control the keyboard reaches shows whole.
+// a dialog of the page closed, a click), a control the keyboard reaches shows whole, and the device
+// list frames its current line while it has the focus.
 
 #include "tests/ui/window/UnitMain/LaptopWindow.h"
 
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +21,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -82,6 +86,7 @@ class UnitMainFocusTest : public TLaptopWindowTest {
 protected:
     TFrameDeviceData* Page() const { return FWindow->FrameDeviceData(); }
     QScrollBar* PageBar() const { return DeviceScroll()->verticalScrollBar(); }
+    QTreeWidget* Devices() const { return FWindow->findChild<QTreeWidget*>(QStringLiteral("lstDevices")); }
 
     // The MMSI clicked into at the page's top, then the page's scroll bar taken to its end, where
     // the message table shows and the MMSI does not.
@@ -108,6 +113,32 @@ protected:
         ASSERT_TRUE(answer.Answered()) << "no dialog opened";
         ASSERT_TRUE(answer.Closed()) << "the dialog stayed open";
         ASSERT_TRUE(ShowActive(FWindow.get()));
+    }
+
+    // The pixels of the current line of the device list that differ plainly from how it looks with
+    // the focus elsewhere.
+    int FramedPixels(const std::function<void()>& focusList)
+    {
+        QTreeWidget* list = Devices();
+        const QRect line = list->visualItemRect(list->currentItem());
+        EXPECT_FALSE(line.isEmpty()) << "no current line";
+        Page()->fldAtoNMMSI->setFocus(Qt::MouseFocusReason);
+        const QImage unfocused = list->viewport()->grab(line).toImage();
+        focusList();
+        EXPECT_TRUE(list->hasFocus());
+        const QImage focused = list->viewport()->grab(line).toImage();
+        EXPECT_EQ(focused.size(), unfocused.size());
+        constexpr int kPlain = 96; // a step in one colour channel that anyone sees
+        int framed = 0;
+        for (int y = 0; y < std::min(focused.height(), unfocused.height()); ++y)
+            for (int x = 0; x < std::min(focused.width(), unfocused.width()); ++x) {
+                const QColor a = focused.pixelColor(x, y);
+                const QColor b = unfocused.pixelColor(x, y);
+                if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())})
+                    >= kPlain)
+                    ++framed;
+            }
+        return framed;
     }
 };
 
@@ -191,6 +222,27 @@ TEST_F(UnitMainFocusTest, EveryCellTheKeyboardReachesShowsWhole)
         EXPECT_EQ(WithoutVisibleFocus(now), QString()) << "Shift+Tab to " << cellOf(now).toStdString();
     }
     EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+// The device list frames its current line while it has the focus, whether Tab or a click put it
+// there: a line that differs plainly from the selection's colour.
+TEST_F(UnitMainFocusTest, TheDeviceListFramesItsCurrentLineWhileItHasTheFocus)
+{
+    QTreeWidget* list = Devices();
+    ASSERT_NE(list->currentItem(), nullptr);
+    const int width = list->visualItemRect(list->currentItem()).intersected(list->viewport()->rect()).width();
+    const int byTab = FramedPixels([this, list] {
+        QWidget* add = FWindow->findChild<QPushButton*>(QStringLiteral("btnAddDevice"));
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+    });
+    EXPECT_GE(byTab, width) << "Tab: the list's focus does not show";
+    const int byClick = FramedPixels([list] {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->currentItem()).center());
+    });
+    EXPECT_GE(byClick, width) << "click: the list's focus does not show";
 }
 
 // A picked error brings the field it names into view, wherever the user left the page.
