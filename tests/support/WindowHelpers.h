@@ -3,6 +3,7 @@
 // Helpers for tests that drive widgets offscreen. Header only: the support library links QtCore
 // alone, and only the window test programs include this.
 
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 // Shows the window and waits until it is the active window, so that focus and keys reach it.
@@ -85,6 +87,23 @@ inline void TypeAtPace(const QString& keys, int gapMs)
         TypeKey(focused, key);
         ServeFor(gapMs);
     }
+}
+
+// Presses the keys one at a time into the focused widget, with gapMs served after each.
+inline void PressKeys(const QList<QKeyCombination>& keys, int gapMs)
+{
+    for (const QKeyCombination key : keys) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "no focus to press keys in";
+        QTest::keyClick(focused, key.key(), key.keyboardModifiers());
+        ServeFor(gapMs);
+    }
+}
+
+// Pastes the clipboard into the focused widget with Ctrl+V, with gapMs served after.
+inline void PasteByKey(int gapMs)
+{
+    PressKeys({QKeyCombination(Qt::ControlModifier, Qt::Key_V)}, gapMs);
 }
 
 // Types each character as a key that brings that text, whatever its script.
@@ -157,33 +176,120 @@ void TypeAndPasteForeignNumbers(const TPlaces& places, const TPastes& pastes, in
         SCOPED_TRACE(paste.place.what);
         prepare(paste.place);
         QApplication::clipboard()->setText(paste.clipboard);
-        check(paste.place, [&] {
-            QWidget* focused = QApplication::focusWidget();
-            ASSERT_NE(focused, nullptr) << "no focus to paste into";
-            QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
-            ServeFor(gapMs);
-        });
+        check(paste.place, [&] { PasteByKey(gapMs); });
     }
 }
 
-// What a line edit shows, with its caret and selection.
+// What a user did to an edit before the next key: deletions from the caret and selection it had,
+// undone and redone. Qt's redo of a masked edit's deletion may leave it an odd selection.
+struct TEditHistory {
+    const char* what;
+    QList<QKeyCombination> keys;
+};
+
+inline QList<TEditHistory> UndoRedoHistories()
+{
+    const QKeyCombination shiftLeft(Qt::ShiftModifier, Qt::Key_Left);
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    const QKeyCombination cut(Qt::ControlModifier, Qt::Key_X);
+    return {
+        {"after a deleted character undone", {shiftLeft, Qt::Key_Backspace, undo}},
+        {"after a deleted character undone and redone", {shiftLeft, Qt::Key_Backspace, undo, redo}},
+        {"after a deletion and a cut undone and redone", {Qt::Key_Backspace, shiftLeft, cut, undo, undo, redo, redo}},
+    };
+}
+
+// Whether the text holds a character no masked edit takes in a digit position: a control character
+// (NUL among them) or a number that is no ASCII digit.
+inline bool HoldsForeignCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || (c.isNumber() && (c < QLatin1Char('0') || c > QLatin1Char('9')));
+    });
+}
+
+// Expects the focused masked edit, whose first position takes a digit, to take a user's keys there:
+// Delete blanks it, a digit fills it, Backspace blanks it again; its text never holds a foreign
+// character.
+inline void ExpectTakesDigits(int gapMs)
+{
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr) << "no line edit has the focus";
+    const auto first = [&] { return edit->displayText().left(1); };
+    PressKeys({Qt::Key_Home, Qt::Key_Delete}, gapMs);
+    const QString blank = first();
+    EXPECT_NE(blank, QString("7"));
+    PressKeys({Qt::Key_7}, gapMs);
+    EXPECT_EQ(first(), QString("7"));
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    PressKeys({Qt::Key_Backspace}, gapMs);
+    EXPECT_EQ(first(), blank);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    EXPECT_FALSE(HoldsForeignCharacter(edit->text())) << edit->text().toStdString();
+    EXPECT_FALSE(HoldsForeignCharacter(edit->displayText())) << edit->displayText().toStdString();
+}
+
+// After each history of UndoRedoHistories(), done where prepare(place) leaves the edit: types the
+// keys of ForeignNumberKeys() one after another at every place (a refused key leaves the edit as the
+// history left it, for the next key to find), and pastes the clipboard text of every paste with
+// Ctrl+V; check(place, act) does act between what it compares before and after. The edit then still
+// takes digits.
+template <class TPlaces, class TPastes, class TPrepare, class TCheck>
+void TypeAndPasteForeignNumbersAfterUndoAndRedo(const TPlaces& places, const TPastes& pastes, int gapMs,
+                                                TPrepare prepare, TCheck check)
+{
+    for (const TEditHistory& history : UndoRedoHistories()) {
+        SCOPED_TRACE(history.what);
+        for (const auto& place : places) {
+            SCOPED_TRACE(place.what);
+            prepare(place);
+            PressKeys(history.keys, gapMs);
+            for (const QString& key : ForeignNumberKeys()) {
+                SCOPED_TRACE(QString("U+%1").arg(key[0].unicode(), 4, 16, QChar('0')).toStdString());
+                check(place, [&] { TypeAtPace(key, gapMs); });
+            }
+            ExpectTakesDigits(gapMs);
+        }
+        for (const auto& paste : pastes) {
+            SCOPED_TRACE(paste.place.what);
+            prepare(paste.place);
+            PressKeys(history.keys, gapMs);
+            QApplication::clipboard()->setText(paste.clipboard);
+            check(paste.place, [&] { PasteByKey(gapMs); });
+            ExpectTakesDigits(gapMs);
+        }
+    }
+}
+
+// What a line edit holds and shows, with its caret and selection.
 struct TLineEditState {
+    QString text;
     QString shown;
     int caret = 0;
     int selectionStart = -1;
+    int selectionLength = 0;
     QString selected;
     bool operator==(const TLineEditState&) const = default;
 };
 
 inline TLineEditState LineEditState(const QLineEdit* edit)
 {
-    return {edit->displayText(), edit->cursorPosition(), edit->selectionStart(), edit->selectedText()};
+    return {edit->text(),           edit->displayText(),     edit->cursorPosition(),
+            edit->selectionStart(), edit->selectionLength(), edit->selectedText()};
 }
 
 inline void PrintTo(const TLineEditState& state, std::ostream* os)
 {
-    *os << '"' << state.shown.toStdString() << "\" caret " << state.caret << " selection \""
-        << state.selected.toStdString() << "\" from " << state.selectionStart;
+    const auto quoted = [](const QString& text) {
+        std::string out = "\"";
+        for (const QChar c : text)
+            out += c.unicode() < 0x20 ? "\\x" + QString::number(c.unicode(), 16).rightJustified(2, u'0').toStdString()
+                                      : QString(c).toStdString();
+        return out + '"';
+    };
+    *os << quoted(state.text) << " shown " << quoted(state.shown) << " caret " << state.caret << " selection "
+        << quoted(state.selected) << " from " << state.selectionStart << " of " << state.selectionLength;
 }
 
 // Answers the next modal dialog that opens while it lives: accepts or rejects it (a message box by

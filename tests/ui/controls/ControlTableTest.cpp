@@ -381,17 +381,19 @@ TEST_F(ControlTableTest, AMaskWithLeadingBlanksStoresAShortNumberRightAligned)
 
 // A key, paste or text that brings a character a digit position refuses (a number of another script,
 // or NUL, which the cell would show and read as a blank) changes nothing: neither the text nor the
-// caret nor the selection, and nothing is stored or reported.
+// caret nor the selection, and nothing is stored or reported. So too after deletions undone and
+// redone, which can leave Qt's masked edit an odd selection; the cell takes digits afterwards.
 TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItWas)
 {
-    enum { cTime, cMMSI };
+    enum { cTime, cMMSI, cDest, cMasks };
+    const char* const filled[cMasks] = {"12:30", "211000005", "211000006"};
     FTable->BeginUpdate();
-    for (const char* editMask : {"99:99", "!999999999;1;0"}) {
+    for (const char* editMask : {"99:99", "!999999999;1;0", "999999999;1;0"}) {
         auto mask = std::make_unique<TCtrlParamMaskedEdit>();
         mask->EditMask = editMask;
         FTable->AddColumn(editMask, 80, std::move(mask));
     }
-    FTable->AddRow({"12:30", "211000005"});
+    FTable->AddRow({filled[cTime], filled[cMMSI], filled[cDest]});
     FTable->EndUpdate();
     Show();
     const QString nul(QChar(0));
@@ -399,23 +401,29 @@ TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItW
     struct Place : TEditPlace {
         int col;
     };
-    // Both cells filled afresh, and the one of the column as the place asks.
-    const auto prepare = [&](const Place& place) {
-        FTable->SetValue(cTime, 0, "12:30");
-        FTable->SetValue(cMMSI, 0, "211000005");
-        FocusAt(Cell<QLineEdit>(place.col, 0), place);
-        FChanged.clear();
+    const auto states = [&] {
+        QList<TLineEditState> shown;
+        for (int c = 0; c < cMasks; ++c)
+            shown << LineEditState(Cell<QLineEdit>(c, 0));
+        return shown;
     };
-    // Does act, and expects both cells as they were, and the one of the column still focused.
+    // The cells filled afresh, and the one of the column as the place asks.
+    const auto prepare = [&](const Place& place) {
+        for (int c = 0; c < cMasks; ++c)
+            FTable->SetValue(c, 0, filled[c]);
+        FocusAt(Cell<QLineEdit>(place.col, 0), place);
+    };
+    // Does act, and expects the cells as they were, and the one of the column still focused.
     const auto check = [&](const Place& place, const std::function<void()>& act) {
-        const TLineEditState shown[] = {LineEditState(Cell<QLineEdit>(cTime, 0)), LineEditState(Cell<QLineEdit>(cMMSI, 0))};
+        const QList<TLineEditState> shown = states();
         const QStringList texts = FTable->Rows()[0]->Columns;
+        FChanged.clear();
         act();
-        EXPECT_EQ(LineEditState(Cell<QLineEdit>(cTime, 0)), shown[cTime]);
-        EXPECT_EQ(LineEditState(Cell<QLineEdit>(cMMSI, 0)), shown[cMMSI]);
+        EXPECT_EQ(states(), shown);
         EXPECT_EQ(FTable->Rows()[0]->Columns, texts);
         // At the end of a cell a key finds no position, and the edit reports its text again.
-        if (place.selected > 0 || place.start < shown[place.col].shown.size()) {
+        const TLineEditState& before = shown[place.col];
+        if (before.selectionLength > 0 || before.caret < before.shown.size()) {
             EXPECT_TRUE(FChanged.empty());
         }
         EXPECT_TRUE(Cell<QLineEdit>(place.col, 0)->hasFocus());
@@ -432,17 +440,24 @@ TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItW
         {{"MMSI, at its end", 9, 0}, cMMSI},
         {{"MMSI, over 1000", 2, 4}, cMMSI},
         {{"emptied MMSI", 0, 0, true}, cMMSI},
+        {{"destination, after its first digit", 1, 0}, cDest},
+        {{"destination, at its end", 9, 0}, cDest},
+        {{"destination, over 1000", 2, 4}, cDest},
+        {{"emptied destination", 0, 0, true}, cDest},
     };
-    const struct {
+    struct Paste {
         Place place;
         QString clipboard;
-    } pastes[] = {
+    };
+    const Paste pastes[] = {
         {{{"a superscript pasted after 12:", 3, 0}, cTime}, u"\u00B2"_qs},
+        {{{"a superscript pasted at the end of the time", 5, 0}, cTime}, u"\u00B2"_qs},
         {{{"digits with a full-width five pasted over 2:3", 1, 3}, cTime}, u"2\uFF150"_qs},
         {{{"a NUL pasted into the MMSI", 1, 0}, cMMSI}, nul},
         {{{"a whole MMSI ending in a superscript pasted", 0, 9}, cMMSI}, u"21100000\u00B2"_qs},
-        {{{"a row pasted with an Arabic-Indic digit in its time", 2, 0}, cMMSI}, u"0\u0663:45\t211000006"_qs},
-        {{{"a row pasted with NULs in its MMSI", 0, 0}, cTime}, "09:45\t" + nul + "1" + nul + "2"},
+        {{{"a NUL pasted at the end of the destination", 9, 0}, cDest}, nul},
+        {{{"a row pasted with an Arabic-Indic digit in its time", 2, 0}, cMMSI}, u"0\u0663:45\t211000006\t1"_qs},
+        {{{"a row pasted with NULs in its MMSI", 0, 0}, cTime}, "09:45\t" + nul + "1" + nul + "2\t1"},
     };
     TypeAndPasteForeignNumbers(places, pastes, 0, prepare, check);
     // A digit typed next still goes in.
@@ -459,6 +474,7 @@ TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItW
         {cMMSI, u"2\u00B21000005"_qs},
         {cTime, u"1\u00B2:30"_qs},
         {cTime, "12:3" + nul},
+        {cDest, "21100000" + nul},
     };
     for (const auto& set : sets) {
         SCOPED_TRACE(set.text.toStdString());
@@ -466,6 +482,16 @@ TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItW
         prepare(place);
         check(place, [&] { FTable->SetValue(set.col, 0, set.text); });
     }
+
+    // After a history the caret may stand anywhere, so a paste's refused character comes first: one
+    // that the mask would push past the end, Qt drops before the edit sees the paste.
+    const Paste pastesAfterHistory[] = {
+        {{{"a superscript pasted after 12:", 3, 0}, cTime}, u"\u00B2"_qs},
+        {{{"a full-width five and digits pasted over 2:3", 1, 3}, cTime}, u"\uFF1520"_qs},
+        {{{"a NUL and digits pasted into the MMSI", 1, 0}, cMMSI}, nul + "12"},
+        {{{"an Arabic-Indic digit pasted over the destination's 1000", 2, 4}, cDest}, u"\u0663"_qs},
+    };
+    TypeAndPasteForeignNumbersAfterUndoAndRedo(places, pastesAfterHistory, 0, prepare, check);
 }
 
 TEST_F(ControlTableTest, CellAccessOutsideTheTableChangesNothing)
