@@ -819,7 +819,8 @@ TEST_F(FrameDeviceDataTest, AnMMSIOfFewerDigitsIsStoredAsTheNumberTyped)
 }
 
 // A key of a number that is no ASCII digit, typed anywhere into the MMSI, or a paste holding one
-// changes nothing: the field keeps its text, caret and selection, and the device all it holds.
+// changes nothing: the field keeps its text, caret and selection, and the device all it holds. So
+// too after deletions undone and redone; the field takes digits afterwards.
 TEST_F(FrameDeviceDataTest, ACharacterADigitPositionRefusesLeavesTheMMSIAsItWas)
 {
     ASSERT_TRUE(ShowActive(page.get()));
@@ -850,6 +851,17 @@ TEST_F(FrameDeviceDataTest, ACharacterADigitPositionRefusesLeavesTheMMSIAsItWas)
         {{"a NUL pasted over 2111", 2, 4}, QString(QChar(0))},
     };
     TypeAndPasteForeignNumbers(places, pastes, kReadDelayMs, prepare, check);
+
+    const TEditPlace placesAfterHistory[] = {
+        {"after its third digit", 3, 0},
+        {"at its end", 9, 0},
+        {"over 2111", 2, 4},
+        {"emptied, in the middle", 4, 0, true},
+    };
+    const TEditPaste pastesAfterHistory[] = {
+        {{"a NUL and digits pasted after its third digit", 3, 0}, QChar(0) + QString("21")},
+    };
+    TypeAndPasteForeignNumbersAfterUndoAndRedo(placesAfterHistory, pastesAfterHistory, kReadDelayMs, prepare, check);
 }
 
 TEST_F(FrameDeviceDataTest, FocusingSkipsHiddenDisabledAndUnreadableTargets)

@@ -490,7 +490,8 @@ TEST_F(FrameSingleMessageTest, BadStoredValuesAreIgnored)
 
 // A key of a number that is no ASCII digit, typed anywhere into the destination, or a paste or a
 // stored text holding one changes nothing: the field keeps its text, caret and selection, and the
-// sentences their destination.
+// sentences their destination. So too after deletions undone and redone; the field takes digits
+// afterwards.
 TEST_F(FrameSingleMessageTest, ACharacterADigitPositionRefusesLeavesTheDestinationAsItWas)
 {
     AddDevice(992351000);
@@ -522,6 +523,16 @@ TEST_F(FrameSingleMessageTest, ACharacterADigitPositionRefusesLeavesTheDestinati
         {{"a NUL pasted over 1000", 2, 4}, QString(QChar(0))},
     };
     TypeAndPasteForeignNumbers(places, pastes, 20, prepare, check);
+    const TEditPlace placesAfterHistory[] = {
+        {"after its first digit", 1, 0},
+        {"at its end", 9, 0},
+        {"over 1000", 2, 4},
+        {"emptied, in the middle", 4, 0, true},
+    };
+    const TEditPaste pastesAfterHistory[] = {
+        {{"a NUL and digits pasted at its start", 0, 0}, QChar(0) + QString("21")},
+    };
+    TypeAndPasteForeignNumbersAfterUndoAndRedo(placesAfterHistory, pastesAfterHistory, 20, prepare, check);
     prepare({"filled"});
     ASSERT_EQ(page->MEBRecords().size(), 1);
     EXPECT_EQ(page->MEBRecords()[0].DestMMSI, 211000005u);

@@ -196,7 +196,8 @@ TEST_F(MessageTableTest, ADestinationBeyondNineDigitsStaysAnErrorUntilTheUserTyp
 
 // A key of a number that is no ASCII digit, typed anywhere into a start time or a destination, or
 // a paste or text holding one or a NUL, changes nothing: the cell keeps its text, caret and
-// selection, and the message all it holds.
+// selection, and the message all it holds. So too after deletions undone and redone; the cell takes
+// digits afterwards.
 TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDestinationAsTheyWere)
 {
     TMessage m6 = Device(0)->Message6[0];
@@ -210,8 +211,9 @@ TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDest
     struct Place : TEditPlace {
         int col;
     };
-    // The table shown afresh, and the cell as the place asks.
+    // The message and its table shown afresh, and the cell as the place asks.
     const auto prepare = [&](const Place& place) {
+        Device(0)->ChangeMessage(6, 0, m6);
         Show(0);
         ASSERT_NE(cell(place.col), nullptr);
         FocusAt(cell(place.col), place);
@@ -248,10 +250,11 @@ TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDest
     withNuls[TFrameDeviceData::mcDestination] = nul + "1" + nul + "2";
     QStringList withSuperscript = Table().Rows()[row]->Columns;
     withSuperscript[TFrameDeviceData::mcUTCB] = u"1\u00B2:30"_qs;
-    const struct {
+    struct Paste {
         Place place;
         QString clipboard;
-    } pastes[] = {
+    };
+    const Paste pastes[] = {
         {{{"a superscript pasted after the destination's first digit", 1, 0}, TFrameDeviceData::mcDestination},
          u"\u00B2"_qs},
         {{{"a NUL pasted after 12:", 3, 0}, TFrameDeviceData::mcUTCA}, nul},
@@ -260,6 +263,15 @@ TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDest
          withSuperscript.join('\t')},
     };
     TypeAndPasteForeignNumbers(places, pastes, kReadDelayMs, prepare, check);
+    const Place placesAfterHistory[] = {
+        {{"channel A time, at its end", 5, 0}, TFrameDeviceData::mcUTCA},
+        {{"destination, after its first digit", 1, 0}, TFrameDeviceData::mcDestination},
+    };
+    const Paste pastesAfterHistory[] = {
+        {{{"a NUL and digits pasted after the destination's first digit", 1, 0}, TFrameDeviceData::mcDestination},
+         nul + "21"},
+    };
+    TypeAndPasteForeignNumbersAfterUndoAndRedo(placesAfterHistory, pastesAfterHistory, kReadDelayMs, prepare, check);
 
     // A text set by code that holds NULs, which the cell would show and read as blanks.
     const Place destination{{"filled"}, TFrameDeviceData::mcDestination};
