@@ -1,6 +1,12 @@
 // Clipboard text pasted into a control table: the first two bytes choose the selected cell (and
 // whether whole rows are selected), the rest is the clipboard's text. Whatever the text, the table
 // keeps its rows and columns, and a paste changes only editable cells.
+//
+// After the first byte 0xFF (which UTF-8 text never holds) come a user's keys, undo and redo among
+// them, in a line edit: the first byte chooses a masked MMSI edit of its own or the selected cell
+// (the time cell of the selected row when that is no edit), each further byte is one key or a paste
+// of the table. A masked edit never holds a NUL or a number that is no ASCII digit, keeps its
+// selection within its text, refuses such a key without any change, and takes a digit at the end.
 
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzWidgets.h"
@@ -8,8 +14,11 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -41,6 +50,112 @@ void Build(TFrameControlTable& table)
     table.EndUpdate();
 }
 
+constexpr uint8_t kKeysMark = 0xFF;
+
+// Whether a text holds a character no digit position of a masked edit takes: a control character
+// (NUL among them) or a number that is no ASCII digit.
+bool HoldsForeign(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || (c.isNumber() && (c < QLatin1Char('0') || c > QLatin1Char('9')));
+    });
+}
+
+struct TEditState {
+    QString text;
+    QString shown;
+    int caret;
+    int selectionStart;
+    int selectionLength;
+    bool operator==(const TEditState&) const = default;
+};
+
+TEditState StateOf(const QLineEdit& edit)
+{
+    return {edit.text(), edit.displayText(), edit.cursorPosition(), edit.selectionStart(), edit.selectionLength()};
+}
+
+void CheckMasked(const QLineEdit& edit)
+{
+    FUZZ_CHECK(!HoldsForeign(edit.text()));
+    FUZZ_CHECK(!HoldsForeign(edit.displayText()));
+    if (edit.hasSelectedText()) {
+        FUZZ_CHECK(edit.selectionStart() >= 0);
+        FUZZ_CHECK(edit.selectionStart() + edit.selectionLength() <= edit.displayText().size());
+    }
+}
+
+void Press(QLineEdit& edit, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&edit, &release);
+}
+
+// One action of a byte: the low four bits choose it, the high four its shift or its character.
+void Act(uint8_t action, QLineEdit& edit, TFrameControlTable& table)
+{
+    static const QString foreign[] = {QString(QChar(0x00B2)), QString(QChar(0x0663)), QString(QChar(0xFF15)),
+                                      QString(QChar(0x00BC)), QString(QChar(0x0661)), QString(QChar(0x216B))};
+    const Qt::KeyboardModifiers shift = (action & 0x10) ? Qt::ShiftModifier : Qt::NoModifier;
+    const int high = action >> 4;
+    switch (action % 16) {
+    case 0: Press(edit, Qt::Key_Left, shift); break;
+    case 1: Press(edit, Qt::Key_Right, shift); break;
+    case 2: Press(edit, Qt::Key_Home, shift); break;
+    case 3: Press(edit, Qt::Key_End, shift); break;
+    case 4: Press(edit, Qt::Key_Backspace); break;
+    case 5: Press(edit, Qt::Key_Delete); break;
+    case 6: Press(edit, Qt::Key_0 + high % 10, Qt::NoModifier, QString(QChar('0' + high % 10))); break;
+    case 7: {
+        const TEditState before = StateOf(edit);
+        Press(edit, Qt::Key_unknown, Qt::NoModifier, foreign[size_t(high) % std::size(foreign)]);
+        if (!edit.inputMask().isEmpty())
+            FUZZ_CHECK(StateOf(edit) == before); // refused: nothing changes
+        break;
+    }
+    case 8: Press(edit, Qt::Key_Z, Qt::ControlModifier); break;
+    case 9: Press(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
+    case 10: Press(edit, Qt::Key_Y, Qt::ControlModifier); break;
+    case 11: Press(edit, Qt::Key_X, Qt::ControlModifier); break;
+    case 12: Press(edit, Qt::Key_C, Qt::ControlModifier); break;
+    case 13: Press(edit, Qt::Key_V, Qt::ControlModifier); break;
+    case 14: Press(edit, Qt::Key_A, Qt::ControlModifier); break;
+    default: table.Paste()->trigger(); break;
+    }
+}
+
+// The user's keys after the paste, with the checks of the masked edits after each.
+void Type(const uint8_t* keys, size_t size, TFrameControlTable& table)
+{
+    if (size == 0)
+        return;
+    QLineEdit mmsi;
+    TFrameControlTable::SetInputMask(&mmsi, TFrameControlTable::ToInputMask(QStringLiteral("!999999999;1;0")));
+    mmsi.setText(QStringLiteral("211000005"));
+    const int row = std::max(table.SelectedRow(), 0);
+    auto* cell = qobject_cast<QLineEdit*>(table.GetControl(table.SelectedColumn(), row));
+    QLineEdit& edit = (keys[0] & 1) ? mmsi : cell ? *cell : *qobject_cast<QLineEdit*>(table.GetControl(cTime, row));
+    const auto checkAll = [&] {
+        CheckMasked(mmsi);
+        for (int r = 0; r < kRows; ++r)
+            CheckMasked(*qobject_cast<QLineEdit*>(table.GetControl(cTime, r)));
+    };
+    for (size_t i = 1; i < size; ++i) {
+        Act(keys[i], edit, table);
+        checkAll();
+    }
+    if (edit.inputMask().isEmpty())
+        return;
+    // Whatever came before, the first position takes a digit.
+    Press(edit, Qt::Key_Home);
+    const QChar digit = edit.displayText().startsWith(QLatin1Char('7')) ? QLatin1Char('8') : QLatin1Char('7');
+    Press(edit, Qt::Key_0 + (digit.unicode() - '0'), Qt::NoModifier, QString(digit));
+    FUZZ_CHECK(edit.displayText().startsWith(digit));
+    checkAll();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -55,9 +170,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         table.SetRowSelect((data[1] & 0x80) != 0);
         table.SetSelectedRow(int(data[1] % (kRows + 1)) - 1); // -1: none
         table.SetSelectedColumn(int(data[0] % (cColumns + 1)) - 1);
-        QApplication::clipboard()->setText(QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
+        const uint8_t* const end = data + size;
+        const uint8_t* const mark = std::find(data + 2, end, kKeysMark);
+        QApplication::clipboard()->setText(QString::fromUtf8(FuzzBytes(data + 2, size_t(mark - data - 2))));
         table.Paste()->setEnabled(true); // as when a cell of the table has the focus
         table.Paste()->trigger();
+        if (mark != end)
+            Type(mark + 1, size_t(end - mark - 1), table);
         FUZZ_CHECK(table.Rows().size() == kRows);
         FUZZ_CHECK(table.Columns().size() == cColumns);
         for (int r = 0; r < kRows; ++r) {
