@@ -1,6 +1,7 @@
 #include "ui/controls/ControlTable.h"
 
 #include "ui/controls/ControlState.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/controls/TabOrder.h"
 
 #include <QAction>
@@ -189,19 +190,6 @@ private:
     QLineEdit* FEdit;
     mutable QString FAccepted; // the edit's text as last accepted, blanks and literals included
 };
-
-// Qt's redo of a masked edit's deletion can leave a selection that starts before the text (from -1,
-// after a deleted character with the caret at its start). The next change then works on positions
-// outside the text, and the undo by which the edit refuses a change writes a NUL into it. The
-// edit's changes keep to its text again once that selection is dropped; the caret stays.
-void KeepSelectionInText(QLineEdit* edit)
-{
-    if (!edit->hasSelectedText())
-        return;
-    const int start = edit->selectionStart();
-    if (start < 0 || start + edit->selectionLength() > edit->displayText().size())
-        edit->deselect();
-}
 
 // Whether an edit with that input mask refuses the text set as its whole content.
 bool MaskRefuses(const QString& inputMask, const QString& text)
@@ -797,11 +785,10 @@ QString TFrameControlTable::ToInputMask(const QString& editMask)
 void TFrameControlTable::SetInputMask(QLineEdit* edit, const QString& inputMask)
 {
     edit->setInputMask(inputMask);
-    auto* validator = new TMaskDigitValidator(inputMask, edit);
-    edit->setValidator(validator);
-    // An undo or redo always reports the text as changed, so the selection is mended before any
-    // other key, paste or drop reaches the edit.
-    QObject::connect(edit, &QLineEdit::textChanged, validator, [edit] { KeepSelectionInText(edit); });
+    edit->setValidator(new TMaskDigitValidator(inputMask, edit));
+    // The validator's refusal undoes the edit: from an odd selection left by a redo, that writes a
+    // NUL into the text.
+    TEditGuard::Watch(edit);
 }
 
 bool TFrameControlTable::RefusesText(int LCol, const QString& text) const

@@ -14,6 +14,7 @@
 #include "ui/pages/FrameTerminal.h"
 #include "ui/controls/HelpTopic.h"
 #include "ui/controls/TabOrder.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/controls/WheelGuard.h"
 #include "ui/pages/FrameUniverasalCommand.h"
 #include "ui/window/SerialComControl.h"
@@ -126,6 +127,7 @@ TFormMain::TFormMain(QWidget* parent)
     setObjectName(QStringLiteral("FormMain"));
     // Before the pages: their drop-downs and counters never take the focus from the wheel.
     TWheelGuard::Install();
+    TEditGuard::Install(); // no key after an undo and redo lands outside an edit's text
     AvailableArea = [](const QScreen* LScreen) { return LScreen->availableGeometry(); };
     resize(kDefaultWidth, kDefaultHeight);
     BuildMenus();
