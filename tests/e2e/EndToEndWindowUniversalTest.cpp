@@ -81,11 +81,7 @@ TEST_F(EndToEndWindowUniversal, ASentenceTypedWithAPauseGoesAsMeant)
     ASSERT_NE(page, nullptr);
     page->CommandCorrectTimer()->setInterval(kCorrectionMs);
     Find<QTabWidget>("tabMain")->setCurrentWidget(Find<QWidget>("tabUniversalCommand"));
-    {
-        TNextDialog warning(TNextDialog::Accept); // the MMSI warning that showing the window raises
-        window->show();
-        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
-    }
+    ASSERT_TRUE(ShowAcceptingWarning(window.get()));
     ASSERT_TRUE(ShowActive(window.get()));
     TFrameControlTable* table = page->tblCommands();
     auto* editor = qobject_cast<QLineEdit*>(table->Control(TFrameUniversalCommand::kColCommand, 0));

@@ -3,6 +3,7 @@
 // Helpers for tests that drive widgets offscreen. Header only: the support library links QtCore
 // alone, and only the window test programs include this.
 
+#include "tests/support/NextDialog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 
@@ -18,7 +19,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -62,6 +62,16 @@ inline void ClickTab(QTabWidget* tabs, int index)
 {
     QTabBar* bar = tabs->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+
+// Shows the main window and accepts the warning that showing it raises; the window settles meanwhile.
+inline testing::AssertionResult ShowAcceptingWarning(QWidget* window)
+{
+    TNextDialog warning(TNextDialog::Accept);
+    window->show();
+    if (WaitUntil([&] { return warning.Answered(); }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the warning was not answered";
 }
 
 // One key that brings that character, whatever its script (QTest's key clicks pass Latin-1 only).
@@ -291,50 +301,3 @@ inline void PrintTo(const TLineEditState& state, std::ostream* os)
     *os << quoted(state.text) << " shown " << quoted(state.shown) << " caret " << state.caret << " selection "
         << quoted(state.selected) << " from " << state.selectionStart << " of " << state.selectionLength;
 }
-
-// Answers the next modal dialog that opens while it lives: accepts or rejects it (a message box by
-// its first button of that role) and keeps its title and, for a message box, its text.
-class TNextDialog {
-public:
-    enum TAnswer { Accept, Reject };
-
-    explicit TNextDialog(TAnswer answer)
-    {
-        QObject::connect(&FPoll, &QTimer::timeout, [this, answer] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            FPoll.stop();
-            FTitle = dialog->windowTitle();
-            FAnswered = true;
-            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-                // A message box answers with the button of that role, as a user's click does.
-                FText = box->text();
-                for (QAbstractButton* button : box->buttons()) {
-                    const QMessageBox::ButtonRole role = box->buttonRole(button);
-                    if (answer == Accept ? role == QMessageBox::AcceptRole || role == QMessageBox::YesRole
-                                         : role == QMessageBox::RejectRole || role == QMessageBox::NoRole) {
-                        button->click();
-                        return;
-                    }
-                }
-            }
-            if (answer == Accept)
-                dialog->accept();
-            else
-                dialog->reject();
-        });
-        FPoll.start(kPollMs);
-    }
-
-    bool Answered() const { return FAnswered; }
-    QString Title() const { return FTitle; }
-    QString Text() const { return FText; }
-
-private:
-    static constexpr int kPollMs = 10;
-    QTimer FPoll;
-    bool FAnswered = false;
-    QString FTitle;
-    QString FText;
-};

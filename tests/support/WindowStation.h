@@ -49,11 +49,7 @@ protected:
     // Shows the window as a user sees it, with its warning answered, and makes it the active one.
     void ShowWindow()
     {
-        {
-            TNextDialog warning(TNextDialog::Accept);
-            window->show();
-            ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
-        }
+        ASSERT_TRUE(ShowAcceptingWarning(window.get()));
         ASSERT_TRUE(ShowActive(window.get()));
     }
 

@@ -4,9 +4,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -76,37 +74,23 @@ TEST_F(BootMain, TheButtonOffersHexFiles)
     TFormBoot& form = Open();
     const QString path = WriteHexFile(Sim, QStringLiteral("chosen.hex"), HexFirmware(6));
     QStringList filters;
-    bool cancel = true;
-    // Answers the modal dialog from inside its own event loop.
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-        if (!form.OpenDialog_Hex || !form.OpenDialog_Hex->isVisible())
-            return;
-        poll.stop();
-        filters = form.OpenDialog_Hex->nameFilters();
-        if (cancel) {
-            form.OpenDialog_Hex->reject();
-        } else {
-            // Typed into the dialog's file name box, as a user would.
-            auto* name = form.OpenDialog_Hex->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) {
-                ADD_FAILURE() << "the dialog has no file name box";
-                form.OpenDialog_Hex->reject();
-                return;
-            }
-            name->setText(path);
-            static_cast<QDialog*>(form.OpenDialog_Hex)->accept();
-        }
-    });
-    const auto answer = [&] { poll.start(); };
-    answer();
-    form.BitBtnOpenCrypt->click();
+    const auto seeFilters = [&](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        filters = files->nameFilters();
+    };
+    {
+        TNextDialog cancel(TNextDialog::Reject, seeFilters);
+        form.BitBtnOpenCrypt->click();
+        EXPECT_TRUE(cancel.Answered());
+    }
     EXPECT_EQ(filters, QStringList{QStringLiteral("Hex-File (*.hex)")});
     EXPECT_TRUE(LogLines(form).isEmpty()); // cancelled: nothing happens
-    cancel = false;
-    answer();
-    form.BitBtnOpenCrypt->click();
+    {
+        TNextDialog open(path, seeFilters);
+        form.BitBtnOpenCrypt->click();
+        EXPECT_TRUE(open.Answered());
+    }
     EXPECT_EQ(form.Edit_Crypt->text(), path);
     EXPECT_EQ(LogTexts(form), QStringList{kInstruction});
 }
@@ -276,7 +260,7 @@ TEST_F(BootMain, WindowWithoutTheHidLibrary)
     QMessageBox* box = Box(form, QStringLiteral("Brelflash"));
     EXPECT_EQ(box->text(), QStringLiteral("Can't initialize HIDAPI library"));
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    box->accept();
+    ASSERT_TRUE(TNextDialog::AnswerOpen(box, TNextDialog::Accept));
     EXPECT_TRUE(Notifications.Live.isEmpty());
     Choose(HexFirmware(5));
     EXPECT_EQ(LogTexts(form), QStringList{kInstruction});

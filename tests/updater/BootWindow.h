@@ -2,6 +2,7 @@
 
 // Helpers of the window tests: HEX files, the log's lines and colours, the message boxes.
 
+#include "tests/support/NextDialog.h"
 #include "tests/updater/HexFile.h"
 #include "tests/updater/SimBoot.h"
 #include "updater/BootMain.h"

@@ -118,7 +118,7 @@ TEST_F(EndToEndUpdate, AFullUpdate)
     EXPECT_EQ(box->text(), QStringLiteral("Update finished.\nPlease unplug Device from PC!\nThen press OK!"));
     EXPECT_EQ(box->icon(), QMessageBox::Information);
     EXPECT_FALSE(form.Timer_Progress->isActive());
-    box->accept();
+    ASSERT_TRUE(TNextDialog::AnswerOpen(box, TNextDialog::Accept));
     EXPECT_TRUE(form.Timer_Progress->isActive());
     ASSERT_TRUE(WaitFor([&] { return Box(form, QStringLiteral("Confimation")) != nullptr; }));
 
@@ -128,7 +128,7 @@ TEST_F(EndToEndUpdate, AFullUpdate)
     Notifications.Remove(BootName());
     Notifications.Arrive(QStringLiteral("/dev/hidraw9"));
     EXPECT_EQ(LogLines(form).size(), logged);
-    Box(form, QStringLiteral("Confimation"))->accept();
+    ASSERT_TRUE(TNextDialog::AnswerOpen(Box(form, QStringLiteral("Confimation")), TNextDialog::Accept));
     EXPECT_TRUE(form.Idle());
     ExpectClosedOnce();
     Notifications.Remove(QStringLiteral("/dev/hidraw9"));

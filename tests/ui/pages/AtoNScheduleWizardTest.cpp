@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -422,13 +421,13 @@ TEST_F(AtoNScheduleWizardTest, OkStoresAndCancelLeavesTheMessage)
         const TMessage before = model;
         auto dialog = std::make_unique<TWizard>();
         dialog->SetMessageData(model);
-        QTimer::singleShot(0, dialog.get(), [&] {
+        TNextDialog answer(TNextDialog::TButton{ok ? "btnOk" : "btnCancel"}, [&](QDialog&) {
             Choose(dialog->findChild<QComboBox*>("boxSchedType"), 1);
             dialog->findChild<TUpDownCounter*>("FUDChanASlotStart")->SetValueInt(77);
-            dialog->findChild<QPushButton*>(ok ? "btnOk" : "btnCancel")->click();
         });
         if (dialog->exec() == QDialog::Accepted)
             model = dialog->MessageData();
+        EXPECT_TRUE(answer.Answered());
         dialog.reset();
         if (!ok) {
             EXPECT_EQ(model, before);

@@ -15,7 +15,6 @@
 #include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -74,14 +73,14 @@ TEST_F(FormPayloadEditTest, OkStoresAndCancelLeavesTheMessage)
         auto dialog = std::make_unique<TFormPayloadEdit>();
         dialog->SetMaxBinaryLen(978);
         dialog->SetMessageData(model);
-        QTimer::singleShot(0, dialog.get(), [&] {
+        TNextDialog answer(TNextDialog::TButton{ok ? "btnOk" : "btnCancel"}, [&](QDialog&) {
             dialog->FramePayloadEdit()->boxDACFI()->setChecked(false);
             QTest::keyClick(dialog->FramePayloadEdit()->reDataText(), Qt::Key_End);
             QTest::keyClicks(dialog->FramePayloadEdit()->reDataText(), "X");
-            dialog->findChild<QPushButton*>(ok ? "btnOk" : "btnCancel")->click();
         });
         if (dialog->exec() == QDialog::Accepted)
             model = dialog->MessageData();
+        EXPECT_TRUE(answer.Answered());
         dialog.reset();
         if (!ok) {
             EXPECT_EQ(model, Message8());

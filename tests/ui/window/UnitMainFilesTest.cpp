@@ -391,23 +391,16 @@ TEST_F(UnitMainFilesTest, SavingStoresALatitudeStillBeingTyped)
 TEST_F(UnitMainFilesTest, TheSaveDialogAddsNoSuffixOfItsOwn)
 {
     Start();
-    QTimer poll;
-    bool answered = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        answered = true;
-        EXPECT_EQ(dialog->objectName(), "FileSaveDlg");
-        EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
-        dialog->setDirectory(FFolder.Root());
-        dialog->selectFile(QStringLiteral("named.v2"));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    poll.start(10);
-    Action("mnuSaveAs")->trigger();
-    ASSERT_TRUE(answered);
+    {
+        TNextDialog save(Path("named.v2"), [](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "FileSaveDlg");
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr);
+            EXPECT_TRUE(files->defaultSuffix().isEmpty());
+        });
+        Action("mnuSaveAs")->trigger();
+        EXPECT_TRUE(save.Answered());
+    }
     EXPECT_TRUE(QFileInfo::exists(Path("named.v2")));
     EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("named.v2")}));
 }

@@ -41,7 +41,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -208,9 +207,7 @@ TEST_F(UnitMainTest, InExpertModeEveryTabCaptionFitsTheDefaultWindow)
 TEST_F(UnitMainTest, WithoutStoredBoundsTheWindowShowsTheWholeDevicePage)
 {
     Start();
-    TNextDialog warning(TNextDialog::Accept);
-    FWindow->show();
-    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); })); // the window settles meanwhile
+    ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
     const QRect available = FWindow->screen()->availableGeometry();
     ASSERT_EQ(available.size(), QSize(1600, 1000)) << "the window tests' desktop screen";
     EXPECT_TRUE(available.contains(FWindow->frameGeometry())) << RectText(FWindow->frameGeometry());
@@ -241,9 +238,7 @@ TEST_F(UnitMainTest, WithoutStoredBoundsTheWindowFitsASmallScreenWithEveryPage)
     ASSERT_NE(laptop, screens.end()) << "the window tests' laptop screen";
     FWindow->setScreen(*laptop);
     FWindow->move((*laptop)->availableGeometry().topLeft());
-    TNextDialog warning(TNextDialog::Accept);
-    FWindow->show();
-    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); })); // the window settles meanwhile
+    ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
     ASSERT_EQ(FWindow->screen(), *laptop);
     const QRect available = (*laptop)->availableGeometry();
     EXPECT_TRUE(available.contains(FWindow->frameGeometry())) << RectText(FWindow->frameGeometry());
@@ -364,9 +359,7 @@ protected:
         FWindow->setScreen(FScreen);
         if (!LBounds)
             FWindow->move(FAvailable.topLeft());
-        TNextDialog warning(TNextDialog::Accept);
-        FWindow->show();
-        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); })); // the window settles meanwhile
+        ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
         ASSERT_EQ(FWindow->screen(), FScreen);
     }
 
@@ -559,9 +552,7 @@ TEST_P(UnitMainScreenTest, TheDiagnosticsPageKeepsItsSkyPlotReadable)
 TEST_F(UnitMainTest, OnTheDesktopTheSingleMessagePageShowsWhole)
 {
     Start(QStringLiteral("[Main]\nExpertMode=TRUE\n"));
-    TNextDialog warning(TNextDialog::Accept);
-    FWindow->show();
-    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
+    ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
     ASSERT_EQ(FWindow->screen()->geometry().size(), QSize(1600, 1000)) << "the window tests' desktop screen";
     Tabs()->setCurrentWidget(Find<QWidget>("tabSingleMessage"));
     QApplication::processEvents();
@@ -575,9 +566,7 @@ TEST_F(UnitMainTest, OnTheDesktopTheSingleMessagePageShowsWhole)
 TEST_F(UnitMainTest, AtItsSmallestSizeEveryCounterShowsItsWholeRange)
 {
     Start(QStringLiteral("[Main]\nExpertMode=TRUE\n"));
-    TNextDialog warning(TNextDialog::Accept);
-    FWindow->show();
-    ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }, 5000));
+    ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
     FWindow->resize(1, 1);
     ASSERT_TRUE(WaitUntil([&] { return FWindow->size() == FWindow->minimumSize(); }))
         << RectText(FWindow->geometry()) << " at least " << FWindow->minimumWidth() << "x" << FWindow->minimumHeight();
@@ -735,11 +724,7 @@ TEST_F(UnitMainTest, AddCopiesThePositionStillBeingTyped)
 TEST_F(UnitMainTest, SelectingAnErrorShowsTheDeviceItNames)
 {
     Start();
-    {
-        TNextDialog warning(TNextDialog::Accept);
-        FWindow->show();
-        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
-    }
+    ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
     ASSERT_TRUE(ShowActive(FWindow.get()));
     Find<QWidget>("tabDeviceSettings")->setEnabled(true); // as after the first queue
     for (int i = 1; i <= 3; ++i)
@@ -896,18 +881,17 @@ TEST_F(UnitMainTest, HelpOpensPagesOfTheHelpFolderAndMissingPagesQuietly)
 TEST_F(UnitMainTest, ShowingRaisesTheMMSIWarningAndAltZeroMovesTheWindowHome)
 {
     Start();
-    QString warning;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            warning = box->windowTitle() + "|" + box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
-    FWindow->show();
-    ASSERT_TRUE(WaitUntil([&] { return !warning.isEmpty(); }));
-    EXPECT_EQ(warning, "Warning|" + TFormMain::MMSIWarningText());
+    {
+        TNextDialog warning(TNextDialog::Accept, [](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        });
+        FWindow->show();
+        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
+        EXPECT_EQ(warning.Title(), "Warning");
+        EXPECT_EQ(warning.Text(), TFormMain::MMSIWarningText());
+    }
     EXPECT_TRUE(TFormMain::MMSIWarningText().contains("authorities  to use"));
 
     FWindow->move(120, 80);

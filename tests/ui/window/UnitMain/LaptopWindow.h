@@ -55,9 +55,7 @@ protected:
         ASSERT_NE(laptop, screens.end()) << "the window tests' laptop screen";
         FWindow->setScreen(*laptop);
         FWindow->setGeometry(QRect((*laptop)->availableGeometry().topLeft() + QPoint(0, 30), QSize(1366, 700)));
-        TNextDialog warning(TNextDialog::Accept);
-        FWindow->show();
-        ASSERT_TRUE(WaitUntil([&] { return warning.Answered(); }));
+        ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
         ASSERT_TRUE(ShowActive(FWindow.get()));
         // As an open port does.
         for (QWidget* tab : Tabs()->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^tab"))))
