@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTabWidget>
 
 #include <cmath>
@@ -50,6 +51,25 @@ QString ChooseFile(QWidget* parent, const QString& caption, bool save)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
+}
+
+// The file Save As.. writes for a chosen name: ".ini" appended to a name without extension.
+QString SaveAsFile(const QString& path)
+{
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + kIniExtension;
+}
+
+// Whether an existing file may be replaced, asked in the save dialog's own words.
+bool ConfirmReplace(QWidget* parent, const QString& caption, const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, caption,
+                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("ReplaceQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 // The next part of a "RecentFiles" value from position pos on: a part enclosed in double quotes (inner
@@ -316,9 +336,7 @@ bool TFormMain::LoadFromPath(const QString& LPath)
 
 bool TFormMain::SaveAsPath(const QString& LPath)
 {
-    QString path = LPath;
-    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        path += kIniExtension;
+    const QString path = SaveAsFile(LPath);
     const bool saved = SaveSettingsTo(path);
     if (saved)
         AddRecentFile(path);
@@ -335,9 +353,12 @@ void TFormMain::LoadFromClicked()
 
 void TFormMain::SaveAsClicked()
 {
-    const QString path = ChooseFile(this, mnuSaveAs->text(), true);
-    if (!path.isEmpty())
-        SaveAsPath(path);
+    const QString chosen = ChooseFile(this, mnuSaveAs->text(), true);
+    // The dialog asked about the name as typed, which is not the file written when ".ini" is added.
+    const QString file = SaveAsFile(chosen);
+    if (!chosen.isEmpty()
+        && (file == chosen || !QFileInfo::exists(file) || ConfirmReplace(this, mnuSaveAs->text(), file)))
+        SaveAsPath(chosen);
     else
         SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile));
 }

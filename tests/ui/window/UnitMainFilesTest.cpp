@@ -405,6 +405,53 @@ TEST_F(UnitMainFilesTest, TheSaveDialogAddsNoSuffixOfItsOwn)
     EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("named.v2")}));
 }
 
+// Save As.. asks before it replaces a file, whether the name was typed with ".ini" (the dialog asks)
+// or without (the file written is the name with ".ini"). No leaves the file as it was, and the
+// program's own file is saved as for a cancelled Save As..
+TEST_F(UnitMainFilesTest, SaveAsAsksBeforeReplacingTheFileItWrites)
+{
+    const QByteArray kept = "[Main]\nkept=1\n";
+    struct TCase {
+        const char* what;
+        const char* typed;
+        bool exists;
+        QList<TNextDialog::TAnswer> answers; // after the name: to the question, then to the dialog
+        bool written;
+    } const cases[] = {
+        {"without .ini, replace: No", "buoy1", true, {TNextDialog::Reject}, false},
+        {"without .ini, replace: Yes", "buoy1", true, {TNextDialog::Accept}, true},
+        {"without .ini, new file", "buoy1", false, {}, true},
+        {"with .ini, replace: No, then Cancel", "buoy1.ini", true, {TNextDialog::Reject, TNextDialog::Reject}, false},
+        {"with .ini, replace: Yes", "buoy1.ini", true, {TNextDialog::Accept}, true},
+        {"with .ini, new file", "buoy1.ini", false, {}, true},
+    };
+    Start();
+    const QString replace = QStringLiteral("buoy1.ini already exists.\nDo you want to replace it?");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Path("buoy1.ini"));
+        if (c.exists)
+            FFolder.Write("buoy1.ini", kept);
+        QFile::remove(Path("Settings.ini"));
+        {
+            TNextDialog dialogs(Path(c.typed));
+            for (TNextDialog::TAnswer answer : c.answers)
+                dialogs.Then(answer);
+            Action("mnuSaveAs")->trigger();
+            EXPECT_TRUE(dialogs.Answered());
+            if (c.exists) {
+                EXPECT_EQ(dialogs.Text(1), replace);
+                EXPECT_EQ(dialogs.Title(1), dialogs.Title(0)) << "the save dialog's caption";
+            }
+        }
+        EXPECT_EQ(FFolder.Read("buoy1.ini") != kept, c.written);
+        EXPECT_EQ(FWindow->RecentFiles().value(0) == Path("buoy1.ini"), c.written);
+        EXPECT_FALSE(QFileInfo::exists(Path("buoy1")));
+        EXPECT_TRUE(QFileInfo::exists(Path("Settings.ini")));
+        FWindow->SaveAsPath(Path("other.ini")); // buoy1.ini is no longer the newest recent file
+    }
+}
+
 TEST_F(UnitMainFilesTest, RecentFilesKeepTenNewestFirstWithoutDuplicates)
 {
     Start();
