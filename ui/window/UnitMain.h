@@ -317,6 +317,7 @@ private:
     // the Diagnostics tab reads the switched-on values, which must not become the ones to restore.
     std::optional<TGPSOutStates> FKeepGPSOutStates;
     QStringList FRecentFiles;
+    QString FLoadFailure; // the status text of the last failed load
     bool FIgnoreLoadValues = false;
     bool FDiagOn = false;
     bool FPortOpenCue = false;

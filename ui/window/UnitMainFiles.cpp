@@ -299,6 +299,10 @@ void TFormMain::loadFinished()
     UpdateActiveTab();
     FLanguage->UpdateLanguages();
     UpdateLanguageMenuChecks();
+    // A load that works ends what a failed one reported; any message shown since stays.
+    if (!FLoadFailure.isEmpty() && StatusText() == FLoadFailure)
+        SetStatus(QString(), palette().color(QPalette::Window));
+    FLoadFailure.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -321,8 +325,8 @@ bool TFormMain::LoadFromPath(const QString& LPath)
     // next close would save.
     QFile file(LPath);
     if (!QFileInfo(LPath).isFile() || !file.open(QIODevice::ReadOnly)) {
-        SetStatus(FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("LoadFailed")) + QStringLiteral(": ") + LPath,
-                  Qt::red);
+        FLoadFailure = FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("LoadFailed")) + QStringLiteral(": ") + LPath;
+        SetStatus(FLoadFailure, Qt::red);
         FRecentFiles.removeAll(LPath);
         UpdateRecentFilesMenu();
         return false;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -530,6 +531,42 @@ TEST_F(UnitMainFilesTest, ARecentFileThatCannotBeReadChangesNothingAndLeavesTheL
     }
     EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("kept.ini")}));
     ASSERT_EQ(RecentMenu()->actions().size(), 1);
+}
+
+// A load that works ends the message of one that failed, whichever way the file was loaded.
+TEST_F(UnitMainFilesTest, ALoadThatWorksEndsTheMessageOfAFailedOne)
+{
+    Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));
+    const struct {
+        const char* what;
+        std::function<void()> load;
+    } loads[] = {
+        {"Load From..", [this] { EXPECT_TRUE(FWindow->LoadFromPath(Path("kept.ini"))); }},
+        {"a recent file", [this] { RecentMenu()->actions().value(0)->trigger(); }},
+        {"Load", [this] { Action("mnuLoad")->trigger(); }},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.what);
+        FWindow->SaveAsPath(Path("kept.ini"));
+        FWindow->SaveAsPath(Path("gone.ini"));
+        QFile::remove(Path("gone.ini"));
+        RecentMenu()->actions().value(0)->trigger();
+        ASSERT_TRUE(FWindow->StatusText().endsWith(Path("gone.ini"))) << FWindow->StatusText().toStdString();
+        ASSERT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+        ASSERT_EQ(FWindow->RecentFiles().value(0), Path("kept.ini"));
+
+        load.load();
+        EXPECT_EQ(FWindow->StatusText(), QString());
+        EXPECT_NE(FWindow->StatusColor(), QColor(Qt::red));
+    }
+
+    // A message shown after the failed load is not the load's to end.
+    EXPECT_FALSE(FWindow->LoadFromPath(Path("gone.ini")));
+    EXPECT_FALSE(FWindow->SaveAsPath(Path("no/such/folder/x.ini")));
+    const QString unwritten = FWindow->StatusText();
+    ASSERT_TRUE(unwritten.endsWith(Path("no/such/folder/x.ini")));
+    EXPECT_TRUE(FWindow->LoadFromPath(Path("kept.ini")));
+    EXPECT_EQ(FWindow->StatusText(), unwritten);
 }
 
 TEST_F(UnitMainFilesTest, ARecentEntryIsFreedOnlyAfterItsOwnClick)
