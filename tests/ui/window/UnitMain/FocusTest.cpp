@@ -10,77 +10,17 @@
 #include "ui/controls/ControlTable.h"
 #include "ui/window/FrameErrorListPage.h"
 
-#include <QAbstractButton>
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
-
-// Answers the next modal dialog as a person does, once it is the active window: a key, or a click
-// on its button of that name. A dialog still open kLimitMs after the answer is closed, and told.
-class TPersonAnswer {
-public:
-    TPersonAnswer(Qt::Key key, const char* button)
-        : FKey(key)
-        , FButton(button)
-    {
-        QObject::connect(&FPoll, &QTimer::timeout, [this] { Poll(); });
-        FPoll.start(kPollMs);
-    }
-
-    bool Answered() const { return FAnswered; }
-    bool Closed() const { return FAnswered && !FLeftOpen; }
-
-private:
-    static constexpr int kPollMs = 10;
-    static constexpr int kLimitMs = 30000;
-
-    void Poll()
-    {
-        if (FAnswered) {
-            if (!FDialog || !FDialog->isVisible()) {
-                FPoll.stop();
-            } else if (FSince.elapsed() > kLimitMs) {
-                FLeftOpen = true;
-                FDialog->reject();
-            }
-            return;
-        }
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isActiveWindow())
-            return;
-        FDialog = dialog;
-        FAnswered = true;
-        FSince.start();
-        if (FButton) {
-            auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(FButton));
-            if (button)
-                QTest::mouseClick(button, Qt::LeftButton);
-        } else {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : dialog, FKey);
-        }
-    }
-
-    Qt::Key FKey;
-    const char* FButton;
-    QTimer FPoll;
-    QPointer<QDialog> FDialog;
-    QElapsedTimer FSince;
-    bool FAnswered = false;
-    bool FLeftOpen = false;
-};
 
 class UnitMainFocusTest : public TLaptopWindowTest {
 protected:
@@ -100,18 +40,19 @@ protected:
         ASSERT_TRUE(Page()->fldAtoNMMSI->visibleRegion().isEmpty()) << "the MMSI still shows";
     }
 
-    // The schedule wizard of the first message 6 opened with a click and answered as a person does;
-    // the window is active again afterwards, as the desktop makes it.
-    void CancelTheScheduleWizard(Qt::Key key, const char* button)
+    // The schedule wizard of the first message 6 opened with a click and cancelled as a person does,
+    // with Esc or its Cancel button; the window is active again afterwards, as the desktop makes it.
+    void CancelTheScheduleWizard(const char* button)
     {
         const int row = 2; // after the two rows of message 21
         ASSERT_EQ(Page()->MessageTable->GetValue(TFrameDeviceData::mcMsg, row), "6");
         QWidget* wizard = Page()->MessageTable->GetControl(TFrameDeviceData::mcWizard, row);
         ASSERT_FALSE(wizard->visibleRegion().isEmpty()) << "the wizard's button is out of view";
-        TPersonAnswer answer(key, button);
+        std::unique_ptr<TNextDialog> answer = button
+                                                  ? std::make_unique<TNextDialog>(TNextDialog::TButton{button})
+                                                  : std::make_unique<TNextDialog>(TNextDialog::Reject);
         QTest::mouseClick(wizard, Qt::LeftButton);
-        ASSERT_TRUE(answer.Answered()) << "no dialog opened";
-        ASSERT_TRUE(answer.Closed()) << "the dialog stayed open";
+        ASSERT_TRUE(WaitUntil([&] { return answer->Answered(); })) << "the wizard was not answered and closed";
         ASSERT_TRUE(ShowActive(FWindow.get()));
     }
 
@@ -158,8 +99,8 @@ TEST_F(UnitMainFocusTest, ThePageStaysWhereTheUserScrolledItWhenTheFocusComesBac
              ASSERT_FALSE(Page()->fldAtoNMMSI->hasFocus());
              ASSERT_TRUE(ShowActive(FWindow.get()));
          }},
-        {"the schedule wizard closed with Esc", [this] { CancelTheScheduleWizard(Qt::Key_Escape, nullptr); }},
-        {"the schedule wizard closed with Cancel", [this] { CancelTheScheduleWizard(Qt::Key_unknown, "btnCancel"); }},
+        {"the schedule wizard closed with Esc", [this] { CancelTheScheduleWizard(nullptr); }},
+        {"the schedule wizard closed with Cancel", [this] { CancelTheScheduleWizard("btnCancel"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
