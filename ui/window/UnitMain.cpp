@@ -50,6 +50,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -414,16 +415,16 @@ QSize TFormMain::DefaultSize()
     return size;
 }
 
+QMargins TFormMain::DrawnFrame() const
+{
+    const QWindow* handle = windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
 QMargins TFormMain::FrameMargins() const
 {
-    // Until the window manager has framed the window its decoration reads as none (or as the
-    // platform's guess): a title bar of the usual height is kept free in any case.
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    if (frame == inner)
-        return QMargins(kFrameBorder, kTitleBarHeight, kFrameBorder, kFrameBorder);
-    return QMargins(inner.left() - frame.left(), std::max(inner.top() - frame.top(), kTitleBarHeight),
-                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QMargins drawn = DrawnFrame();
+    return drawn.isNull() ? QMargins(kFrameBorder, kTitleBarHeight, kFrameBorder, kFrameBorder) : drawn;
 }
 
 QRect TFormMain::FitBounds(const QRect& LBounds, const QMargins& LFrame, const QSize& LMinimum, const QRect& LArea)
@@ -459,19 +460,36 @@ QScreen* ScreenOf(const QRect& LFrame, QScreen* LFallback)
 }
 } // namespace
 
+QRect TFormMain::FittedBounds(const QRect& LBounds, const QMargins& LFrame)
+{
+    QScreen* display = ScreenOf(QRect(LBounds.topLeft(), LBounds.size().grownBy(LFrame)), screen());
+    if (!display)
+        return LBounds;
+    const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
+    return FitBounds(LBounds, LFrame, minimum, AvailableArea(display));
+}
+
 void TFormMain::FitToScreen()
 {
-    const QMargins frame = FrameMargins();
-    const QRect bounds(pos(), size());
-    QScreen* display = ScreenOf(QRect(bounds.topLeft(), bounds.size().grownBy(frame)), screen());
-    if (!display)
+    FAskedBounds = QRect(pos(), size());
+    PlaceFrame(FittedBounds(FAskedBounds, FrameMargins()));
+}
+
+void TFormMain::FitFramed()
+{
+    const QMargins drawn = DrawnFrame();
+    if (FFramedFit || !isVisible() || drawn.isNull())
         return;
-    const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
-    const QRect fitted = FitBounds(bounds, frame, minimum, AvailableArea(display));
-    if (fitted.topLeft() != bounds.topLeft())
-        move(fitted.topLeft());
-    if (fitted.size() != bounds.size())
-        resize(fitted.size());
+    FFramedFit = true;
+    PlaceFrame(FittedBounds(FAskedBounds, drawn));
+}
+
+void TFormMain::PlaceFrame(const QRect& LBounds)
+{
+    if (LBounds.size() != size())
+        resize(LBounds.size());
+    if (LBounds.topLeft() != pos())
+        move(LBounds.topLeft());
 }
 
 namespace {
@@ -697,19 +715,32 @@ void TFormMain::FormClose()
     FRecentFiles.clear();
 }
 
+void TFormMain::setVisible(bool visible)
+{
+    // Placed while the native window does not exist yet, so that the window manager opens its frame
+    // where it belongs. Measured in the screen the window opens on, which may not be the one it was
+    // built in (stored bounds may come from a larger screen or one since removed).
+    if (visible && !FBoundsShown && !isVisible()) {
+        FBoundsShown = true;
+        if (!FBoundsLoaded)
+            resize(DefaultSize());
+        FAskedBounds = QRect(pos(), size());
+        // Until the frame is known only bounds that cannot fit are moved, counting a usual frame,
+        // so that bounds which fit open as they are; the frame is counted as drawn once it is.
+        if (FittedBounds(FAskedBounds, QMargins()) != FAskedBounds)
+            PlaceFrame(FittedBounds(FAskedBounds, FrameMargins()));
+    }
+    QMainWindow::setVisible(visible);
+}
+
 void TFormMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    // Measured again in the screen the window opens on, which may not be the one it was built in
-    // (stored bounds may come from a larger screen or one since removed).
-    if (!FBoundsShown) {
-        FBoundsShown = true;
-        if (!FBoundsLoaded)
-            resize(DefaultSize());
-        FitToScreen();
-    }
+    if (QWindow* handle = windowHandle(); handle && !FFramedFit)
+        handle->installEventFilter(this);
+    FitFramed();
     // Raised once the window itself is on screen.
     QTimer::singleShot(0, this, [this] {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), MMSIWarningText(), QMessageBox::Ok, this);
@@ -1074,6 +1105,12 @@ void TFormMain::OpenUpdateTool()
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window manager frames the window after it is shown, and tells its frame with the
+    // geometry it reports: fitted once the window has taken that geometry.
+    if (watched == windowHandle() && !FFramedFit
+        && (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        QTimer::singleShot(0, this, [this] { FitFramed(); });
+    }
     const bool click = watched == lstDevices->viewport() && event->type() == QEvent::MouseButtonRelease;
     const bool key = watched == lstDevices && event->type() == QEvent::KeyRelease;
     if (click || key) {

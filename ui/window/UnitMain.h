@@ -125,10 +125,9 @@ public:
     // The part of a screen that windows may cover, without the desktop's panels. A test stands in
     // here for a desktop whose panels the platform does not report.
     std::function<QRect(const QScreen* LScreen)> AvailableArea;
-    // A window frame's title bar is taken to be at least this high before the window manager has
-    // framed the window (its decoration is not known until then).
+    // Until the window manager has framed the window its frame is unknown: a title bar this high
+    // and side and bottom borders this wide are kept free.
     static constexpr int kTitleBarHeight = 30;
-    // The frame's side and bottom borders, taken to be this wide until the window is framed.
     static constexpr int kFrameBorder = 4;
     // Window bounds as the settings keep them (the frame's top-left corner, the size inside the
     // frame), moved and, where needed, shrunk down to LMinimum so that the window, LFrame included,
@@ -162,6 +161,9 @@ public:
     // Runs once, when the window closes or is destroyed.
     void FormClose();
 
+    // Showing the window the first time places it at its stored or default bounds.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -177,10 +179,21 @@ private:
     void FitRightPanel();
     // With no stored bounds: large enough for the whole device page, within the screen.
     QSize DefaultSize();
-    // The window's frame as far as it is known, its title bar at least kTitleBarHeight high.
+    // The frame the window manager drew around the window, title bar included; none until it has.
+    QMargins DrawnFrame() const;
+    // The drawn frame, or until there is one a frame of kFrameBorder and kTitleBarHeight.
     QMargins FrameMargins() const;
-    // Moves and shrinks the window into the free area of the screen it opens on.
+    // LBounds (frame corner, inner size) moved and shrunk into the free area of the screen they lie
+    // on, LFrame included.
+    QRect FittedBounds(const QRect& LBounds, const QMargins& LFrame);
+    // Fits the window with its frame as known, and keeps its bounds as the ones it was asked for.
     void FitToScreen();
+    // Once the window manager has framed the window: fits the bounds it was asked for with that frame.
+    void FitFramed();
+    // Gives the window LBounds: its frame's top-left corner at their corner, its size theirs. Qt
+    // takes a position as the frame's before the native window exists and once the frame is known;
+    // in between it would put the window itself there.
+    void PlaceFrame(const QRect& LBounds);
 
     void SerialDataReceived(const QByteArray& LData);
     void SerialPortOpened();
@@ -326,5 +339,7 @@ private:
     bool FClosed = false;
     bool FBoundsLoaded = false; // the settings held window bounds
     bool FBoundsShown = false; // the window has been shown once, at its stored or default bounds
+    QRect FAskedBounds; // the bounds the window was last asked for (frame corner, inner size), fitted as they are
+    bool FFramedFit = false; // the window has been fitted with the frame the window manager drew
     bool FArrangingTabs = false; // tabs moved or chosen by the window itself, not by the user
 };

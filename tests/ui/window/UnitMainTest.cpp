@@ -305,7 +305,7 @@ struct TScreenCase {
 
 class UnitMainScreenTest : public UnitMainTest, public testing::WithParamInterface<TScreenCase> {
 protected:
-    static constexpr int kTitleBar = 30; // the window manager's title bar above the window
+    static constexpr int kLateTitleBar = 30; // the title bar above a window framed late
     static constexpr int kShownMessages = 4;
     static constexpr int kShortPayload = 15; // shows whole in the desktop's table (its column's own 80 px hold 10)
 
@@ -363,16 +363,14 @@ protected:
         ASSERT_EQ(FWindow->screen(), FScreen);
     }
 
-    // Where the window manager puts the frame: a title bar of 30 px above the window, and the
-    // borders the platform reports (or the thin ones of a late frame).
+    // Where the window manager puts the frame: as the platform reports it, or for a late frame a
+    // title bar of 30 px above the window and thin borders.
     QRect Framed() const
     {
-        const QRect inner = FWindow->geometry();
-        const QRect outer = FWindow->frameGeometry();
-        const QMargins borders = FFramedLate ? QMargins(kLateBorder, 0, kLateBorder, kLateBorder)
-                                             : QMargins(inner.left() - outer.left(), 0, outer.right() - inner.right(),
-                                                        outer.bottom() - inner.bottom());
-        return QRect(outer.topLeft(), inner.size().grownBy(borders) + QSize(0, kTitleBar));
+        if (!FFramedLate)
+            return FWindow->frameGeometry();
+        const QMargins late(kLateBorder, kLateTitleBar, kLateBorder, kLateBorder);
+        return QRect(FWindow->frameGeometry().topLeft(), FWindow->size().grownBy(late));
     }
 
     // The window with its frame lies in the screen's free area, and its command buttons, the error
