@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 PACKAGES="cmake ninja-build g++ pkg-config git ca-certificates \
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev \
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  libhidapi-dev libhidapi-hidraw0 libudev-dev fonts-dejavu-core openssl"
+  libhidapi-dev libhidapi-hidraw0 libudev-dev fonts-dejavu-core openssl \
+  xvfb openbox x11-utils"
 
 missing=""
 for p in $PACKAGES; do
