@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -61,6 +62,20 @@ public:
         QStyleOptionFocusRect shown(*frame);
         shown.state |= State_KeyboardFocusChange;
         QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+    }
+
+    // Some styles frame a focused tab in its shape, and only once the focus has been moved by keys.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        if (!tab || !(tab->state & State_HasFocus)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionTab shown(*tab);
+        shown.state |= State_KeyboardFocusChange;
+        QProxyStyle::drawControl(element, &shown, painter, widget);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QPushButton>
@@ -105,11 +106,17 @@ TEST_F(FormPayloadEditTest, ATabChangeLeavesTheFocusOnTheTabBar)
     ASSERT_TRUE(frame->reDataText()->hasFocus());
     ClickTab(frame->tabMain(), TFramePayloadEdit::kBinaryTab);
     ASSERT_EQ(frame->tabMain()->currentIndex(), TFramePayloadEdit::kBinaryTab);
-    EXPECT_EQ(QApplication::focusWidget(), frame->tabMain()->tabBar());
+    QTabBar* bar = frame->tabMain()->tabBar();
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    // The bar shows that it has the focus, after a click as after a key.
+    const QImage framed = bar->grab().toImage();
     const int64_t bits = frame->udNumberOfBits()->ValueInt();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(frame->udNumberOfBits()->ValueInt(), bits);
     EXPECT_EQ(dialog.MessageData(), Message8());
+    dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->setFocus(Qt::MouseFocusReason);
+    ASSERT_FALSE(bar->hasFocus());
+    EXPECT_NE(bar->grab().toImage(), framed) << "the bar looks the same without the focus";
 }
 
 TEST_F(FormPayloadEditTest, EnterInTheTextLeavesTheDialogOpen)

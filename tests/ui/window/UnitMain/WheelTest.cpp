@@ -332,10 +332,11 @@ TEST_F(UnitMainWheelTest, ATabChangeLeavesTheFocusOnTheTabBar)
     handler->PowerLevel = 1;
     QTabBar* bar = Tabs()->tabBar();
     Tabs()->setCurrentWidget(Tab("tabDeviceSettings"));
-    const QImage unfocused = bar->grab().toImage();
     auto* channelA = FWindow->findChild<QComboBox*>(QStringLiteral("boxChannelA"));
     ScrollIntoView(channelA);
     ClickAndEscape(channelA);
+    ASSERT_FALSE(bar->hasFocus());
+    const QImage unfocused = bar->grab().toImage();
 
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(Tabs()->indexOf(Tab("tabGlobalSettings"))).center());
     ASSERT_EQ(Tabs()->currentWidget(), Tab("tabGlobalSettings"));
