@@ -210,10 +210,12 @@ private:
         return nullptr;
     }
 
-    // Into the dialog's file name field, where a person types it: a completion list the typing
-    // opens is dismissed first, as Enter would otherwise only close that list.
+    // Into the dialog's file name field, where a person types it, then Enter. The completion list
+    // opens when the folder's files have been read, which may be after any key: an Enter that only
+    // closed the list is pressed again, as a person does who sees the dialog still open.
     static void TypeFileName(QDialog& dialog, const QString& name)
     {
+        constexpr int kEnterTries = 5;
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!field || !field->isVisible()) {
             ADD_FAILURE() << "the dialog has no file name field";
@@ -226,10 +228,27 @@ private:
         for (const QChar c : name)
             QTest::keyClick(window, c.toLatin1());
         EXPECT_EQ(field->text(), name) << "typed into the file name field";
-        if (QApplication::activePopupWidget())
-            QTest::keyClick(window, Qt::Key_Escape);
-        QTest::keyClick(window, Qt::Key_Return);
+        const QPointer<QDialog> shown(&dialog);
+        TDialogShown question;
+        for (int i = 0; i < kEnterTries && shown && shown->isVisible() && !question.Seen; ++i) {
+            if (QApplication::activePopupWidget())
+                QTest::keyClick(window, Qt::Key_Escape);
+            if (field->text() != name)
+                break; // the list chose another name: the dialog is left open, and told
+            QTest::keyClick(window, Qt::Key_Return); // a question it opens is answered meanwhile
+        }
     }
+
+    // Whether a dialog showed while it lived (a question the dialog asked over itself).
+    struct TDialogShown : QObject {
+        TDialogShown() { qApp->installEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            Seen = Seen || (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched));
+            return false;
+        }
+        bool Seen = false;
+    };
 
     void Fail(QDialog* dialog, const char* what)
     {
