@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -210,9 +211,10 @@ private:
         return nullptr;
     }
 
-    // Into the dialog's file name field, where a person types it, then Enter. The completion list
-    // opens when the folder's files have been read, which may be after any key: an Enter that only
-    // closed the list is pressed again, as a person does who sees the dialog still open.
+    // Into the dialog's file name field, where a person types it, then Enter once the dialog's
+    // button takes it (it waits for the folder's files to be read to know the name). The completion
+    // list opens when they have been read, which may be after any key: an Enter that only closed
+    // the list is pressed again, as a person does who sees the dialog still open.
     static void TypeFileName(QDialog& dialog, const QString& name)
     {
         constexpr int kEnterTries = 5;
@@ -235,8 +237,21 @@ private:
                 QTest::keyClick(window, Qt::Key_Escape);
             if (field->text() != name)
                 break; // the list chose another name: the dialog is left open, and told
+            if (!QTest::qWaitFor([&] { return !shown || DefaultButtonEnabled(*shown); }, kLimitMs)) {
+                ADD_FAILURE() << "the dialog's button did not take the name " << name.toStdString();
+                break;
+            }
+            if (!shown)
+                break;
             QTest::keyClick(window, Qt::Key_Return); // a question it opens is answered meanwhile
         }
+    }
+
+    static bool DefaultButtonEnabled(QDialog& dialog)
+    {
+        const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+        return std::any_of(buttons.cbegin(), buttons.cend(),
+                           [](const QPushButton* b) { return b->isDefault() && b->isVisible() && b->isEnabled(); });
     }
 
     // Whether a dialog showed while it lived (a question the dialog asked over itself).
