@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -130,6 +132,8 @@ private:
             FActing = false;
             FTopFor.start();
         }
+        if (FAnswering.contains(dialog))
+            return; // the person is still at it: typing into a loaded machine's dialog takes its time
         const bool late = FTopFor.elapsed() > kLimitMs;
         if (FActing) {
             if (late)
@@ -165,8 +169,13 @@ private:
         const TStep& s = FSteps[step];
         if (s.before)
             s.before(*dialog);
-        if (dialog && dialog->isVisible())
+        if (dialog && dialog->isVisible()) {
+            QDialog* answered = dialog; // a question the answer opens over it is answered meanwhile
+            FAnswering.append(answered);
             Act(*dialog, s);
+            FAnswering.removeOne(answered);
+            FTopFor.start(); // the time to close counts from the answer's end
+        }
         // Closing is part of the answer; a dialog still on top, with nothing opened over it
         // meanwhile, kept it open.
         if (dialog && dialog->isVisible() && FActing && FTop == dialog && QApplication::activeModalWidget() == dialog)
@@ -235,8 +244,10 @@ private:
         for (int i = 0; i < kEnterTries && shown && shown->isVisible() && !question.Seen; ++i) {
             if (QApplication::activePopupWidget())
                 QTest::keyClick(window, Qt::Key_Escape);
-            if (field->text() != name)
-                break; // the list chose another name: the dialog is left open, and told
+            if (field->text() != name) {
+                ADD_FAILURE() << "the completion list put \"" << field->text().toStdString() << "\" in place of the name";
+                break;
+            }
             if (!QTest::qWaitFor([&] { return !shown || DefaultButtonEnabled(*shown); }, kLimitMs)) {
                 ADD_FAILURE() << "the dialog's button did not take the name " << name.toStdString();
                 break;
@@ -268,9 +279,24 @@ private:
     void Fail(QDialog* dialog, const char* what)
     {
         FFailed = true;
-        ADD_FAILURE() << "dialog \"" << dialog->windowTitle().toStdString() << "\" " << what;
+        ADD_FAILURE() << "dialog \"" << dialog->windowTitle().toStdString() << "\" " << what << State(*dialog);
         Close(dialog);
         FActing = false;
+    }
+
+    // What the person would see of a dialog that did not close: where the focus is, an open list,
+    // a file name typed, whether the dialog's button takes it.
+    static std::string State(QDialog& dialog)
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        std::string state = "; focus on ";
+        state += focus ? focus->metaObject()->className() + (" \"" + focus->objectName().toStdString() + "\"") : "nothing";
+        if (QApplication::activePopupWidget())
+            state += ", a list open";
+        if (const auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            state += ", name \"" + field->text().toStdString() + "\"";
+        state += DefaultButtonEnabled(dialog) ? ", its button enabled" : ", its button disabled";
+        return state;
     }
 
     // Whether the dialog is the active window. A window manager gives the focus to the modal window
@@ -297,6 +323,7 @@ private:
     QPointer<QDialog> FTop; // the dialog on top when last polled
     QElapsedTimer FTopFor; // since it came on top, or since its answer
     bool FActing = false; // FTop has had its answer
+    QList<QDialog*> FAnswering; // answers under way, one within another where a question opened over a dialog
     QPointer<QDialog> FLastAnswered;
     bool FFailed = false;
 };
