@@ -1,6 +1,7 @@
 // Test entry point for test programs that need a real X server and window manager, for what the
 // offscreen platform cannot show: a window's frame and where the window manager puts it. The tests
 // run once on each desktop below, each in a process of its own on a desktop of its own.
+#include "tests/main/PrivateConfig.h"
 #include "tests/support/XDesktop.h"
 #include "ui/map/Map.h"
 
@@ -32,6 +33,7 @@ int RunOn(const TDesktopSize& LDesktop, int argc, char** argv)
     // Whatever platform the test environment names, these tests run on the desktop.
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("DISPLAY", desktop.Display().toLocal8Bit());
+    const TPrivateConfig config;
     QApplication app(argc, argv);
     // A map shown by a window test asks a closed local port, never the public tile server.
     TTile::SetBuiltInServer(QStringLiteral("https://127.0.0.1:9/"));

@@ -1,4 +1,5 @@
 // Test entry point for test programs that build Brelwick's windows (run offscreen).
+#include "tests/main/PrivateConfig.h"
 #include "ui/map/Map.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     // 1280 x 800 beside it.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" BRELWICK_TEST_SCREEN);
+    const TPrivateConfig config;
     QApplication app(argc, argv);
     // A map shown by a window test asks a closed local port, never the public tile server.
     TTile::SetBuiltInServer(QStringLiteral("https://127.0.0.1:9/"));
