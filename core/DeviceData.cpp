@@ -461,23 +461,38 @@ bool WrittenLineReadsBack(const TDeviceData& d)
     return ReadDeviceString(again, written.split(kDeviceFieldSep), false) && again.GetSettings() == written;
 }
 
+// The fields of a device string whose name is made of the pieces after the first two, as many as
+// leave `fields` fields in all.
+QStringList JoinNamePieces(const QStringList& f, qsizetype fields)
+{
+    const qsizetype nameParts = f.size() - fields + 1;
+    return f.mid(0, 2) + QStringList{f.mid(2, nameParts).join(kDeviceFieldSep)} + f.mid(2 + nameParts);
+}
+
 // The current form of the device string, at least 24 fields. The name is free text and may hold the
-// separator itself, which cuts it into pieces: when the fields as they stand do not read, the fields
-// after the name, counted from the end (the string with or without its last field), give the pieces
-// that belong to it; the first such joining that reads is taken, with onlyWhatReadsBack only when
-// the line written for it reads back as the same station. Fields as they stand that fail stay read
-// up to the failing one.
+// separator itself, which cuts it into pieces. A string that is exactly the line written for a
+// station whose name holds pieces reads as that station, even where its first 25 fields would read
+// as another one (a name holding a whole line of its own). Otherwise the fields as they stand are
+// read; when they do not read, the fields after the name, counted from the end (the string with or
+// without its last field), give the pieces that belong to the name; the first such joining that
+// reads is taken, with onlyWhatReadsBack only when the line written for it reads back as the same
+// station. Fields as they stand that fail stay read up to the failing one.
 bool ReadDeviceString(TDeviceData& d, const QStringList& f, bool onlyWhatReadsBack)
 {
     if (f.size() < kDeviceFieldsMin)
         return false;
+    if (f.size() > kDeviceFields) {
+        const QStringList joined = JoinNamePieces(f, kDeviceFields);
+        TDeviceData trial;
+        if (ReadDeviceFields(trial, joined) && trial.GetSettings() == f.join(kDeviceFieldSep))
+            return ReadDeviceFields(d, joined);
+    }
     if (ReadDeviceFields(d, f))
         return true;
     for (const qsizetype fields : {kDeviceFields, kDeviceFieldsMin}) {
-        const qsizetype nameParts = f.size() - fields + 1;
-        if (nameParts < 2)
+        if (f.size() - fields + 1 < 2)
             continue;
-        const QStringList joined = f.mid(0, 2) + QStringList{f.mid(2, nameParts).join(kDeviceFieldSep)} + f.mid(2 + nameParts);
+        const QStringList joined = JoinNamePieces(f, fields);
         TDeviceData trial;
         trial.DirectionOfImpact = d.DirectionOfImpact; // what a string without the field leaves
         if (ReadDeviceFields(trial, joined))

@@ -45,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         station->SetMessageSettings(messages);
         CheckWrittenReadsBack(*station, index);
+        // A name is free text: one typed or pasted as the input itself, separators and all, or as
+        // the input from its name on, whose pieces then stand where a station's fields stand.
+        for (const QString& name : {device, device.section(QChar(0x201C), 2)}) {
+            station->Name = name;
+            CheckWrittenReadsBack(*station, index);
+        }
         handler->AddDevice(std::move(station));
     }
     handler->CheckErrors();

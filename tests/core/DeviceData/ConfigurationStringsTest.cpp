@@ -26,6 +26,13 @@ QStringList NewDeviceFields()
             "2087", "2088", "2087", "2088", "210000001", "0", "STD", "1", "0", "0"};
 }
 
+// The fields of a device string whose name takes up 20 pieces, the first empty: the pieces from
+// the second on read as TypeOfAtoN up to FunctionType ("D").
+QStringList NameOfTwentyPieces()
+{
+    return {"", "0", "1", "0", "°", "0", "1", "50", "5", "5", "1", "1", "0", "2087", "2088", "2087", "2088", "0", "0", "D"};
+}
+
 TMessage Msg(TScheduleMode mode, int32_t startSlotA, const QString& payload, uint8_t fillBits = 0, bool addressed = false)
 {
     TMessage m = TDeviceData::DefaultMessage(false);
@@ -249,8 +256,16 @@ TEST(DeviceSettingsString, ValuesThatChooseFromAListAreRangeChecked)
 // cost the station on the next load.
 TEST(DeviceSettingsString, ANameHoldingTheSeparatorReadsBackWhole)
 {
-    for (const QString& name : {QString::fromUtf8("THE “OLD” PIER"), QString::fromUtf8("“"), QString::fromUtf8("“12“0“")}) {
+    // The last two: names whose pieces read as the fields of another station, one holding a whole
+    // line from its name on. Without its last field, the line that ends in such a name's pieces
+    // is no line the program writes, and it reads as it stands.
+    const QString wholeLine = Join(NewDeviceFields().mid(2));
+    const QString names[] = {QString::fromUtf8("THE “OLD” PIER"), QString::fromUtf8("“"), QString::fromUtf8("“12“0“"),
+                             NameOfTwentyPieces().join(kSep), wholeLine};
+    for (const QString& name : names) {
         for (const bool withDirection : {true, false}) {
+            if (name == wholeLine && !withDirection)
+                continue;
             TDeviceData written;
             written.Name = name;
             written.MMSI = 992111120;
@@ -581,16 +596,9 @@ TEST(ChannelSettingsString, WhatCannotBeReadKeepsTheDefaultAndTheRestIsTaken)
     }
 }
 
-// The fields of a device string whose name takes up 20 pieces, the first empty: as the program
-// writes it, the pieces from the second on read as TypeOfAtoN up to FunctionType ("D").
-QStringList NameOfTwentyPieces()
-{
-    return {"", "0", "1", "0", "°", "0", "1", "50", "5", "5", "1", "1", "0", "2087", "2088", "2087", "2088", "0", "0", "D"};
-}
-
 // Lines edited by hand or damaged. Blanks around a value, or quotes enclosing it, are no part of its
 // last field. A line is taken as the station only when the line written for that station reads back
-// as it; otherwise the station cannot be read and is dropped.
+// as it.
 TEST(ConfigurationFile, HandEditedLinesReadAsTheyAlwaysDid)
 {
     const QByteArray device = Join(NewDeviceFields()).toUtf8();
@@ -603,12 +611,18 @@ TEST(ConfigurationFile, HandEditedLinesReadAsTheyAlwaysDid)
     TDeviceData pierWithDirectionZero;
     pierWithDirectionZero.Name = pier.Name;
     // Field 5 (SyncLostBehaviour) is "x": the fields as they stand do not read, and joined as a
-    // name of 20 pieces they do; but written, "x" becomes "1" and the line reads as it stands, as
-    // a station named "" at longitude "°" (361°) with the function type "D" (STD).
+    // name of 20 pieces they do. Written, "x" becomes "1"; read as it stands, that line would be a
+    // station named "" at longitude "°" (361°) with the function type "D" (STD), but it is the line
+    // written for the station of the 20-piece name and reads as that station.
     const QStringList damaged = QStringList{"1", "0"} + NameOfTwentyPieces()
         + QStringList{"0", "x", "0°00.0000N", "0°00.0000E", "0", "1", "50", "5", "5", "1", "1", "0", "2087", "2088",
                       "2087", "2088", "210000001", "0", "STD", "1", "0"};
-    // The older form keeps such a name whole, but the line written for it reads as it stands too.
+    QStringList damagedRead = damaged + QStringList{"0"};
+    damagedRead[damagedRead.indexOf("x")] = "1";
+    // A line with the fields of a station after a name with no pieces of its own: its first 25
+    // fields read, and it cannot be the line written for the station those fields give.
+    const QStringList longLine = NewDeviceFields() + QStringList{"2087", "x"};
+    // The older form keeps such a name whole.
     const QStringList olderFields = {"1", "0", NameOfTwentyPieces().join(kSep), "0", "1", "0°00.0000N", "0°00.0000E", "0",
                                      "1", "50", "5", "5", "1", "1", "0", "2087", "2088", "210000001", "0", "0", "1", "0"};
     QStringList olderPier = olderFields;
@@ -617,10 +631,13 @@ TEST(ConfigurationFile, HandEditedLinesReadAsTheyAlwaysDid)
     TDeviceData olderPierRead;
     olderPierRead.Name = pier.Name;
     olderPierRead.SetVirtualFlag(2); // the older form's virtual flag at index 0
+    TDeviceData olderRead;
+    olderRead.Name = NameOfTwentyPieces().join(kSep);
+    olderRead.SetVirtualFlag(2);
 
     const struct {
         QByteArray deviceLine, messageLine;
-        QString reads; // the station's device string; empty when it cannot be read
+        QString reads; // the station's device string
     } lines[] = {
         {"AtoN0 = " + device + " ", "AtoN0_Message = " + message + " ", Join(NewDeviceFields())},
         {"AtoN0=\t" + device + "\t", "AtoN0_Message=\t" + message + "\t", Join(NewDeviceFields())},
@@ -628,8 +645,9 @@ TEST(ConfigurationFile, HandEditedLinesReadAsTheyAlwaysDid)
         {"AtoN0 = \"" + device + "\" ", "AtoN0_Message = \"" + message + "\" ", Join(NewDeviceFields())},
         {"AtoN0=" + pier.GetSettings().toUtf8(), "AtoN0_Message=" + message, pier.GetSettings()},
         {"AtoN0=" + Join(pierWithoutDirection).toUtf8(), "AtoN0_Message=" + message, pierWithDirectionZero.GetSettings()},
-        {"AtoN0=" + Join(damaged).toUtf8(), "AtoN0_Message=" + message, QString()},
-        {"AtoN0=" + older, "AtoN0_Message=" + message, QString()},
+        {"AtoN0=" + Join(damaged).toUtf8(), "AtoN0_Message=" + message, Join(damagedRead)},
+        {"AtoN0=" + Join(longLine).toUtf8(), "AtoN0_Message=" + message, Join(NewDeviceFields())},
+        {"AtoN0=" + older, "AtoN0_Message=" + message, olderRead.GetSettings()},
         {"AtoN0=" + ("S" + olderPier.join(QChar(1)) + "S").toUtf8(), "AtoN0_Message=" + message, olderPierRead.GetSettings()},
     };
     TTestFolder folder;
@@ -640,10 +658,6 @@ TEST(ConfigurationFile, HandEditedLinesReadAsTheyAlwaysDid)
         ASSERT_TRUE(settings->Load(folder.Path("hand.ini")));
         const auto devices = LoadStations(*settings);
         TSettings::ReleaseInstance();
-        if (reads.isEmpty()) {
-            EXPECT_TRUE(devices.empty());
-            continue;
-        }
         ASSERT_EQ(devices.size(), 1u);
         EXPECT_EQ(devices[0]->GetSettings(), reads);
         ASSERT_EQ(devices[0]->Message8.size(), 1);
