@@ -1,8 +1,9 @@
 #include "core/Language.h"
 
+#include "core/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -246,11 +247,7 @@ bool TLanguage::WriteLanguageFile(const QString& path) const
     doc["Sections"] = std::move(sections);
 
     const std::string text = doc.dump(4, ' ', false, ordered_json::error_handler_t::replace);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.data(), qint64(text.size()));
-    return file.commit();
+    return TWholeFile::Write(path, QByteArray(text.data(), qsizetype(text.size())));
 }
 
 void TLanguage::UpdateLanguages()

@@ -1,8 +1,11 @@
 #include "core/Settings.h"
 
+#include "core/WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -230,15 +233,7 @@ bool TIniFile::Load(const QString& LFilename)
 
 bool TIniFile::Save(const QString& LFilename) const
 {
-    QSaveFile file(LFilename);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Encode(Text());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return TWholeFile::Write(LFilename, Encode(Text()));
 }
 
 QStringList TIniFile::Sections() const
@@ -247,6 +242,11 @@ QStringList TIniFile::Sections() const
     for (const TSection& section : FSections)
         names << section.Name;
     return names;
+}
+
+bool TIniFile::HasEntries() const
+{
+    return std::any_of(FSections.cbegin(), FSections.cend(), [](const TSection& s) { return !s.Keys.isEmpty(); });
 }
 
 QStringList TIniFile::Keys(const QString& section) const

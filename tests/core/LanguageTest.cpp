@@ -1,5 +1,6 @@
 #include "core/Language.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestWait.h"
 
 #include <QDir>
@@ -254,6 +255,22 @@ TEST_F(LanguageTest, DefaultToLanguageAlignsFilesWithTheDefault)
     EXPECT_EQ(lang->Language(), "Deutsch");
     EXPECT_EQ(lang->GetValue("General", "Failed"), "t.b.d. - Failed");
     EXPECT_TRUE(recorder.events.endsWith("changed:Deutsch"));
+}
+
+// A language file that cannot be written whole stays as it was, with nothing beside it.
+TEST_F(LanguageTest, AlignmentThatCannotWriteTheWholeFileLeavesItAsItWas)
+{
+    Write("default.json", LanguageFile("Reference", "true", R"("General": {"Ok": "Ok", "Failed": "Failed"})"));
+    const QByteArray old = LanguageFile("Deutsch", "false", R"("General": {"Ok": "In Ordnung", "Failed": ""})");
+    Write("de.json", old);
+    lang->SetLanguagePath(dir.Root());
+    {
+        TFileSizeLimit limit(64); // below the aligned file's size
+        ASSERT_TRUE(limit.IsSet());
+        lang->DefaultToLanguage();
+    }
+    EXPECT_EQ(Read("de.json"), old);
+    EXPECT_EQ(QDir(dir.Root()).entryList(QDir::Files | QDir::Hidden), QStringList({"de.json", "default.json"}));
 }
 
 TEST(ShippedLanguages, EnglishIsOfferedAndMatchesTheReferenceKeyForKey)

@@ -3,13 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -294,29 +292,44 @@ TEST_F(SettingsTest, MalformedFilesLoadWhatTheyCan)
     EXPECT_EQ(settings->GetSetting("Main", "AtoN19999"), "x");
 }
 
+// A save that cannot write the whole file leaves the old one byte for byte, reports the failure and
+// leaves no temporary file: a file small enough for Qt's write buffer failed only at its flush, and
+// the cut file still replaced the old one, reported as saved.
 TEST_F(SettingsTest, FailedSaveReportsAndKeepsTheOldFile)
 {
-    const QByteArray old = "[Main]\r\nLanguage=English\r\n";
+    const QByteArray old = "[Main]\r\nLanguage=English\r\n" + QByteArray(1780, 'x') + "\r\n";
     TObserver a("a", &log);
-    a.push = {{"Main", "Language", QString(100000, QLatin1Char('x'))}};
     settings->Attach(&a);
-
+    a.push = {{"Main", "Language", "Deutsch"}};
     EXPECT_FALSE(settings->Save(Path("no/such/folder/s.ini")));
 
-    // A write that runs out of room leaves the old file whole, even for a privileged user.
-    Write("s.ini", old);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saveResult = settings->Save(Path("s.ini"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(saveResult);
-    EXPECT_EQ(Read("s.ini"), old);
-    EXPECT_EQ(QDir(dir.Root()).entryList(QDir::Files), QStringList{"s.ini"}); // no temporary left behind
+    const struct {
+        const char* what;
+        rlim_t limit;
+        int valueSize;
+    } cases[] = {
+        {"a small file, all in Qt's buffer", 1024, 2000},
+        {"a file larger than Qt's buffer", 4096, 100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("s.ini", old);
+        a.push = {{"Main", "Language", QString(c.valueSize, QLatin1Char('x'))}};
+        TIniFile ini;
+        ini.WriteString("Main", "Language", QString(c.valueSize, QLatin1Char('y')));
+        bool settingsSaved = true;
+        bool iniSaved = true;
+        {
+            TFileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.IsSet());
+            settingsSaved = settings->Save(Path("s.ini"));
+            iniSaved = ini.Save(Path("s.ini"));
+        }
+        EXPECT_FALSE(settingsSaved);
+        EXPECT_FALSE(iniSaved);
+        EXPECT_EQ(Read("s.ini"), old);
+        EXPECT_EQ(QDir(dir.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{"s.ini"}); // no temporary left
+    }
     settings->Remove(&a);
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Files that replace others: the new bytes go to a file beside the old one, which takes its place
+// only once every byte is written and on the disk. Qt's QSaveFile alone is not enough: it buffers the
+// write, and when the buffered bytes fail at its flush (a full disk, the file size limit) its commit
+// still renames the cut file over the old one and reports success.
+class TWholeFile {
+public:
+    // Writes the bytes as the file; false when any part of it fails, the old file then as it was
+    // and nothing left beside it.
+    static bool Write(const QString& LFilename, const QByteArray& bytes);
+};
