@@ -28,6 +28,8 @@ public:
     QString Text() const;
 
     QStringList Sections() const;
+    // Whether any section holds a key.
+    bool HasEntries() const;
     QStringList Keys(const QString& section) const;
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
     void WriteString(const QString& section, const QString& key, const QString& value);

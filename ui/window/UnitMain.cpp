@@ -208,7 +208,7 @@ void TFormMain::BuildMenus()
     mnuLoadRecent->setEnabled(false);
     connect(mnuLoad, &QAction::triggered, this, [this] { LoadSettingsFile(); });
     connect(mnuLoadFrom, &QAction::triggered, this, [this] { LoadFromClicked(); });
-    connect(mnuSave, &QAction::triggered, this, [this] { SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile)); });
+    connect(mnuSave, &QAction::triggered, this, [this] { SaveClicked(); });
     connect(mnuSaveAs, &QAction::triggered, this, [this] { SaveAsClicked(); });
 
     mnuUpdate = menuBar()->addMenu(QStringLiteral("Update"));

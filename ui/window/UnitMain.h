@@ -237,7 +237,10 @@ private:
     void UpdateRecentFilesMenu();
     void LoadFromClicked();
     void SaveAsClicked();
-    bool SaveSettingsTo(const QString& LPath);
+    void SaveClicked();
+    bool SaveSettingsTo(const QString& LPath, bool LReport = true);
+    void ShowFileFailure(const char* LKey, const QString& LPath);
+    void EndFileFailure();
     QList<QWidget*> AllTabs() const; // the nine tabs in their fixed order, shown or parked
     void OpenUpdateTool();
     void ExpertModeClicked();
@@ -330,7 +333,7 @@ private:
     // the Diagnostics tab reads the switched-on values, which must not become the ones to restore.
     std::optional<TGPSOutStates> FKeepGPSOutStates;
     QStringList FRecentFiles;
-    QString FLoadFailure; // the status text of the last failed load
+    QString FFileFailure; // the status text of the last load or save that failed
     bool FIgnoreLoadValues = false;
     bool FDiagOn = false;
     bool FPortOpenCue = false;

@@ -9,7 +9,6 @@
 #include "ui/map/Map.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -299,21 +298,32 @@ void TFormMain::loadFinished()
     UpdateActiveTab();
     FLanguage->UpdateLanguages();
     UpdateLanguageMenuChecks();
-    // A load that works ends what a failed one reported; any message shown since stays.
-    if (!FLoadFailure.isEmpty() && StatusText() == FLoadFailure)
-        SetStatus(QString(), palette().color(QPalette::Window));
-    FLoadFailure.clear();
+    EndFileFailure();
 }
 
 // ---------------------------------------------------------------------------------------------
 // File menu
 
-bool TFormMain::SaveSettingsTo(const QString& LPath)
+void TFormMain::ShowFileFailure(const char* LKey, const QString& LPath)
+{
+    FFileFailure = FLanguage->GetValue(QStringLiteral("Main"), QString::fromLatin1(LKey)) + QStringLiteral(": ") + LPath;
+    SetStatus(FFileFailure, Qt::red);
+}
+
+// A load or save that works ends what a failed one reported; any message shown since stays.
+void TFormMain::EndFileFailure()
+{
+    if (!FFileFailure.isEmpty() && StatusText() == FFileFailure)
+        SetStatus(QString(), palette().color(QPalette::Window));
+    FFileFailure.clear();
+}
+
+bool TFormMain::SaveSettingsTo(const QString& LPath, bool LReport)
 {
     if (FSettings->Save(LPath))
         return true;
-    SetStatus(FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("SaveFailed")) + QStringLiteral(": ") + LPath,
-              Qt::red);
+    if (LReport)
+        ShowFileFailure("SaveFailed", LPath);
     return false;
 }
 
@@ -321,17 +331,15 @@ bool TFormMain::LoadFromPath(const QString& LPath)
 {
     if (FQueueHandler->InProgress())
         return false; // a running queue reads the device list
-    // A missing or unreadable file would replace the whole configuration with defaults, which the
-    // next close would save.
-    QFile file(LPath);
-    if (!QFileInfo(LPath).isFile() || !file.open(QIODevice::ReadOnly)) {
-        FLoadFailure = FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("LoadFailed")) + QStringLiteral(": ") + LPath;
-        SetStatus(FLoadFailure, Qt::red);
+    // A missing or unreadable file, or one that holds no setting at all (not a settings file, or
+    // empty), would replace the whole configuration with defaults, which the next close would save.
+    TIniFile file;
+    if (!QFileInfo(LPath).isFile() || !file.Load(LPath) || !file.HasEntries()) {
+        ShowFileFailure("LoadFailed", LPath);
         FRecentFiles.removeAll(LPath);
         UpdateRecentFilesMenu();
         return false;
     }
-    file.close();
     FIgnoreLoadValues = true;
     FSettings->Load(LPath);
     AddRecentFile(LPath);
@@ -342,10 +350,19 @@ bool TFormMain::SaveAsPath(const QString& LPath)
 {
     const QString path = SaveAsFile(LPath);
     const bool saved = SaveSettingsTo(path);
-    if (saved)
+    if (saved) {
+        EndFileFailure();
         AddRecentFile(path);
-    SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile));
+    }
+    // When the chosen file failed, its message is the one to keep.
+    SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile), saved);
     return saved;
+}
+
+void TFormMain::SaveClicked()
+{
+    if (SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile)))
+        EndFileFailure();
 }
 
 void TFormMain::LoadFromClicked()

@@ -6,6 +6,7 @@
 #include "core/FrameErrorList.h"
 #include "core/Language.h"
 #include "core/SerialCom.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -504,69 +506,154 @@ TEST_F(UnitMainFilesTest, RecentFilesValueQuotesPathsWithCommasAndReadsThePlainF
     EXPECT_EQ(FWindow->RecentFiles(), saved);
 }
 
-TEST_F(UnitMainFilesTest, ARecentFileThatCannotBeReadChangesNothingAndLeavesTheList)
+// A file that cannot be read, or from which no setting at all is read (not a settings file, or
+// empty), would replace the whole configuration with one default station, which the next close saves.
+TEST_F(UnitMainFilesTest, AFileThatCannotBeReadOrHoldsNoSettingChangesNothingAndLeavesTheList)
 {
     Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002));
     FWindow->SaveAsPath(Path("kept.ini"));
-    FWindow->SaveAsPath(Path("gone.ini"));
-    FWindow->SaveAsPath(Path("folder.ini"));
+    const QStringList unreadable = {"gone.ini", "folder.ini", "random.ini", "empty.ini"};
+    for (const QString& name : unreadable)
+        FWindow->SaveAsPath(Path(name));
     QFile::remove(Path("gone.ini"));
     QFile::remove(Path("folder.ini"));
     QDir().mkdir(Path("folder.ini"));
+    QByteArray random(3000, Qt::Uninitialized);
+    uint32_t seed = 54;
+    for (char& byte : random) {
+        seed = seed * 1103515245u + 12345u;
+        byte = char(seed >> 24);
+    }
+    TIniFile ini;
+    ini.SetText(TIniFile::Decode(random));
+    ASSERT_FALSE(ini.HasEntries());
+    FFolder.Write("random.ini", random);
+    FFolder.Write("empty.ini", QByteArray());
     FHandler->Repeater.Message6.GuardTime = 12;
 
-    for (const char* name : {"gone.ini", "folder.ini"}) {
+    const auto expectNothingChanged = [&](const QString& name) {
+        ASSERT_EQ(FHandler->DeviceCount(), 2);
+        EXPECT_EQ(FHandler->Device(1)->MMSI, 992000002u);
+        EXPECT_EQ(FHandler->Repeater.Message6.GuardTime, 12);
+        EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+        EXPECT_EQ(FWindow->StatusText(), "Cannot read the file: " + Path(name));
+        EXPECT_FALSE(FWindow->RecentFiles().contains(Path(name)));
+    };
+    for (const QString& name : unreadable) {
+        SCOPED_TRACE(name.toStdString());
         QAction* entry = nullptr;
         for (QAction* a : RecentMenu()->actions())
             if (a->data().toString() == Path(name))
                 entry = a;
-        ASSERT_NE(entry, nullptr) << name;
+        ASSERT_NE(entry, nullptr);
         entry->trigger();
-        EXPECT_EQ(FHandler->DeviceCount(), 2) << name;
-        EXPECT_EQ(FHandler->Device(1)->MMSI, 992000002u);
-        EXPECT_EQ(FHandler->Repeater.Message6.GuardTime, 12);
-        EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
-        EXPECT_TRUE(FWindow->StatusText().endsWith(Path(name))) << FWindow->StatusText().toStdString();
-        EXPECT_FALSE(FWindow->RecentFiles().contains(Path(name)));
+        expectNothingChanged(name);
+        EXPECT_FALSE(FWindow->LoadFromPath(Path(name))); // Load From..
+        expectNothingChanged(name);
     }
     EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("kept.ini")}));
     ASSERT_EQ(RecentMenu()->actions().size(), 1);
+
+    // The stations are what the program's own file keeps at the close.
+    FWindow.reset();
+    TIniFile saved;
+    ASSERT_TRUE(saved.Load(Path("Settings.ini")));
+    const QString station = DeviceKey(1, 992000002);
+    EXPECT_EQ(saved.ReadString("Main", "AtoN1"), station.mid(station.indexOf('=') + 1).trimmed());
+    EXPECT_EQ(saved.ReadString("Main", "RepeaterMsg6"), "0,12");
 }
 
-// A load that works ends the message of one that failed, whichever way the file was loaded.
-TEST_F(UnitMainFilesTest, ALoadThatWorksEndsTheMessageOfAFailedOne)
+// A load or a save that works ends the message of one that failed, whichever way the file was loaded
+// or saved; a message shown since stays.
+TEST_F(UnitMainFilesTest, AFileOperationThatWorksEndsTheMessageOfAFailedOne)
 {
     Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));
+    QDir().mkdir(Path("cfg.ini")); // a folder where the file would go
     const struct {
         const char* what;
-        std::function<void()> load;
-    } loads[] = {
+        std::function<void()> fail;
+    } failures[] = {
+        {"a failed load",
+         [this] {
+             FWindow->SaveAsPath(Path("gone.ini"));
+             QFile::remove(Path("gone.ini"));
+             RecentMenu()->actions().value(0)->trigger();
+         }},
+        {"a failed Save As", [this] { EXPECT_FALSE(FWindow->SaveAsPath(Path("cfg.ini"))); }},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } works[] = {
         {"Load From..", [this] { EXPECT_TRUE(FWindow->LoadFromPath(Path("kept.ini"))); }},
         {"a recent file", [this] { RecentMenu()->actions().value(0)->trigger(); }},
         {"Load", [this] { Action("mnuLoad")->trigger(); }},
+        {"Save As..", [this] { EXPECT_TRUE(FWindow->SaveAsPath(Path("kept.ini"))); }},
+        {"Save", [this] { Action("mnuSave")->trigger(); }},
     };
-    for (const auto& load : loads) {
-        SCOPED_TRACE(load.what);
-        FWindow->SaveAsPath(Path("kept.ini"));
-        FWindow->SaveAsPath(Path("gone.ini"));
-        QFile::remove(Path("gone.ini"));
-        RecentMenu()->actions().value(0)->trigger();
-        ASSERT_TRUE(FWindow->StatusText().endsWith(Path("gone.ini"))) << FWindow->StatusText().toStdString();
-        ASSERT_EQ(FWindow->StatusColor(), QColor(Qt::red));
-        ASSERT_EQ(FWindow->RecentFiles().value(0), Path("kept.ini"));
+    for (const auto& failure : failures) {
+        for (const auto& work : works) {
+            SCOPED_TRACE(std::string(failure.what) + ", then " + work.what);
+            FWindow->SaveAsPath(Path("kept.ini"));
+            failure.fail();
+            ASSERT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+            ASSERT_EQ(FWindow->RecentFiles().value(0), Path("kept.ini"));
+            const QString failed = FWindow->StatusText();
+            ASSERT_TRUE(failed.endsWith(Path("gone.ini")) || failed.endsWith(Path("cfg.ini"))) << failed.toStdString();
 
-        load.load();
-        EXPECT_EQ(FWindow->StatusText(), QString());
-        EXPECT_NE(FWindow->StatusColor(), QColor(Qt::red));
+            work.act();
+            EXPECT_EQ(FWindow->StatusText(), QString());
+            EXPECT_NE(FWindow->StatusColor(), QColor(Qt::red));
+        }
     }
 
-    // A message shown after the failed load is not the load's to end.
-    EXPECT_FALSE(FWindow->LoadFromPath(Path("gone.ini")));
-    EXPECT_FALSE(FWindow->SaveAsPath(Path("no/such/folder/x.ini")));
-    const QString unwritten = FWindow->StatusText();
-    ASSERT_TRUE(unwritten.endsWith(Path("no/such/folder/x.ini")));
+    // A message shown after the failed save is not the save's to end.
+    EXPECT_FALSE(FWindow->SaveAsPath(Path("cfg.ini")));
+    FWindow->SerCom()->SerialCom()->PortSettings()->PortName = Path("no-such-port");
+    QTest::mouseClick(Find<QPushButton>("FButtonOpenClose"), Qt::LeftButton);
+    ASSERT_EQ(FWindow->StatusText(), "Could not open port");
     EXPECT_TRUE(FWindow->LoadFromPath(Path("kept.ini")));
-    EXPECT_EQ(FWindow->StatusText(), unwritten);
+    EXPECT_TRUE(FWindow->SaveAsPath(Path("kept.ini")));
+    EXPECT_EQ(FWindow->StatusText(), "Could not open port");
+}
+
+// A full disk: Save As.. over an existing file, or the close saving the program's own file, writes
+// the whole file or leaves the old one as it was. Qt reported a file cut at its flush as saved.
+TEST_F(UnitMainFilesTest, ASaveThatCannotWriteTheWholeFileKeepsTheOldOneAndSaysSo)
+{
+    Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("buoy1.ini")));
+    const QByteArray old = FFolder.Read("buoy1.ini");
+    const QByteArray oldSettings = FFolder.Read("Settings.ini");
+    const QStringList recent = FWindow->RecentFiles();
+    FHandler->Device(0)->MMSI = 992000009;
+    const auto files = [this] { return QDir(FFolder.Root()).entryList(QDir::Files | QDir::Hidden); };
+    const QStringList before = files();
+
+    for (const char* name : {"buoy1.ini", "new.ini"}) {
+        SCOPED_TRACE(name);
+        bool saved = true;
+        {
+            TFileSizeLimit limit(rlim_t(old.size() / 2));
+            ASSERT_TRUE(limit.IsSet());
+            saved = FWindow->SaveAsPath(Path(name));
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(FFolder.Read("buoy1.ini"), old);
+        EXPECT_EQ(FFolder.Read("Settings.ini"), oldSettings);
+        EXPECT_EQ(files(), before); // nothing new, no temporary file
+        EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+        EXPECT_EQ(FWindow->StatusText(), "Cannot write the file: " + Path(name));
+        EXPECT_EQ(FWindow->RecentFiles(), recent);
+        ASSERT_EQ(RecentMenu()->actions().size(), recent.size());
+        EXPECT_EQ(RecentMenu()->actions().value(0)->data().toString(), recent.value(0));
+    }
+    {
+        TFileSizeLimit limit(rlim_t(oldSettings.size() / 2));
+        FWindow.reset();
+    }
+    EXPECT_EQ(FFolder.Read("Settings.ini"), oldSettings);
+    EXPECT_EQ(files(), before);
 }
 
 TEST_F(UnitMainFilesTest, ARecentEntryIsFreedOnlyAfterItsOwnClick)
