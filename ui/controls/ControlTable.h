@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -221,6 +222,8 @@ private:
     void ConnectControl(QWidget* control, TColType kind);
     void ShowButtonFace(QToolButton* button, const TColumn& column, const QString& text);
     bool ShowText(QWidget* control, const TColumn& column, const QString& text);
+    // Whether the text is the index of one of the list's entries, or -1 for none.
+    static bool NamesEntry(const QComboBox* combo, const QString& text);
     // Whether the column's masked cells refuse the text as their whole content.
     bool RefusesText(int LCol, const QString& text) const;
     static QString MaskedText(const TColumn& column, const QLineEdit* edit);

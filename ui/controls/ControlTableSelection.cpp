@@ -112,6 +112,13 @@ bool TFrameControlTable::GetControlCell(const QObject* control, int& column, int
     return ValidCell(column, row);
 }
 
+bool TFrameControlTable::NamesEntry(const QComboBox* combo, const QString& text)
+{
+    bool isInteger = false;
+    const int index = text.toInt(&isInteger);
+    return isInteger && index >= -1 && index < combo->count();
+}
+
 bool TFrameControlTable::ShowText(QWidget* control, const TColumn& column, const QString& text)
 {
     switch (column.ColType) {
@@ -133,13 +140,20 @@ bool TFrameControlTable::ShowText(QWidget* control, const TColumn& column, const
         break;
     }
     case CT_ComboBox: {
-        // Text that names no entry (nor none, -1) is ignored: it would take the chosen entry away.
         auto* combo = static_cast<QComboBox*>(control);
         bool isInteger = false;
         const int index = text.toInt(&isInteger);
-        if (!isInteger || index < -1 || index >= combo->count())
+        if (NamesEntry(combo, text)) {
+            combo->setCurrentIndex(index);
+            break;
+        }
+        // A paste that names no entry is ignored: it would take the chosen entry away. A value set
+        // is what the cell holds: the list shows no entry rather than one of another value.
+        if (!FSettingValue)
             return false;
-        combo->setCurrentIndex(index);
+        combo->setCurrentIndex(-1);
+        if (!isInteger)
+            return false; // no number: nothing to report
         break;
     }
     case CT_UpDownCounter: {
@@ -184,9 +198,13 @@ void TFrameControlTable::OnValueChanged(QObject* Sender)
         case CT_CheckBox:
             value = static_cast<QCheckBox*>(Sender)->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
             break;
-        case CT_ComboBox:
-            value = QString::number(static_cast<QComboBox*>(Sender)->currentIndex());
+        case CT_ComboBox: {
+            // A list that shows no entry for a value naming none keeps the value.
+            const int index = static_cast<QComboBox*>(Sender)->currentIndex();
+            const QString held = FRows[size_t(row)]->Columns.value(column);
+            value = index < 0 && !NamesEntry(static_cast<QComboBox*>(Sender), held) ? held : QString::number(index);
             break;
+        }
         case CT_UpDownCounter: // a number the counter cannot show is kept as it was given
             value = QString::number(static_cast<TUpDownCounter*>(Sender)->GivenValue(), 'g', kSignificantDigits);
             break;

@@ -155,14 +155,20 @@ TEST_F(ControlTableTest, SetValueStoresShowsAndReportsByTheKindOfCell)
         const char* text;
         int changes; // OnCellChanged raised
         const char* stored;
+        int shown = -2; // the entry a drop-down shows
     } cases[] = {
         {cName, "abc", 2, "abc"},   // the edit reports its own change too
         {cName, "abc", 1, "abc"},   // same text: only the table's report
         {cTime, "08:15", 2, "08:15"},
-        {cKind, "2", 1, "2"},       // a drop-down reports user choices only
-        {cKind, "x", 0, "x"},       // not an index: the control keeps its entry
-        {cKind, "3", 0, "3"},       // beyond the entries: likewise
-        {cKind, "-2", 0, "-2"},
+        {cKind, "2", 1, "2", 2},    // a drop-down reports user choices only
+        // A value naming no entry shows none, never the entry of the value before; the cell keeps it.
+        {cKind, "3", 1, "3", -1},
+        {cKind, "1", 1, "1", 1},
+        {cKind, "-2", 1, "-2", -1},
+        {cKind, "0", 1, "0", 0},
+        {cKind, "x", 0, "x", -1},   // not an index: nothing to report
+        {cKind, "-1", 1, "-1", -1},
+        {cKind, "6", 1, "6", -1},
         {cCount, "42", 2, "42"},    // the counter's position moves
         {cCount, "42", 1, "42"},
         {cCount, "abc", 2, "-1"},   // no number: -1, shown at the minimum and kept as given
@@ -180,12 +186,19 @@ TEST_F(ControlTableTest, SetValueStoresShowsAndReportsByTheKindOfCell)
         for (const Event& e : FChanged)
             EXPECT_EQ(e, (Event{c.col, 0})) << c.col << " " << c.text;
         EXPECT_EQ(FTable->GetValue(c.col, 0), c.stored) << c.col << " " << c.text;
+        if (c.shown != -2) {
+            EXPECT_EQ(Cell<QComboBox>(cKind, 0)->currentIndex(), c.shown) << c.text;
+        }
     }
-    EXPECT_EQ(Cell<QComboBox>(cKind, 0)->currentIndex(), 2);
     EXPECT_FALSE(Cell<QCheckBox>(cOn, 0)->isChecked());
     EXPECT_EQ(Cell<QToolButton>(cAct, 0)->text(), "Del"); // the face changes at the next rebuild
+    // The value beyond the entries stays through a user's change of another cell and a rebuild.
+    Cell<QLineEdit>(cName, 0)->setText("other");
+    EXPECT_EQ(FTable->GetValue(cKind, 0), "6");
     FTable->Repaint();
     EXPECT_EQ(Cell<QToolButton>(cAct, 0)->text(), "Add");
+    EXPECT_EQ(FTable->GetValue(cKind, 0), "6");
+    EXPECT_EQ(Cell<QComboBox>(cKind, 0)->currentIndex(), -1);
 }
 
 TEST_F(ControlTableTest, UserEditsAreStoredAsTextsOfTheirKind)

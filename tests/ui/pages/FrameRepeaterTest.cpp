@@ -144,6 +144,31 @@ TEST_F(FrameRepeaterTest, ValuesBeyondTheCountersStayUntilTheirOwnCellIsChanged)
     }
 }
 
+// A station may report a repeat indicator beyond the four entries: the list then shows no entry, never
+// the entry of the indicator shown before, and the indicator stays in the record through edits of the
+// other cells, as Write sends it.
+TEST_F(FrameRepeaterTest, AnIndicatorBeyondTheEntriesShowsNoEntryAndStays)
+{
+    FHandler->Repeater.Message6.RepeatIndicator = 2;
+    FPage->UpdateControls();
+    ASSERT_EQ(Indicator(TFrameRepeater::kRowMsg6)->currentIndex(), 2);
+    FHandler->Repeater.Message6.RepeatIndicator = 6;
+    FPage->UpdateControls();
+    EXPECT_EQ(Indicator(TFrameRepeater::kRowMsg6)->currentIndex(), -1);
+    EXPECT_EQ(Indicator(TFrameRepeater::kRowMsg6)->currentText(), QString());
+    EXPECT_EQ(Value(TFrameRepeater::kColRepeatIndicator, TFrameRepeater::kRowMsg6), "6");
+    EXPECT_EQ(Record(), "6/19/0 0/30/0 2/15/2.5 3/30/0");
+
+    Click(Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6), true);
+    EXPECT_EQ(Record(), "6/20/0 0/30/0 2/15/2.5 3/30/0");
+    FPage->LanguageChanged(); // the cells rebuilt
+    EXPECT_EQ(Indicator(TFrameRepeater::kRowMsg6)->currentIndex(), -1);
+    Choose(Indicator(TFrameRepeater::kRowMsg8), 1);
+    EXPECT_EQ(Record(), "6/20/0 1/30/0 2/15/2.5 3/30/0");
+    Choose(Indicator(TFrameRepeater::kRowMsg6), 3);
+    EXPECT_EQ(Record(), "3/20/0 1/30/0 2/15/2.5 3/30/0");
+}
+
 // A guard time held beyond the counter (255, shown as 30): what the user types is stored, also
 // the number the counter showed.
 TEST_F(FrameRepeaterTest, AGuardTimeTypedIsStoredAlsoWhereTheCounterShowedIt)
