@@ -3,14 +3,17 @@
 // keeps its rows and columns, and a paste changes only editable cells.
 //
 // After the first byte 0xFF (which UTF-8 text never holds) come a user's keys, undo and redo among
-// them, in a line edit: the first byte chooses a masked MMSI edit of its own or the selected cell
-// (the time cell of the selected row when that is no edit), each further byte is one key or a paste
-// of the table. A masked edit never holds a NUL or a number that is no ASCII digit, keeps its
-// selection within its text, refuses such a key without any change, and takes a digit at the end.
+// them, in a line edit guarded as the program guards every edit: the first byte chooses a masked MMSI
+// edit of its own or the selected cell (the time cell of the selected row when that is no edit), each
+// further byte is one key or a paste of the table. After every key the edit's caret lies within its
+// text, and a digit typed lands at the caret (over the selection) with nothing else entering the text.
+// A masked edit never holds a NUL or a number that is no ASCII digit, keeps its selection within its
+// text, refuses such a key without any change, and takes a digit at the end.
 
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzWidgets.h"
 #include "ui/controls/ControlTable.h"
+#include "ui/controls/EditGuard.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -85,6 +88,52 @@ void CheckMasked(const QLineEdit& edit)
     }
 }
 
+// Which positions of the text a masked edit's mask lets the user fill; the others are literals.
+QList<bool> InputPositions(const QLineEdit& edit)
+{
+    static const QString inputs = QStringLiteral("AaNnXx90Dd#HhBb");
+    QList<bool> positions;
+    const QString mask = edit.inputMask();
+    for (qsizetype i = 0; i < mask.size() && mask[i] != QLatin1Char(';'); ++i) {
+        if (mask[i] == QLatin1Char('\\')) {
+            ++i;
+            positions.append(false);
+        } else if (mask[i] != QLatin1Char('<') && mask[i] != QLatin1Char('>') && mask[i] != QLatin1Char('!')) {
+            positions.append(inputs.contains(mask[i]));
+        }
+    }
+    return positions;
+}
+
+QChar BlankOf(const QLineEdit& edit)
+{
+    const QString mask = edit.inputMask();
+    return mask.size() >= 2 && mask[mask.size() - 2] == QLatin1Char(';') ? mask.back() : QLatin1Char(' ');
+}
+
+// What an edit shows once the digit is typed where it stood before: over the selection, else at
+// the caret; in a masked edit into the first position from there that takes it, the selection blanked.
+QString Typed(const QLineEdit& edit, const TEditState& before, QChar digit)
+{
+    const bool selected = before.selectionLength > 0;
+    const int start = selected ? before.selectionStart : before.caret;
+    QString shown = before.shown;
+    if (edit.inputMask().isEmpty()) {
+        shown.remove(start, selected ? before.selectionLength : 0);
+        return shown.insert(start, digit);
+    }
+    const QList<bool> inputs = InputPositions(edit);
+    for (int i = start; selected && i < start + before.selectionLength; ++i)
+        if (inputs.value(i))
+            shown[i] = BlankOf(edit);
+    for (int i = start; i < shown.size(); ++i)
+        if (inputs.value(i)) {
+            shown[i] = digit;
+            break;
+        }
+    return shown;
+}
+
 void Press(QLineEdit& edit, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -107,7 +156,13 @@ void Act(uint8_t action, QLineEdit& edit, TFrameControlTable& table)
     case 3: Press(edit, Qt::Key_End, shift); break;
     case 4: Press(edit, Qt::Key_Backspace); break;
     case 5: Press(edit, Qt::Key_Delete); break;
-    case 6: Press(edit, Qt::Key_0 + high % 10, Qt::NoModifier, QString(QChar('0' + high % 10))); break;
+    case 6: {
+        const TEditState before = StateOf(edit);
+        const QChar digit('0' + high % 10);
+        Press(edit, Qt::Key_0 + high % 10, Qt::NoModifier, QString(digit));
+        FUZZ_CHECK(edit.displayText() == Typed(edit, before, digit));
+        break;
+    }
     case 7: {
         const TEditState before = StateOf(edit);
         Press(edit, Qt::Key_unknown, Qt::NoModifier, foreign[size_t(high) % std::size(foreign)]);
@@ -137,7 +192,9 @@ void Type(const uint8_t* keys, size_t size, TFrameControlTable& table)
     const int row = std::max(table.SelectedRow(), 0);
     auto* cell = qobject_cast<QLineEdit*>(table.GetControl(table.SelectedColumn(), row));
     QLineEdit& edit = (keys[0] & 1) ? mmsi : cell ? *cell : *qobject_cast<QLineEdit*>(table.GetControl(cTime, row));
+    TEditGuard::Watch(&edit);
     const auto checkAll = [&] {
+        FUZZ_CHECK(edit.cursorPosition() >= 0 && edit.cursorPosition() <= edit.displayText().size());
         CheckMasked(mmsi);
         for (int r = 0; r < kRows; ++r)
             CheckMasked(*qobject_cast<QLineEdit*>(table.GetControl(cTime, r)));
