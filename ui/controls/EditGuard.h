@@ -29,10 +29,6 @@ public:
     // Undoes or redoes the edit's last change, and puts its caret where that change ends.
     static void Undo(QLineEdit* edit);
     static void Redo(QLineEdit* edit);
-    // Where the caret belongs once an undo or redo has turned the text shown from before into after,
-    // given where Qt put it: at a deletion's place, else within or at the end of what came back.
-    // blank is the blank character of a masked edit, a null character for a plain one.
-    static int CaretAfterChange(const QString& before, const QString& after, int caret, QChar blank);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,4 +36,8 @@ protected:
 private:
     explicit TEditGuard(QObject* parent);
     static void Revert(QLineEdit* edit, bool undo);
+    // Where the caret belongs once an undo or redo has turned the text shown from before into after,
+    // given where Qt put it: at a deletion's place, else within or at the end of what came back.
+    // blank is the blank character of a masked edit, a null character for a plain one.
+    static int CaretAfterChange(const QString& before, const QString& after, int caret, QChar blank);
 };
