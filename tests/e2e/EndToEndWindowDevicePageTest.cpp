@@ -218,6 +218,43 @@ TEST_F(EndToEndWindowDevicePage, ASuperscriptTypedIntoTheMMSILeavesTheStationsMM
     EXPECT_GT(written, 0) << "the AtoN went to the station";
 }
 
+// A digit typed over a destination's first digit, undone and redone, then the next digit typed: the
+// station receives the destination as typed. Before, the redo left the caret where the blank "0" of
+// the mask matched and the next digit went over the first one (511000001).
+TEST_F(EndToEndWindowDevicePage, ADestinationTypedUndoneAndRedoneIsWrittenAsTyped)
+{
+    StartWindow();
+    ShowWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    constexpr int row = 2; // the first message 6, after the two of message 21
+    ASSERT_EQ(Page()->MessageTable->GetValue(TFrameDeviceData::mcMsg, row), "6");
+    QLineEdit* destination = Cell(TFrameDeviceData::mcDestination, row);
+    ASSERT_NE(destination, nullptr);
+    QTest::mouseClick(destination, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), destination);
+    destination->selectAll();
+    TypeAtPace("211000001", kReadDelayMs);
+    PressKeys({Qt::Key_Home, Qt::Key_0, QKeyCombination(Qt::ControlModifier, Qt::Key_Z),
+               QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)},
+              kReadDelayMs);
+    TypeAtPace("5", kReadDelayMs);
+    EXPECT_EQ(QApplication::focusWidget(), destination);
+    EXPECT_EQ(destination->displayText(), "051000001");
+    EXPECT_EQ(handler->Device(0)->Message6[0].DestinationMMSI, 51000001u);
+    ASSERT_EQ(ErrorCount(), 0);
+
+    station.ClearReceived();
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    const TStationConfig saved = station.SavedConfig();
+    const TStationMsgKey message{2111111, 6, 0};
+    ASSERT_EQ(saved.Payloads.count(message), 1u) << saved.ToText().toStdString();
+    EXPECT_EQ(saved.Payloads.at(message).Dest, "051000001");
+}
+
 // A message 6 with a custom payload of two MEB sentences, its row copied and pasted back as it is
 // and its payload type chosen again: the model keeps the payload, and Write gives it back to the
 // station as it came, in sentences that each carry their part of it.

@@ -7,8 +7,11 @@
 // edit of its own or the selected cell (the time cell of the selected row when that is no edit), each
 // further byte is one key or a paste of the table. After every key the edit's caret lies within its
 // text, and a digit typed lands at the caret (over the selection) with nothing else entering the text.
-// A masked edit never holds a NUL or a number that is no ASCII digit, keeps its selection within its
-// text, refuses such a key without any change, and takes a digit at the end.
+// An undo gives back the text, caret and selection the edit had right before one of the changes
+// made, a redo those it had right after one, and a redo that follows an undo brings back the text
+// the undo took away, and the other way round. A masked edit never holds a NUL or a number that is no
+// ASCII digit, keeps its selection within its text, refuses such a key without any change, and
+// takes a digit at the end.
 
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzWidgets.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -142,9 +146,50 @@ void Press(QLineEdit& edit, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
     QApplication::sendEvent(&edit, &release);
 }
 
+// The states an edit had right before and right after each change of its text, and the last undo or
+// redo that changed it.
+struct THistory {
+    std::vector<TEditState> befores;
+    std::vector<TEditState> afters;
+    int lastRevert = 0; // +1 an undo, -1 a redo, 0 anything else
+    QString beforeRevert;
+
+    static bool Holds(const std::vector<TEditState>& states, const TEditState& state)
+    {
+        return std::find(states.cbegin(), states.cend(), state) != states.cend();
+    }
+
+    // An undo (+1) or redo (-1) that left the edit so.
+    void Reverted(int way, const TEditState& before, const TEditState& after)
+    {
+        if (after == before) {
+            lastRevert = 0;
+            return;
+        }
+        FUZZ_CHECK(Holds(way > 0 ? befores : afters, after));
+        if (lastRevert == -way)
+            FUZZ_CHECK(after.shown == beforeRevert);
+        lastRevert = way;
+        beforeRevert = before.shown;
+    }
+
+    // Any other action that left the edit so. An edit that keeps the text may still be a change of
+    // the user's: a digit typed over the same digit, a mask's blank deleted.
+    void Acted(const TEditState& before, const TEditState& after, bool edits)
+    {
+        lastRevert = 0;
+        if (after == before || (after.shown == before.shown && !edits))
+            return;
+        befores.push_back(before);
+        afters.push_back(after);
+    }
+};
+
 // One action of a byte: the low four bits choose it, the high four its shift or its character.
-void Act(uint8_t action, QLineEdit& edit, TFrameControlTable& table)
+void Act(uint8_t action, QLineEdit& edit, TFrameControlTable& table, THistory& history)
 {
+    const TEditState before = StateOf(edit);
+    const int revert = action % 16 == 8 ? 1 : action % 16 == 9 || action % 16 == 10 ? -1 : 0;
     static const QString foreign[] = {QString(QChar(0x00B2)), QString(QChar(0x0663)), QString(QChar(0xFF15)),
                                       QString(QChar(0x00BC)), QString(QChar(0x0661)), QString(QChar(0x216B))};
     const Qt::KeyboardModifiers shift = (action & 0x10) ? Qt::ShiftModifier : Qt::NoModifier;
@@ -157,14 +202,12 @@ void Act(uint8_t action, QLineEdit& edit, TFrameControlTable& table)
     case 4: Press(edit, Qt::Key_Backspace); break;
     case 5: Press(edit, Qt::Key_Delete); break;
     case 6: {
-        const TEditState before = StateOf(edit);
         const QChar digit('0' + high % 10);
         Press(edit, Qt::Key_0 + high % 10, Qt::NoModifier, QString(digit));
         FUZZ_CHECK(edit.displayText() == Typed(edit, before, digit));
         break;
     }
     case 7: {
-        const TEditState before = StateOf(edit);
         Press(edit, Qt::Key_unknown, Qt::NoModifier, foreign[size_t(high) % std::size(foreign)]);
         if (!edit.inputMask().isEmpty())
             FUZZ_CHECK(StateOf(edit) == before); // refused: nothing changes
@@ -179,6 +222,10 @@ void Act(uint8_t action, QLineEdit& edit, TFrameControlTable& table)
     case 14: Press(edit, Qt::Key_A, Qt::ControlModifier); break;
     default: table.Paste()->trigger(); break;
     }
+    if (revert != 0)
+        history.Reverted(revert, before, StateOf(edit));
+    else
+        history.Acted(before, StateOf(edit), !(action % 16 <= 3 || action % 16 == 12 || action % 16 == 14));
 }
 
 // The user's keys after the paste, with the checks of the masked edits after each.
@@ -199,8 +246,9 @@ void Type(const uint8_t* keys, size_t size, TFrameControlTable& table)
         for (int r = 0; r < kRows; ++r)
             CheckMasked(*qobject_cast<QLineEdit*>(table.GetControl(cTime, r)));
     };
+    THistory history;
     for (size_t i = 1; i < size; ++i) {
-        Act(keys[i], edit, table);
+        Act(keys[i], edit, table, history);
         checkAll();
     }
     if (edit.inputMask().isEmpty())

@@ -2,6 +2,7 @@
 #include "ui/controls/ControlTable.h"
 
 #include "ui/controls/ControlState.h"
+#include "ui/controls/EditGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -393,7 +394,7 @@ void TFrameControlTable::ActionExecute(QAction* Sender)
     if (Sender == FCopy)
         CopyCells();
     else if (Sender == FPaste)
-        PasteCells();
+        TEditGuard::AsOneStep(SelectedLineEdit(), [this] { PasteCells(); }); // undone as the user's own paste
 }
 
 void TFrameControlTable::CopyCells()

@@ -1,10 +1,9 @@
-// A key after an undo and redo lands where the edit shows its caret and selection, in a plain edit,
-// a spin box's edit and a control table's edit cell: Qt's redo of a deletion left a selection from
-// before the text, and the next key then landed elsewhere ("abcde", its "e" deleted, undone and
-// redone, then "x" gave "abxc"). After every undo and redo the caret lies within the text, where the
-// change ends: Qt's redo put it where an undo boundary was recorded, past the end of the text, and the
-// next key padded the text with a blank ("1" and a "7" gave "1 7"); in a masked edit it put it after
-// the blank a redone deletion left, and the digit typed next was dropped.
+// Undo and redo give an edit back exactly as it was before or right after the step they take back or
+// do again: its text, caret and selection, in a plain edit, a spin box, a counter's number box, a
+// control table's edit and masked cells and masked edits of their own, by key and from the context
+// menu. Qt's own history could not: it put the caret after the end of what came back, at the end of
+// a run of equal characters, behind a mask's blank that happened to be a digit, and its redo brought
+// back the selection of the next step. The owner of the edit follows every undo and redo.
 
 #include "ui/controls/EditGuard.h"
 
@@ -12,11 +11,14 @@
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/UpDownCounter.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +28,88 @@ namespace {
 
 constexpr int kGapMs = 0;
 
+const QKeyCombination kUndo(Qt::ControlModifier, Qt::Key_Z);
+const QKeyCombination kRedo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+const QKeyCombination kRedoY(Qt::ControlModifier, Qt::Key_Y);
+const QKeyCombination kShiftRight(Qt::ShiftModifier, Qt::Key_Right);
+const QKeyCombination kSelectAll(Qt::ControlModifier, Qt::Key_A);
+const QKeyCombination kPaste(Qt::ControlModifier, Qt::Key_V);
+// Entries of the context menu, chosen with the mouse.
+const QKeyCombination kMenuUndo(Qt::Key_F31);
+const QKeyCombination kMenuRedo(Qt::Key_F32);
+const QKeyCombination kMenuPaste(Qt::Key_F33);
+const QKeyCombination kMenuDelete(Qt::Key_F34);
+
+// The entry's place in the menu, -1 for a key.
+int MenuEntry(QKeyCombination key)
+{
+    enum { eUndo, eRedo, eSeparator, eCut, eCopy, ePaste, eDelete };
+    switch (key.key()) {
+    case Qt::Key_F31: return eUndo;
+    case Qt::Key_F32: return eRedo;
+    case Qt::Key_F33: return ePaste;
+    case Qt::Key_F34: return eDelete;
+    default: return -1;
+    }
+}
+
+// Opens the context menu of the focused widget and chooses the entry with the mouse once the menu
+// shows. A spin box's menu runs its own event loop, a line edit's does not.
+testing::AssertionResult ChooseFromContextMenu(QWidget* focus, int entry)
+{
+    bool chosen = false;
+    bool disabled = false;
+    QTimer chooser;
+    chooser.setInterval(5);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (chosen || !menu || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+            return;
+        chosen = true;
+        QAction* action = menu->actions().value(entry);
+        disabled = !action || !action->isEnabled();
+        if (disabled)
+            menu->close(); // a click would leave it open
+        else
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    });
+    chooser.start();
+    const QPoint at = focus->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QApplication::sendEvent(focus, &event);
+    const bool closed = WaitUntil([&] { return chosen && !QApplication::activePopupWidget(); }, 10000);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (!closed || disabled)
+        return testing::AssertionFailure() << "the context menu's entry " << entry << " could not be chosen";
+    return testing::AssertionSuccess();
+}
+
+// Presses the keys into the focused widget, the menu's entries through its context menu.
+void PressOrChoose(const QList<QKeyCombination>& keys)
+{
+    for (const QKeyCombination key : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (MenuEntry(key) >= 0)
+            ASSERT_TRUE(ChooseFromContextMenu(focus, MenuEntry(key)));
+        else
+            PressKeys({key}, kGapMs);
+    }
+}
+
+// The keys, with undo and redo chosen from the context menu instead.
+QList<QKeyCombination> ThroughTheMenu(QList<QKeyCombination> keys)
+{
+    for (QKeyCombination& key : keys) {
+        if (key == kUndo)
+            key = kMenuUndo;
+        else if (key == kRedo || key == kRedoY)
+            key = kMenuRedo;
+    }
+    return keys;
+}
+
 // Where a key lands in an edit as it shows itself: over its selection, else at its caret.
 QString Typed(const TLineEditState& before, const QString& key)
 {
@@ -34,6 +118,10 @@ QString Typed(const TLineEditState& before, const QString& key)
         return text.replace(before.selectionStart, before.selectionLength, key);
     return text.insert(before.caret, key);
 }
+
+enum { cInterval, cTime, cDestination };
+const char* const kDestinationMask = "999999999;1;0";
+const char* const kMMSIMask = "!999999999;1;0";
 
 class EditGuardTest : public testing::Test {
 protected:
@@ -48,21 +136,26 @@ protected:
         FTable = new TFrameControlTable(&FWindow);
         FTable->BeginUpdate();
         FTable->AddColumn("Interval", 80, CT_Edit);
-        auto time = std::make_unique<TCtrlParamMaskedEdit>();
-        time->EditMask = "99:99";
-        FTable->AddColumn("UTC", 60, std::move(time));
-        FTable->AddRow({"12345", "12:30"});
+        for (const char* editMask : {"99:99", kDestinationMask}) {
+            auto mask = std::make_unique<TCtrlParamMaskedEdit>();
+            mask->EditMask = editMask;
+            FTable->AddColumn(editMask, 90, std::move(mask));
+        }
+        FTable->AddRow({"12345", "12:30", "211000001"});
         FTable->EndUpdate();
         FCounter = new TUpDownCounter(&FWindow);
         FCounter->SetMaxValue(511);
         FMMSI = new QLineEdit(&FWindow);
-        TFrameControlTable::SetInputMask(FMMSI, TFrameControlTable::ToInputMask("!999999999;1;0"));
-        for (QWidget* w : {static_cast<QWidget*>(FEarly), static_cast<QWidget*>(FPlain), static_cast<QWidget*>(FSpin),
-                           static_cast<QWidget*>(FTable), static_cast<QWidget*>(FCounter), static_cast<QWidget*>(FMMSI)})
+        TFrameControlTable::SetInputMask(FMMSI, TFrameControlTable::ToInputMask(kMMSIMask));
+        FDest = new QLineEdit(&FWindow); // as the single message's destination
+        TFrameControlTable::SetInputMask(FDest, "000000000; ");
+        for (QWidget* w : std::initializer_list<QWidget*>{FEarly, FPlain, FSpin, FTable, FCounter, FMMSI, FDest})
             layout->addWidget(w);
-        FWindow.resize(400, 300);
+        FWindow.resize(400, 360);
         ASSERT_TRUE(ShowActive(&FWindow));
     }
+
+    QLineEdit* Cell(int col) const { return qobject_cast<QLineEdit*>(FTable->GetControl(col, 0)); }
 
     QWidget FWindow;
     QLineEdit* FEarly = nullptr;
@@ -71,6 +164,7 @@ protected:
     TFrameControlTable* FTable = nullptr;
     TUpDownCounter* FCounter = nullptr;
     QLineEdit* FMMSI = nullptr;
+    QLineEdit* FDest = nullptr;
 };
 
 TEST_F(EditGuardTest, AKeyAfterAnUndoAndRedoLandsWhereTheEditShowsItsCaret)
@@ -87,8 +181,9 @@ TEST_F(EditGuardTest, AKeyAfterAnUndoAndRedoLandsWhereTheEditShowsItsCaret)
         {"a plain edit", [&] { return FPlain; }, [&] { FPlain->setText("12345"); }, [&] { return FPlain->text(); }},
         {"a spin box", [&] { return FSpin->findChild<QLineEdit*>(); }, [&] { FSpin->setValue(12345); },
          [&] { return QString::number(FSpin->value()); }},
-        {"a control table's edit cell", [&] { return qobject_cast<QLineEdit*>(FTable->GetControl(0, 0)); },
-         [&] { FTable->SetValue(0, 0, "12345"); }, [&] { return FTable->GetValue(0, 0); }},
+        {"a control table's edit cell", [&] { return Cell(cInterval); },
+         [&] { FTable->SetValue(cInterval, 0, "12345"); },
+         [&] { return FTable->GetValue(cInterval, 0); }},
     };
     for (const TEditCase& c : edits) {
         SCOPED_TRACE(c.what);
@@ -112,91 +207,153 @@ TEST_F(EditGuardTest, AKeyAfterAnUndoAndRedoLandsWhereTheEditShowsItsCaret)
     }
 }
 
-// Each history ends in an undo or redo that Qt left with its caret out of place; the key typed next
-// goes where the change ended, and nothing else enters the text.
-TEST_F(EditGuardTest, AfterAnUndoOrRedoTheCaretLiesWhereTheChangeEnds)
+// Each row types its text into the emptied edit as a user does, then presses its keys: the edit shows
+// the state before or right after the step undone or redone, its owner holds what it shows, and the
+// key typed next goes where the edit shows its caret.
+TEST_F(EditGuardTest, UndoAndRedoGiveBackTheEditAsItWasBeforeOrAfterTheStep)
 {
-    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
-    const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-    const QKeyCombination redoY(Qt::ControlModifier, Qt::Key_Y);
-    const QKeyCombination shiftRight(Qt::ShiftModifier, Qt::Key_Right);
+    const auto cellValue = [this](int col) { return [this, col] { return FTable->GetValue(col, 0); }; };
+    const auto shownAsIs = [](const QString& shown) { return shown; };
+    const auto number = [](const QString& shown) { return QString::number(shown.toInt()); };
+    struct TEdit {
+        const char* what;
+        QLineEdit* edit;
+        std::function<QString()> stored;                  // what the edit's owner holds
+        std::function<QString(const QString&)> expected; // what it holds for the text shown
+    };
+    const TEdit plain{"a plain edit", FPlain, [this] { return FPlain->text(); }, shownAsIs};
+    const TEdit cell{"a table's edit cell", Cell(cInterval), cellValue(cInterval), shownAsIs};
+    const TEdit time{"a table's time cell", Cell(cTime), cellValue(cTime), shownAsIs};
+    const TEdit destination{"a table's destination cell", Cell(cDestination), cellValue(cDestination), shownAsIs};
+    const TEdit mmsi{"an MMSI", FMMSI, [this] { return TFrameControlTable::MaskedText(kMMSIMask, FMMSI->displayText()); },
+                     [](const QString& shown) { return TFrameControlTable::MaskedText(kMMSIMask, shown); }};
+    const TEdit dest{"a single message's destination", FDest, [this] { return FDest->displayText(); }, shownAsIs};
+    const TEdit spin{"a spin box", FSpin->findChild<QLineEdit*>(), [this] { return QString::number(FSpin->value()); },
+                     number};
+    const TEdit counter{"a counter's number box", FCounter->NumberBox()->findChild<QLineEdit*>(),
+                        [this] { return QString::number(FCounter->Value()); }, number};
+
     // "51" selected and deleted, "0" typed at the end; both undone, the deletion redone.
-    const QList<QKeyCombination> boundary = {Qt::Key_Home, shiftRight, shiftRight, Qt::Key_Backspace, Qt::Key_End,
-                                             Qt::Key_0,    undo,       undo,       redo};
+    const QList<QKeyCombination> boundary = {Qt::Key_Home, kShiftRight, kShiftRight, Qt::Key_Backspace, Qt::Key_End,
+                                             Qt::Key_0,    kUndo,       kUndo,       kRedo};
+    // A digit typed after the second position, then the first two positions selected and deleted.
+    const QList<QKeyCombination> typedThenDeleted = {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_5,
+                                                     Qt::Key_Home, kShiftRight,    kShiftRight,   Qt::Key_Backspace};
+    // A digit appended, then the first two characters selected and deleted.
+    const QList<QKeyCombination> appendedThenDeleted = {Qt::Key_Home, Qt::Key_End, Qt::Key_5,        Qt::Key_Home,
+                                                        kShiftRight,  kShiftRight, Qt::Key_Backspace};
+    // A digit appended, everything selected and the clipboard pasted with Ctrl+V.
+    const QList<QKeyCombination> appendedThenPasted = {Qt::Key_Home, Qt::Key_End, Qt::Key_1, kSelectAll, kPaste};
+    const auto then = [](QList<QKeyCombination> keys, const QList<QKeyCombination>& more) { return keys << more; };
     struct TCase {
         const char* what;
-        std::function<QLineEdit*()> edit;
-        QString text;
+        TEdit edit;
+        QString text; // typed into the emptied edit
         QList<QKeyCombination> keys;
-        int caret;          // after the keys
-        const char* typed;  // shown once a 7 is typed
-        std::function<QString()> stored; // what the edit's owner holds then
+        const char* shown; // after the keys
+        int caret;
+        const char* selected;
+        const char* typed; // shown once the next key is typed
+        QChar key = QLatin1Char('7');
+        QString clipboard = QString();
     };
-    const auto cell = [this](int col) { return qobject_cast<QLineEdit*>(FTable->GetControl(col, 0)); };
     const TCase cases[] = {
-        {"a table's edit cell", [&] { return cell(0); }, "511", boundary, 0, "71", [&] { return FTable->GetValue(0, 0); }},
-        {"a counter's number box", [&] { return FCounter->NumberBox()->findChild<QLineEdit*>(); }, "511", boundary, 0,
-         "71", [&] { return QString::number(FCounter->Value()); }},
-        {"a plain edit", [&] { return FPlain; }, "abc",
-         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_X, undo, undo, redo}, 2, "ab7",
-         [&] { return FPlain->text(); }},
-        {"a masked time cell, redone", [&] { return cell(1); }, "12:30", {Qt::Key_End, Qt::Key_Backspace, undo, redo},
-         4, "12:37", [&] { return FTable->GetValue(1, 0); }},
-        {"a masked time cell, redone by Ctrl+Y", [&] { return cell(1); }, "12:30",
-         {Qt::Key_End, Qt::Key_Backspace, undo, redoY}, 4, "12:37", [&] { return FTable->GetValue(1, 0); }},
-        {"a masked MMSI", [&] { return FMMSI; }, "211000005",
-         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, undo, redo}, 7, "21100007 ", [&] { return FMMSI->text(); }},
-        {"a masked time cell, undone", [&] { return cell(1); }, "12:30",
-         {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete, undo}, 0, "72:30", [&] { return FTable->GetValue(1, 0); }},
+        // In a run of equal characters the caret goes back where it was, not to the end of the run.
+        {"a deletion in a run undone", plain, "1000", {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Backspace, kUndo},
+         "1000", 2, "", "10700"},
+        {"a digit typed in a run undone and redone", cell, "100", {Qt::Key_Home, Qt::Key_Right, Qt::Key_0, kUndo, kRedo},
+         "1000", 2, "", "10700"},
+        {"a Delete in a run undone", plain, "1000", {Qt::Key_Home, Qt::Key_Right, Qt::Key_Delete, kUndo}, "1000", 1, "",
+         "17000"},
+        {"a letter typed before its twin undone", plain, "a", {Qt::Key_Home, Qt::Key_A, kUndo}, "a", 0, "", "ba",
+         QLatin1Char('b')},
+        {"a digit typed before its twin undone", counter, "11", {Qt::Key_Home, Qt::Key_1, kUndo}, "11", 0, "", "211",
+         QLatin1Char('2')},
+        // A digit typed over a mask's blank that is the same digit is typed all the same.
+        {"a mask's blank typed, undone and redone", destination, "211000001", {Qt::Key_Home, Qt::Key_0, kUndo, kRedo},
+         "011000001", 1, "", "071000001"},
+        {"a digit and a blank typed into an empty destination, undone and redone", destination, "",
+         {Qt::Key_Home, Qt::Key_1, Qt::Key_0, kUndo, kRedo}, "100000000", 2, "", "107000000"},
+        // A digit typed and the next one deleted: the caret stays after the digit.
+        {"a Delete after a digit, undone and redone", destination, "123456789",
+         {Qt::Key_Home, Qt::Key_8, Qt::Key_Delete, kUndo, kRedo}, "803456789", 1, "", "873456789"},
+        {"a Delete after a digit, undone and redone", time, "1230", {Qt::Key_Home, Qt::Key_8, Qt::Key_Delete, kUndo, kRedo},
+         "8_:30", 1, "", "87:30"},
+        {"a Delete after a digit, undone and redone", mmsi, "123456789",
+         {Qt::Key_Home, Qt::Key_8, Qt::Key_Delete, kUndo, kRedo}, "8 3456789", 1, "", "873456789"},
+        // An undone deletion gives its selection back; the redone typing before it brings none.
+        {"a deleted selection undone", cell, "200", then(appendedThenDeleted, {kUndo}), "2005", 2, "20", "705"},
+        {"the typing before a deleted selection redone", cell, "200", then(appendedThenDeleted, {kUndo, kUndo, kRedo}),
+         "2005", 4, "", "20057"},
+        {"the typing before a deleted selection redone", spin, "123", then(appendedThenDeleted, {kUndo, kUndo, kRedo}),
+         "1235", 4, "", "12357"},
+        {"the typing before a deleted selection redone", counter, "1",
+         {Qt::Key_Home, Qt::Key_End, Qt::Key_5, Qt::Key_Home, kShiftRight, Qt::Key_Backspace, kUndo, kUndo, kRedo}, "15",
+         2, "", "157"},
+        {"a deleted selection undone", mmsi, "992111111", then(typedThenDeleted, {kUndo}), "995111111", 2, "99",
+         "7 5111111"},
+        {"the typing before a deleted selection redone", mmsi, "992111111", then(typedThenDeleted, {kUndo, kUndo, kRedo}),
+         "995111111", 3, "", "995711111"},
+        {"the typing before a deleted selection redone", time, "1230", then(typedThenDeleted, {kUndo, kUndo, kRedo}),
+         "12:50", 4, "", "12:57"},
+        {"the typing before a deleted selection redone", destination, "211000001",
+         then(typedThenDeleted, {kUndo, kUndo, kRedo}), "215000001", 3, "", "215700001"},
+        {"the typing before a deleted selection redone", dest, "211000001", then(typedThenDeleted, {kUndo, kUndo, kRedo}),
+         "215000001", 3, "", "215700001"},
+        // A redo past the typing that came after a deletion, and deletions undone and redone in masked
+        // edits: the caret stays in the text, where the step left it.
+        {"a deletion redone past the typing after it", cell, "511", boundary, "1", 0, "", "71"},
+        {"a deletion redone past the typing after it", counter, "511", boundary, "1", 0, "", "71"},
+        {"a deletion, a move and a letter, undone twice and the deletion redone", plain, "abc",
+         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_X, kUndo, kUndo, kRedo}, "ab", 2, "",
+         "ab7"},
+        {"a deletion at the end undone and redone by Ctrl+Y", time, "1230", {Qt::Key_End, Qt::Key_Backspace, kUndo, kRedoY},
+         "12:3_", 4, "", "12:37"},
+        {"two deletions at the end undone and redone", mmsi, "211000005",
+         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, kUndo, kRedo}, "2110000  ", 7, "", "21100007 "},
+        {"two Deletes at the start undone", time, "1230", {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete, kUndo}, "12:30", 0,
+         "", "72:30"},
+        // The table's own paste is a step of its own, and the history before it stays.
+        {"the table's paste undone", cell, "300", then(appendedThenPasted, {kUndo}), "3001", 4, "3001", "7",
+         QLatin1Char('7'), "555"},
+        {"the table's paste and the typing before it undone", cell, "300", then(appendedThenPasted, {kUndo, kUndo}), "300",
+         3, "", "3007", QLatin1Char('7'), "555"},
+        {"the table's paste undone and redone", cell, "300", then(appendedThenPasted, {kUndo, kRedo}), "555", 3, "", "5557",
+         QLatin1Char('7'), "555"},
+        // So are the menu's paste and delete.
+        {"the menu's paste undone", plain, "abc", {Qt::Key_Home, kShiftRight, kMenuPaste, kUndo}, "abc", 1, "a", "7bc",
+         QLatin1Char('7'), "xy"},
+        {"the menu's paste undone and redone", plain, "abc", {Qt::Key_Home, kShiftRight, kMenuPaste, kUndo, kRedo}, "xybc",
+         2, "", "xy7bc", QLatin1Char('7'), "xy"},
+        {"the menu's delete undone", time, "1230", {Qt::Key_Home, kShiftRight, kMenuDelete, kUndo}, "12:30", 1, "1",
+         "72:30"},
+        {"the menu's delete undone and redone", time, "1230", {Qt::Key_Home, kShiftRight, kMenuDelete, kUndo, kRedo},
+         "_2:30", 0, "", "72:30"},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        QLineEdit* edit = c.edit();
-        ASSERT_NE(edit, nullptr);
-        QWidget* focus = edit->focusProxy() ? edit->focusProxy() : edit; // a spin box hands its keys on
-        focus->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }));
-        edit->selectAll();
-        QTest::keyClicks(focus, c.text);
-        ASSERT_EQ(edit->displayText(), c.text);
-        PressKeys(c.keys, kGapMs);
-        const TLineEditState before = LineEditState(edit);
-        EXPECT_EQ(before.caret, c.caret) << testing::PrintToString(before);
-        EXPECT_LE(before.caret, before.shown.size());
-        PressKeys({Qt::Key_7}, kGapMs);
-        EXPECT_EQ(edit->displayText(), c.typed) << "from " << testing::PrintToString(before);
-        EXPECT_EQ(c.stored(), edit->text());
-        EXPECT_EQ(QApplication::focusWidget(), focus);
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "undone and redone from the context menu" : "undone and redone by key");
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(QString("%1, %2").arg(c.what, c.edit.what).toStdString());
+            QLineEdit* edit = c.edit.edit;
+            ASSERT_NE(edit, nullptr);
+            QWidget* focus = edit->focusProxy() ? edit->focusProxy() : edit; // a spin box hands its keys on
+            focus->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }));
+            edit->selectAll();
+            PressKeys({Qt::Key_Backspace}, kGapMs);
+            TypeAtPace(c.text, kGapMs);
+            QApplication::clipboard()->setText(c.clipboard);
+            PressOrChoose(menu ? ThroughTheMenu(c.keys) : c.keys);
+            EXPECT_EQ(edit->displayText(), QString(c.shown));
+            EXPECT_EQ(edit->cursorPosition(), c.caret);
+            EXPECT_EQ(edit->selectedText(), QString(c.selected));
+            EXPECT_EQ(c.edit.stored(), c.edit.expected(c.shown));
+            TypeAtPace(c.key, kGapMs);
+            EXPECT_EQ(edit->displayText(), QString(c.typed));
+            EXPECT_EQ(c.edit.stored(), c.edit.expected(c.typed));
+            EXPECT_EQ(QApplication::focusWidget(), focus);
+        }
     }
-}
-
-// The context menu's Undo and Redo are the keys' own.
-TEST_F(EditGuardTest, TheContextMenusUndoAndRedoPutTheCaretAsTheKeysDo)
-{
-    FPlain->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FPlain->hasFocus(); }));
-    FPlain->selectAll();
-    QTest::keyClicks(FPlain, "abc");
-    PressKeys({Qt::Key_End, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_X}, kGapMs);
-    const auto choose = [this](int entry) {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, FPlain->rect().center(), FPlain->mapToGlobal(FPlain->rect().center()));
-        QApplication::sendEvent(FPlain, &event);
-        QMenu* menu = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        QAction* action = menu->actions().value(entry); // Undo, then Redo
-        ASSERT_NE(action, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
-    };
-    choose(0);
-    choose(0);
-    EXPECT_EQ(FPlain->text(), "abc");
-    choose(1);
-    EXPECT_EQ(FPlain->text(), "ab");
-    EXPECT_EQ(FPlain->cursorPosition(), 2);
-    PressKeys({Qt::Key_7}, kGapMs);
-    EXPECT_EQ(FPlain->text(), "ab7");
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// What a line edit shows, with its caret and selection.
+struct TUndoState {
+    QString Text; // as held, control characters included; a masked edit's as shown, with its blanks
+    int Cursor = 0;
+    int SelStart = 0;
+    int SelLength = 0; // 0: nothing selected
+    bool operator==(const TUndoState&) const = default;
+};
+
+// The kind of a user's change of a line edit's text; it decides which changes form one step.
+enum TUndoAction : int {
+    UA_Typing,              // characters typed at the caret
+    UA_TypingOverSelection, // characters typed over a selection, which they replace
+    UA_Backspace,           // a character before the caret deleted
+    UA_Delete,              // a character after the caret deleted
+    UA_Other                // a paste, a cut, a selection deleted, anything else
+};
+
+// The undo history of one line edit, kept by the edit guard: the states before and after each step.
+// A step is a run of characters typed one after the other (the first may replace a selection), a run
+// of Backspaces or of Deletes, or any other change of the text on its own. A run ends when the caret
+// or the selection moves by anything but the run itself.
+class TUndoHistory {
+public:
+    // A change from before to after. It joins the step the history stands at the end of when it goes
+    // on that step's run from where the step left the edit; otherwise it is a step of its own, and
+    // the steps that could be redone are gone.
+    void Record(const TUndoState& before, const TUndoState& after, TUndoAction action);
+    // The caret or the selection moved: the next change begins a step of its own.
+    void Separate() { FOpen = false; }
+    void Clear();
+
+    bool CanUndo() const { return FIndex > 0; }
+    bool CanRedo() const { return FIndex < FSteps.size(); }
+    // The state to go back to (the one before the step undone) or forward to (the one right after the
+    // step redone); none when there is nothing to undo or redo.
+    const TUndoState* Undo();
+    const TUndoState* Redo();
+    // The state the history stands at; none when it is empty.
+    const TUndoState* Current() const;
+
+private:
+    struct TStep {
+        TUndoState Before;
+        TUndoState After;
+        TUndoAction Last; // the kind of the step's last change
+    };
+    bool Joins(const TUndoState& before, TUndoAction action) const;
+
+    std::vector<TStep> FSteps;
+    std::size_t FIndex = 0; // steps done; those from here on can be redone
+    bool FOpen = false;     // the last step may still grow
+};
