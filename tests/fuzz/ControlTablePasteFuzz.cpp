@@ -10,8 +10,8 @@
 // An undo gives back the text, caret and selection the edit had right before one of the changes
 // made, a redo those it had right after one, and a redo that follows an undo brings back the text
 // the undo took away, and the other way round. A masked edit never holds a NUL or a number that is no
-// ASCII digit, keeps its selection within its text, refuses such a key without any change, and
-// takes a digit at the end.
+// ASCII digit, keeps its selection within its text, refuses such a key and a letter or sign without
+// any change, also over a selection, and takes a digit at the end.
 
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzWidgets.h"
@@ -191,7 +191,8 @@ void Act(uint8_t action, QLineEdit& edit, TFrameControlTable& table, THistory& h
     const TEditState before = StateOf(edit);
     const int revert = action % 16 == 8 ? 1 : action % 16 == 9 || action % 16 == 10 ? -1 : 0;
     static const QString foreign[] = {QString(QChar(0x00B2)), QString(QChar(0x0663)), QString(QChar(0xFF15)),
-                                      QString(QChar(0x00BC)), QString(QChar(0x0661)), QString(QChar(0x216B))};
+                                      QString(QChar(0x00BC)), QString(QChar(0x0661)), QString(QChar(0x216B)),
+                                      QStringLiteral("x"),    QStringLiteral("K"),    QStringLiteral("+")};
     const Qt::KeyboardModifiers shift = (action & 0x10) ? Qt::ShiftModifier : Qt::NoModifier;
     const int high = action >> 4;
     switch (action % 16) {

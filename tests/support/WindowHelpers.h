@@ -123,21 +123,22 @@ inline void TypeText(QWidget* widget, const QString& text)
         TypeKey(widget, c);
 }
 
-// Keys of numbers that are no ASCII digit, which the digit positions of a masked edit refuse: the
-// superscript two (a key of its own on French keyboards), an Arabic-Indic three, a full-width five
-// and a vulgar quarter.
-inline QStringList ForeignNumberKeys()
+// Keys that the digit positions of a masked edit refuse: numbers that are no ASCII digit (the
+// superscript two, a key of its own on French keyboards, an Arabic-Indic three, a full-width five and
+// a vulgar quarter), letters and a sign.
+inline QStringList RefusedKeys()
 {
-    return {QString(QChar(0x00B2)), QString(QChar(0x0663)), QString(QChar(0xFF15)), QString(QChar(0x00BC))};
+    return {QString(QChar(0x00B2)), QString(QChar(0x0663)), QString(QChar(0xFF15)), QString(QChar(0x00BC)),
+            QStringLiteral("x"),    QStringLiteral("K"),    QStringLiteral("+")};
 }
 
-// Calls check(place, key) for every place and every key of ForeignNumberKeys(), traced by the
+// Calls check(place, key) for every place and every key of RefusedKeys(), traced by the
 // place's what and the key.
 template <class TPlaces, class TCheck>
-void ForEachForeignNumberKey(const TPlaces& places, TCheck check)
+void ForEachRefusedKey(const TPlaces& places, TCheck check)
 {
     for (const auto& place : places) {
-        for (const QString& key : ForeignNumberKeys()) {
+        for (const QString& key : RefusedKeys()) {
             SCOPED_TRACE(QString("%1: U+%2").arg(place.what).arg(key[0].unicode(), 4, 16, QChar('0')).toStdString());
             check(place, key);
         }
@@ -172,13 +173,13 @@ inline void FocusAt(QLineEdit* edit, const TEditPlace& place)
     edit->setSelection(place.start, place.selected);
 }
 
-// Types every key of ForeignNumberKeys() at every place, and pastes the clipboard text of every
+// Types every key of RefusedKeys() at every place, and pastes the clipboard text of every
 // paste (its place and clipboard) with Ctrl+V, each into the focused edit as prepare(place) leaves
 // it, with gapMs served after; check(place, act) does act between what it compares before and after.
 template <class TPlaces, class TPastes, class TPrepare, class TCheck>
-void TypeAndPasteForeignNumbers(const TPlaces& places, const TPastes& pastes, int gapMs, TPrepare prepare, TCheck check)
+void TypeAndPasteRefused(const TPlaces& places, const TPastes& pastes, int gapMs, TPrepare prepare, TCheck check)
 {
-    ForEachForeignNumberKey(places, [&](const auto& place, const QString& key) {
+    ForEachRefusedKey(places, [&](const auto& place, const QString& key) {
         prepare(place);
         check(place, [&] { TypeAtPace(key, gapMs); });
     });
@@ -241,13 +242,13 @@ inline void ExpectTakesDigits(int gapMs)
 }
 
 // After each history of UndoRedoHistories(), done where prepare(place) leaves the edit: types the
-// keys of ForeignNumberKeys() one after another at every place (a refused key leaves the edit as the
+// keys of RefusedKeys() one after another at every place (a refused key leaves the edit as the
 // history left it, for the next key to find), and pastes the clipboard text of every paste with
 // Ctrl+V; check(place, act) does act between what it compares before and after. The edit then still
 // takes digits.
 template <class TPlaces, class TPastes, class TPrepare, class TCheck>
-void TypeAndPasteForeignNumbersAfterUndoAndRedo(const TPlaces& places, const TPastes& pastes, int gapMs,
-                                                TPrepare prepare, TCheck check)
+void TypeAndPasteRefusedAfterUndoAndRedo(const TPlaces& places, const TPastes& pastes, int gapMs, TPrepare prepare,
+                                         TCheck check)
 {
     for (const TEditHistory& history : UndoRedoHistories()) {
         SCOPED_TRACE(history.what);
@@ -255,7 +256,7 @@ void TypeAndPasteForeignNumbersAfterUndoAndRedo(const TPlaces& places, const TPa
             SCOPED_TRACE(place.what);
             prepare(place);
             PressKeys(history.keys, gapMs);
-            for (const QString& key : ForeignNumberKeys()) {
+            for (const QString& key : RefusedKeys()) {
                 SCOPED_TRACE(QString("U+%1").arg(key[0].unicode(), 4, 16, QChar('0')).toStdString());
                 check(place, [&] { TypeAtPace(key, gapMs); });
             }

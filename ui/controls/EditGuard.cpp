@@ -300,6 +300,18 @@ void TEditGuard::Revert(QLineEdit* edit, bool undo)
         Apply(edit, TUndoState(*target));
 }
 
+bool TEditGuard::MaskRefuses(const QLineEdit* edit, const QString& typed)
+{
+    // Where the mask would place the text depends on the mask alone, not on what the edit holds.
+    QLineEdit probe;
+    probe.setInputMask(edit->inputMask());
+    probe.setSelection(edit->hasSelectedText() ? int(edit->selectionStart()) : edit->cursorPosition(), 1);
+    bool refused = false;
+    QObject::connect(&probe, &QLineEdit::inputRejected, &probe, [&refused] { refused = true; });
+    probe.insert(typed);
+    return refused;
+}
+
 bool TEditGuard::FilterKey(QLineEdit* edit, QKeyEvent* key)
 {
     const bool undo = key->matches(QKeySequence::Undo);
@@ -312,7 +324,13 @@ bool TEditGuard::FilterKey(QLineEdit* edit, QKeyEvent* key)
     }
     if (edit->isReadOnly())
         return false;
-    Begin(edit, KeyAction(key, IsTyped(key), edit->hasSelectedText()), true);
+    const bool typed = IsTyped(key);
+    if (typed && !edit->inputMask().isEmpty() && MaskRefuses(edit, key->text())) {
+        FinishPending();
+        key->accept();
+        return true;
+    }
+    Begin(edit, KeyAction(key, typed, edit->hasSelectedText()), true);
     return false;
 }
 

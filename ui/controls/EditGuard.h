@@ -17,6 +17,8 @@ class QMenu;
 // deletions, a cut, a paste), and an undo or a redo, by key or from the context menu, gives back
 // exactly one of those states. It changes the text as the user's edits do, so the edit's owner
 // follows it as it follows typing. A text the program sets ends the history, as in Qt.
+// A masked edit takes no key its mask refuses: the text, caret and selection stay as they were, also
+// over a selection, which Qt would blank before it finds the key refused.
 // The main window installs the guard for the whole application.
 class TEditGuard : public QObject {
 public:
@@ -40,5 +42,8 @@ private:
     explicit TEditGuard(QObject* parent);
     static void Revert(QLineEdit* edit, bool undo);
     static bool FilterKey(QLineEdit* edit, QKeyEvent* key);
+    // Whether the key brings text that the edit's mask finds no place for, at its caret or over its
+    // selection.
+    static bool MaskRefuses(const QLineEdit* edit, const QString& typed);
     static void GuardMenu(QLineEdit* edit, QMenu* menu);
 };

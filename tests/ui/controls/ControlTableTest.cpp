@@ -393,10 +393,10 @@ TEST_F(ControlTableTest, AMaskWithLeadingBlanksStoresAShortNumberRightAligned)
 }
 
 // A key, paste or text that brings a character a digit position refuses (a number of another script,
-// or NUL, which the cell would show and read as a blank) changes nothing: neither the text nor the
+// a letter or a sign, or NUL, which the cell would show and read as a blank) changes nothing: neither the text nor the
 // caret nor the selection, and nothing is stored or reported. So too after deletions undone and
 // redone, which can leave Qt's masked edit an odd selection; the cell takes digits afterwards.
-TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItWas)
+TEST_F(ControlTableTest, AKeyADigitPositionRefusesLeavesTheMaskedCellAsItWas)
 {
     enum { cTime, cMMSI, cDest, cMasks };
     const char* const filled[cMasks] = {"12:30", "211000005", "211000006"};
@@ -446,16 +446,22 @@ TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItW
         {{"time, at its start", 0, 0}, cTime},
         {{"time, after 12:", 3, 0}, cTime},
         {{"time, at its end", 5, 0}, cTime},
+        {{"time, over 12", 0, 2}, cTime},
         {{"time, over 2:3", 1, 3}, cTime},
+        {{"time, over 30", 3, 2}, cTime},
         {{"emptied time", 0, 0, true}, cTime},
         {{"MMSI, at its start", 0, 0}, cMMSI},
         {{"MMSI, after its first digit", 1, 0}, cMMSI},
         {{"MMSI, at its end", 9, 0}, cMMSI},
+        {{"MMSI, over 21", 0, 2}, cMMSI},
         {{"MMSI, over 1000", 2, 4}, cMMSI},
+        {{"MMSI, over 05", 7, 2}, cMMSI},
         {{"emptied MMSI", 0, 0, true}, cMMSI},
         {{"destination, after its first digit", 1, 0}, cDest},
         {{"destination, at its end", 9, 0}, cDest},
+        {{"destination, over 21", 0, 2}, cDest},
         {{"destination, over 1000", 2, 4}, cDest},
+        {{"destination, over 06", 7, 2}, cDest},
         {{"emptied destination", 0, 0, true}, cDest},
     };
     struct Paste {
@@ -472,7 +478,7 @@ TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItW
         {{{"a row pasted with an Arabic-Indic digit in its time", 2, 0}, cMMSI}, u"0\u0663:45\t211000006\t1"_qs},
         {{{"a row pasted with NULs in its MMSI", 0, 0}, cTime}, "09:45\t" + nul + "1" + nul + "2\t1"},
     };
-    TypeAndPasteForeignNumbers(places, pastes, 0, prepare, check);
+    TypeAndPasteRefused(places, pastes, 0, prepare, check);
     // A digit typed next still goes in.
     prepare({{"MMSI, at its start"}, cMMSI});
     TypeAtPace(u"\u00B27"_qs, 0);
@@ -504,7 +510,7 @@ TEST_F(ControlTableTest, ACharacterADigitPositionRefusesLeavesTheMaskedCellAsItW
         {{{"a NUL and digits pasted into the MMSI", 1, 0}, cMMSI}, nul + "12"},
         {{{"an Arabic-Indic digit pasted over the destination's 1000", 2, 4}, cDest}, u"\u0663"_qs},
     };
-    TypeAndPasteForeignNumbersAfterUndoAndRedo(places, pastesAfterHistory, 0, prepare, check);
+    TypeAndPasteRefusedAfterUndoAndRedo(places, pastesAfterHistory, 0, prepare, check);
 }
 
 TEST_F(ControlTableTest, CellAccessOutsideTheTableChangesNothing)

@@ -818,10 +818,11 @@ TEST_F(FrameDeviceDataTest, AnMMSIOfFewerDigitsIsStoredAsTheNumberTyped)
     }
 }
 
-// A key of a number that is no ASCII digit, typed anywhere into the MMSI, or a paste holding one
-// changes nothing: the field keeps its text, caret and selection, and the device all it holds. So
-// too after deletions undone and redone; the field takes digits afterwards.
-TEST_F(FrameDeviceDataTest, ACharacterADigitPositionRefusesLeavesTheMMSIAsItWas)
+// A key of a number that is no ASCII digit, a letter or a sign, typed anywhere into the MMSI (over a
+// selection too), or a paste holding such a number changes nothing: the field keeps its text, caret
+// and selection, and the device all it holds. So too after deletions undone and redone; the field
+// takes digits afterwards.
+TEST_F(FrameDeviceDataTest, AKeyADigitPositionRefusesLeavesTheMMSIAsItWas)
 {
     ASSERT_TRUE(ShowActive(page.get()));
     QLineEdit* field = page->fldAtoNMMSI;
@@ -843,6 +844,7 @@ TEST_F(FrameDeviceDataTest, ACharacterADigitPositionRefusesLeavesTheMMSIAsItWas)
     const TEditPlace places[] = {
         {"at its start", 0, 0},  {"after its third digit", 3, 0}, {"at its end", 9, 0},
         {"over 2111", 2, 4},     {"emptied", 0, 0, true},         {"emptied, in the middle", 4, 0, true},
+        {"over its first two digits", 0, 2}, {"over its last two digits", 7, 2},
     };
     const TEditPaste pastes[] = {
         {{"a superscript pasted at its start", 0, 0}, u"\u00B2"_qs},
@@ -850,7 +852,7 @@ TEST_F(FrameDeviceDataTest, ACharacterADigitPositionRefusesLeavesTheMMSIAsItWas)
         {{"a whole MMSI with a full-width five pasted over all", 0, 9}, u"21100000\uFF15"_qs},
         {{"a NUL pasted over 2111", 2, 4}, QString(QChar(0))},
     };
-    TypeAndPasteForeignNumbers(places, pastes, kReadDelayMs, prepare, check);
+    TypeAndPasteRefused(places, pastes, kReadDelayMs, prepare, check);
 
     const TEditPlace placesAfterHistory[] = {
         {"after its third digit", 3, 0},
@@ -861,7 +863,7 @@ TEST_F(FrameDeviceDataTest, ACharacterADigitPositionRefusesLeavesTheMMSIAsItWas)
     const TEditPaste pastesAfterHistory[] = {
         {{"a NUL and digits pasted after its third digit", 3, 0}, QChar(0) + QString("21")},
     };
-    TypeAndPasteForeignNumbersAfterUndoAndRedo(placesAfterHistory, pastesAfterHistory, kReadDelayMs, prepare, check);
+    TypeAndPasteRefusedAfterUndoAndRedo(placesAfterHistory, pastesAfterHistory, kReadDelayMs, prepare, check);
 }
 
 TEST_F(FrameDeviceDataTest, FocusingSkipsHiddenDisabledAndUnreadableTargets)

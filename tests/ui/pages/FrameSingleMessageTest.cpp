@@ -488,11 +488,11 @@ TEST_F(FrameSingleMessageTest, BadStoredValuesAreIgnored)
     EXPECT_EQ(page->SingleMsg().Data, "19C");
 }
 
-// A key of a number that is no ASCII digit, typed anywhere into the destination, or a paste or a
-// stored text holding one changes nothing: the field keeps its text, caret and selection, and the
+// A key of a number that is no ASCII digit, a letter or a sign, typed anywhere into the destination
+// (over a selection too), or a paste or a stored text holding such a number changes nothing: the field keeps its text, caret and selection, and the
 // sentences their destination. So too after deletions undone and redone; the field takes digits
 // afterwards.
-TEST_F(FrameSingleMessageTest, ACharacterADigitPositionRefusesLeavesTheDestinationAsItWas)
+TEST_F(FrameSingleMessageTest, AKeyADigitPositionRefusesLeavesTheDestinationAsItWas)
 {
     AddDevice(992351000);
     NewPage();
@@ -516,13 +516,14 @@ TEST_F(FrameSingleMessageTest, ACharacterADigitPositionRefusesLeavesTheDestinati
     const TEditPlace places[] = {
         {"at its start", 0, 0},  {"after its first digit", 1, 0}, {"at its end", 9, 0},
         {"over 1000", 2, 4},     {"emptied", 0, 0, true},         {"emptied, in the middle", 4, 0, true},
+        {"over its first two digits", 0, 2}, {"over its last two digits", 7, 2},
     };
     const TEditPaste pastes[] = {
         {{"a superscript pasted after its first digit", 1, 0}, u"\u00B2"_qs},
         {{"a whole destination with an Arabic-Indic one pasted", 0, 9}, u"2\u066110000005"_qs},
         {{"a NUL pasted over 1000", 2, 4}, QString(QChar(0))},
     };
-    TypeAndPasteForeignNumbers(places, pastes, 20, prepare, check);
+    TypeAndPasteRefused(places, pastes, 20, prepare, check);
     const TEditPlace placesAfterHistory[] = {
         {"after its first digit", 1, 0},
         {"at its end", 9, 0},
@@ -532,7 +533,7 @@ TEST_F(FrameSingleMessageTest, ACharacterADigitPositionRefusesLeavesTheDestinati
     const TEditPaste pastesAfterHistory[] = {
         {{"a NUL and digits pasted at its start", 0, 0}, QChar(0) + QString("21")},
     };
-    TypeAndPasteForeignNumbersAfterUndoAndRedo(placesAfterHistory, pastesAfterHistory, 20, prepare, check);
+    TypeAndPasteRefusedAfterUndoAndRedo(placesAfterHistory, pastesAfterHistory, 20, prepare, check);
     prepare({"filled"});
     ASSERT_EQ(page->MEBRecords().size(), 1);
     EXPECT_EQ(page->MEBRecords()[0].DestMMSI, 211000005u);

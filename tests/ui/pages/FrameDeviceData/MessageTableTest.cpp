@@ -194,11 +194,11 @@ TEST_F(MessageTableTest, ADestinationBeyondNineDigitsStaysAnErrorUntilTheUserTyp
     EXPECT_EQ(destinationErrors(), QStringList());
 }
 
-// A key of a number that is no ASCII digit, typed anywhere into a start time or a destination, or
-// a paste or text holding one or a NUL, changes nothing: the cell keeps its text, caret and
-// selection, and the message all it holds. So too after deletions undone and redone; the cell takes
-// digits afterwards.
-TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDestinationAsTheyWere)
+// A key of a number that is no ASCII digit, a letter or a sign, typed anywhere into a start time or a
+// destination (over a selection too), or a paste or text holding such a number or a NUL, changes
+// nothing: the cell keeps its text, caret and selection, and the message all it holds. So too after
+// deletions undone and redone; the cell takes digits afterwards.
+TEST_F(MessageTableTest, AKeyADigitPositionRefusesLeavesTheTimesAndTheDestinationAsTheyWere)
 {
     TMessage m6 = Device(0)->Message6[0];
     m6.StartUTCHourA = m6.StartUTCHourB = 12;
@@ -237,6 +237,7 @@ TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDest
         {{"channel A time, at its start", 0, 0}, TFrameDeviceData::mcUTCA},
         {{"channel A time, after 12:", 3, 0}, TFrameDeviceData::mcUTCA},
         {{"channel A time, at its end", 5, 0}, TFrameDeviceData::mcUTCA},
+        {{"channel A time, over 12", 0, 2}, TFrameDeviceData::mcUTCA},
         {{"channel A time, over 2:3", 1, 3}, TFrameDeviceData::mcUTCA},
         {{"channel B time, after 12:", 3, 0}, TFrameDeviceData::mcUTCB},
         {{"channel B time, over 30", 3, 2}, TFrameDeviceData::mcUTCB},
@@ -244,6 +245,8 @@ TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDest
         {{"destination, after its first digit", 1, 0}, TFrameDeviceData::mcDestination},
         {{"destination, at its end", 9, 0}, TFrameDeviceData::mcDestination},
         {{"destination, over 1000", 2, 4}, TFrameDeviceData::mcDestination},
+        {{"destination, over its first two digits", 0, 2}, TFrameDeviceData::mcDestination},
+        {{"destination, over its last two digits", 7, 2}, TFrameDeviceData::mcDestination},
     };
     const QString nul(QChar(0));
     QStringList withNuls = Table().Rows()[row]->Columns;
@@ -262,7 +265,7 @@ TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDest
         {{{"a row pasted whose channel B time holds a superscript", 0, 0}, TFrameDeviceData::mcUTCA},
          withSuperscript.join('\t')},
     };
-    TypeAndPasteForeignNumbers(places, pastes, kReadDelayMs, prepare, check);
+    TypeAndPasteRefused(places, pastes, kReadDelayMs, prepare, check);
     const Place placesAfterHistory[] = {
         {{"channel A time, at its end", 5, 0}, TFrameDeviceData::mcUTCA},
         {{"destination, after its first digit", 1, 0}, TFrameDeviceData::mcDestination},
@@ -271,7 +274,7 @@ TEST_F(MessageTableTest, ACharacterADigitPositionRefusesLeavesTheTimesAndTheDest
         {{{"a NUL and digits pasted after the destination's first digit", 1, 0}, TFrameDeviceData::mcDestination},
          nul + "21"},
     };
-    TypeAndPasteForeignNumbersAfterUndoAndRedo(placesAfterHistory, pastesAfterHistory, kReadDelayMs, prepare, check);
+    TypeAndPasteRefusedAfterUndoAndRedo(placesAfterHistory, pastesAfterHistory, kReadDelayMs, prepare, check);
 
     // A text set by code that holds NULs, which the cell would show and read as blanks.
     const Place destination{{"filled"}, TFrameDeviceData::mcDestination};
