@@ -300,17 +300,34 @@ void TSettings::SetSetting(const QString& section, const QString& key, const QSt
     FEntries.append(TSettingEntry{section, key, value});
 }
 
-bool TSettings::Load(const QString& LFilename)
+QList<TSettingEntry> TSettings::EntriesOf(const TIniFile& ini)
 {
-    FEntries.clear();
-    TIniFile ini;
-    const bool read = ini.Load(LFilename);
+    QList<TSettingEntry> entries;
     for (const QString& section : ini.Sections())
         for (const QString& key : ini.Keys(section))
-            FEntries.append(TSettingEntry{section, key, ini.ReadString(section, key)});
+            entries.append(TSettingEntry{section, key, ini.ReadString(section, key)});
+    return entries;
+}
+
+bool TSettings::Load(const QString& LFilename)
+{
+    TIniFile ini;
+    const bool read = ini.Load(LFilename);
+    FEntries = EntriesOf(ini);
     FObservers.Notify([](ISettings* o) { o->SettingsLoaded(); });
     FObservers.Notify([](ISettings* o) { o->loadFinished(); });
     return read;
+}
+
+bool TSettings::HoldsSettings(const QString& LFilename) const
+{
+    TIniFile ini;
+    if (!ini.Load(LFilename))
+        return false;
+    const QList<TSettingEntry> entries = EntriesOf(ini);
+    return std::any_of(entries.cbegin(), entries.cend(), [this](const TSettingEntry& entry) {
+        return FObservers.Any([&](const ISettings* o) { return o->ReadsSetting(entry.section, entry.key); });
+    });
 }
 
 bool TSettings::Save(const QString& LFilename)
@@ -331,4 +348,15 @@ bool TSettings::StrToBool(const QString& value)
 QString TSettings::BoolToStr(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+int TSettings::KeyNumber(const QString& key, QLatin1String LPrefix, QLatin1String LSuffix)
+{
+    if (key.size() <= LPrefix.size() + LSuffix.size() || !key.startsWith(LPrefix) || !key.endsWith(LSuffix))
+        return -1;
+    const QStringView digits = QStringView(key).sliced(LPrefix.size(), key.size() - LPrefix.size() - LSuffix.size());
+    bool ok = false;
+    const int number = digits.toInt(&ok);
+    // Signs, blanks and leading zeros name another key than the one the program writes.
+    return ok && number >= 0 && QString::number(number) == digits ? number : -1;
 }

@@ -68,6 +68,9 @@ public:
     virtual void SettingsLoaded() = 0; // the file has been read: pull your values with GetSetting
     virtual void saveSettings() = 0;   // a save is under way: push your values with SetSetting
     virtual void loadFinished() = 0;   // every observer has pulled its values
+    // Whether a load reads this key of this section: one of the keys this observer writes. Names
+    // compare exactly, as GetSetting finds them.
+    virtual bool ReadsSetting(const QString& section, const QString& key) const = 0;
 };
 
 // The program's settings store: the observers define the keys, pull them after a load and push them
@@ -88,12 +91,21 @@ public:
     // Reads the file into the entry list and lets the observers pull; false when the file could not
     // be read (the observers then see an empty list).
     bool Load(const QString& LFilename = QString::fromLatin1(kDefaultFile));
+    // Whether the file can be read and holds a key that an observer reads. A load of any other file
+    // (another program's, a note, random bytes) would only bring every observer's defaults.
+    bool HoldsSettings(const QString& LFilename) const;
     // Lets the observers push and writes exactly their entries; false when the file could not be
     // written, which leaves the old file as it was.
     bool Save(const QString& LFilename = QString::fromLatin1(kDefaultFile));
 
     static bool StrToBool(const QString& value);
     static QString BoolToStr(bool value);
+    // The entries a load keeps of a file, in file order: sections and keys spelt as the file first
+    // spells them.
+    static QList<TSettingEntry> EntriesOf(const TIniFile& ini);
+    // The number i of a key named LPrefix + i + LSuffix with i in decimal as QString::number writes
+    // it; -1 for any other key.
+    static int KeyNumber(const QString& key, QLatin1String LPrefix, QLatin1String LSuffix = QLatin1String());
 
 private:
     friend class TRefCountedSingleton<TSettings>;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 
 namespace {
 
@@ -23,6 +27,10 @@ struct TObserver : ISettings {
         TSettings::ReleaseInstance();
     }
     void loadFinished() override { *log << name + ".finished"; }
+    bool ReadsSetting(const QString& section, const QString& key) const override
+    {
+        return std::any_of(push.cbegin(), push.cend(), [&](const TSettingEntry& e) { return e.section == section && e.key == key; });
+    }
     QString name;
     QStringList* log;
     QList<TSettingEntry> push;
@@ -102,6 +110,62 @@ TEST_F(SettingsTest, SaveWritesExactlyWhatTheObserversPushed)
     ASSERT_TRUE(settings->Load(Path("s.ini")));
     EXPECT_EQ(settings->GetSetting("UniversalCommand", "Cmd0"), " $PKXR,GET,AIS_CONF, ");
     EXPECT_EQ(settings->GetSetting("Main", "Old"), "");
+}
+
+// A file holds the program's settings when an observer reads one of its keys under the names a load
+// finds them by; from any other file (another program's, a note) a load would bring only defaults.
+TEST_F(SettingsTest, AFileHoldsSettingsWhenAnObserverReadsOneOfItsKeys)
+{
+    TObserver a("a", &log), b("b", &log);
+    a.push = {{"Main", "Language", "English"}};
+    b.push = {{"TelegramList", "DistanceUnit", "0"}};
+    settings->Attach(&a);
+    settings->Attach(&b);
+    const struct {
+        const char* what;
+        QByteArray text;
+        bool holds;
+    } cases[] = {
+        {"the first observer's key", "[Main]\nLanguage=Deutsch\n", true},
+        {"the second observer's key after another section", "[Other]\nx=1\n[TelegramList]\nDistanceUnit=1\n", true},
+        {"a key with an empty value", "[Main]\nLanguage=\n", true},
+        {"a key no observer reads", "[Main]\nTabPage=1\n", false},
+        {"another program's file", "[Desktop Entry]\nName=Foo\nExec=foo\n", false},
+        {"the section in other letter case", "[main]\nLanguage=English\n", false},
+        {"the key in other letter case", "[Main]\nlanguage=English\n", false},
+        {"the section spelt first in other letter case", "[main]\nx=1\n[Main]\nLanguage=English\n", false},
+        {"a key before any section", "Language=English\n", false},
+        {"an empty file", "", false},
+    };
+    for (const auto& c : cases) {
+        Write("f.ini", c.text);
+        EXPECT_EQ(settings->HoldsSettings(Path("f.ini")), c.holds) << c.what;
+    }
+    EXPECT_FALSE(settings->HoldsSettings(Path("none.ini")));
+    EXPECT_EQ(log.filter(".save"), QStringList()) << "asking pushes nothing";
+    settings->Remove(&a);
+    settings->Remove(&b);
+}
+
+// Numbered keys are found under the numbers the program writes: no sign, blank or leading zero.
+TEST_F(SettingsTest, KeyNumberReadsTheNumberOfANumberedKey)
+{
+    const struct {
+        const char* key;
+        const char* prefix;
+        const char* suffix;
+        int number;
+    } cases[] = {
+        {"AtoN0", "AtoN", "", 0},          {"AtoN15_Message", "AtoN", "_Message", 15},
+        {"Command120", "Command", "", 120}, {"AtoN", "AtoN", "", -1},
+        {"AtoN_Message", "AtoN", "_Message", -1}, {"AtoN01", "AtoN", "", -1},
+        {"AtoN+1", "AtoN", "", -1},        {"AtoN-1", "AtoN", "", -1},
+        {"AtoN 1", "AtoN", "", -1},        {"aton1", "AtoN", "", -1},
+        {"AtoN1_Message", "AtoN", "", -1}, {"AtoN1_message", "AtoN", "_Message", -1},
+        {"AtoN99999999999", "AtoN", "", -1}, {"AtoN1x", "AtoN", "", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSettings::KeyNumber(c.key, QLatin1String(c.prefix), QLatin1String(c.suffix)), c.number) << c.key;
 }
 
 TEST_F(SettingsTest, WindowsCodePageFilesKeepTheirCharacters)

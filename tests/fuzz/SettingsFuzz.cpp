@@ -40,16 +40,8 @@ struct TEverything : ISettings {
             store->SetSetting(e.section, e.key, e.value);
     }
     void loadFinished() override {}
+    bool ReadsSetting(const QString&, const QString&) const override { return true; }
 };
-
-QList<TSettingEntry> Entries(const TIniFile& ini)
-{
-    QList<TSettingEntry> entries;
-    for (const QString& section : ini.Sections())
-        for (const QString& key : ini.Keys(section))
-            entries.append(TSettingEntry{section, key, ini.ReadString(section, key)});
-    return entries;
-}
 
 bool Same(const QList<TSettingEntry>& a, const QList<TSettingEntry>& b)
 {
@@ -66,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TIniFile ini;
     ini.SetText(TIniFile::Decode(bytes));
-    const QList<TSettingEntry> entries = Entries(ini);
+    const QList<TSettingEntry> entries = TSettings::EntriesOf(ini);
     for (const TSettingEntry& e : entries)
         FUZZ_CHECK(!e.section.isEmpty() && !e.key.isEmpty());
     TIniFile again;
     again.SetText(TIniFile::Decode(TIniFile::Encode(ini.Text())));
-    FUZZ_CHECK(Same(Entries(again), entries));
+    FUZZ_CHECK(Same(TSettings::EntriesOf(again), entries));
 
     const QString path = FuzzTempPath(QStringLiteral("Settings.ini"));
     const QString saved = FuzzTempPath(QStringLiteral("Saved.ini"));
@@ -88,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(store->Load(saved));
     TIniFile reread;
     FUZZ_CHECK(reread.Load(saved));
-    FUZZ_CHECK(Same(Entries(reread), entries));
+    FUZZ_CHECK(Same(TSettings::EntriesOf(reread), entries));
     FUZZ_CHECK(observer.loads == 2);
     store->Remove(&observer);
     TSettings::ReleaseInstance();

@@ -84,6 +84,7 @@ public:
     void SettingsLoaded() override;
     void saveSettings() override;
     void loadFinished() override;
+    bool ReadsSetting(const QString& section, const QString& key) const override;
 
     // The queues the window builds, by their titles.
     static const QString kQueueRead;
@@ -146,7 +147,7 @@ public:
     static QString UpdateToolPath();
 
     // File menu without its dialogs. Load From..: loads a configuration file; a file that cannot be
-    // read changes nothing. Save As..: saves it (".ini" appended to a name without extension),
+    // read or holds none of the program's settings changes nothing. Save As..: saves it (".ini" appended to a name without extension),
     // then the program's own settings file. False when the file could not be read or written.
     bool LoadFromPath(const QString& LPath);
     bool SaveAsPath(const QString& LPath);
@@ -240,6 +241,9 @@ private:
     void SaveClicked();
     bool SaveSettingsTo(const QString& LPath, bool LReport = true);
     void ShowFileFailure(const char* LKey, const QString& LPath);
+    // Shows a file that cannot be loaded as such and takes it out of the recent files; false for a
+    // file that can.
+    bool RefuseUnreadable(const QString& LPath);
     void EndFileFailure();
     QList<QWidget*> AllTabs() const; // the nine tabs in their fixed order, shown or parked
     void OpenUpdateTool();

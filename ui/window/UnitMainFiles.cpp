@@ -20,6 +20,17 @@
 
 namespace {
 const char* const kSettingsSection = "Main";
+// The keys of section "Main" the window writes and reads, besides the numbered device keys.
+const char* const kMainKeys[] = {"WindowBounds",  "Language",     "RecentFiles",  "TabPage",
+                                 "SerialCom",     "ExpertMode",   "SchedulerPayloadEditTab",
+                                 "MapTileServer", "LightConfig",  "RaconConfig",  "RepeaterMsg6",
+                                 "RepeaterMsg8",  "RepeaterMsg21", "RepeaterMsgSART"};
+// A device's keys: "AtoN" and its index, alone for its device string, then with these suffixes for
+// its message string and its channels.
+const QLatin1String kDeviceKey("AtoN");
+const QLatin1String kMessageSuffix("_Message");
+const QLatin1String kChannelSuffix("_Channel");
+const QLatin1String kDeviceKeySuffixes[] = {QLatin1String(), kMessageSuffix, kChannelSuffix};
 // Selected when the settings name no language, so that no text is empty on a first start.
 const char* const kShippedLanguage = "English";
 const char* const kFileFilter = "AtoN Settings File (*.ini);;All (*)";
@@ -29,6 +40,11 @@ constexpr int kBaudRate = 38400;
 
 const QChar kQuote(QLatin1Char('"'));
 const QChar kComma(QLatin1Char(','));
+
+QString DeviceKey(std::size_t LIdx, QLatin1String LSuffix = QLatin1String())
+{
+    return kDeviceKey + QString::number(LIdx) + LSuffix;
+}
 
 // Removes a menu's entries; they are freed later, since one of them may be running its own click.
 void ClearMenu(QMenu* menu)
@@ -199,13 +215,13 @@ void TFormMain::SettingsLoaded()
     FDeviceHandler->ClearDevices();
     // A file may name more stations than a device hosts: only the first ones are read.
     for (int i = 0; i < TDeviceHandler::kMaxDevices; ++i) {
-        const QString device = value(QStringLiteral("AtoN%1").arg(i));
+        const QString device = value(DeviceKey(i));
         if (device.isEmpty())
             break;
         auto data = std::make_unique<TDeviceData>();
         if (data->SetSettings(device, i)) {
-            data->SetMessageSettings(value(QStringLiteral("AtoN%1_Message").arg(i)));
-            data->SetChannelSettings(value(QStringLiteral("AtoN%1_Channel").arg(i)));
+            data->SetMessageSettings(value(DeviceKey(i, kMessageSuffix)));
+            data->SetChannelSettings(value(DeviceKey(i, kChannelSuffix)));
             FDeviceHandler->AddDevice(std::move(data));
         }
     }
@@ -270,9 +286,9 @@ void TFormMain::saveSettings()
     put(QStringLiteral("MapTileServer"), TTile::DefaultServer());
     const auto& devices = FDeviceHandler->Devices();
     for (std::size_t i = 0; i < devices.size(); ++i) {
-        put(QStringLiteral("AtoN%1").arg(i), devices[i]->GetSettings());
-        put(QStringLiteral("AtoN%1_Message").arg(i), devices[i]->GetMessageSettings());
-        put(QStringLiteral("AtoN%1_Channel").arg(i), devices[i]->GetChannelSettings());
+        put(DeviceKey(i), devices[i]->GetSettings());
+        put(DeviceKey(i, kMessageSuffix), devices[i]->GetMessageSettings());
+        put(DeviceKey(i, kChannelSuffix), devices[i]->GetChannelSettings());
     }
     put(QStringLiteral("LightConfig"), QString::number(int(FDeviceHandler->Light.Config)));
     put(QStringLiteral("RaconConfig"), QString::number(int(FDeviceHandler->Racon.Config)));
@@ -283,6 +299,21 @@ void TFormMain::saveSettings()
     put(QStringLiteral("RepeaterMsg21"), pair(repeater.Message21) + kComma
                                              + QString::number(repeater.Message21.Range, 'g', QLocale::FloatingPointShortest));
     put(QStringLiteral("RepeaterMsgSART"), QString::number(repeater.MessageSART.RepeatIndicator));
+}
+
+bool TFormMain::ReadsSetting(const QString& section, const QString& key) const
+{
+    if (section != QLatin1String(kSettingsSection))
+        return false;
+    for (const char* name : kMainKeys)
+        if (key == QLatin1String(name))
+            return true;
+    for (const QLatin1String suffix : kDeviceKeySuffixes) {
+        const int i = TSettings::KeyNumber(key, kDeviceKey, suffix);
+        if (i >= 0 && i < TDeviceHandler::kMaxDevices)
+            return true;
+    }
+    return false;
 }
 
 void TFormMain::loadFinished()
@@ -327,19 +358,36 @@ bool TFormMain::SaveSettingsTo(const QString& LPath, bool LReport)
     return false;
 }
 
+bool TFormMain::RefuseUnreadable(const QString& LPath)
+{
+    // A missing or unreadable file, or one that holds none of the program's settings (another
+    // program's, a note, empty), would replace the whole configuration with defaults, which the next
+    // close would save.
+    if (QFileInfo(LPath).isFile() && FSettings->HoldsSettings(LPath))
+        return false;
+    ShowFileFailure("LoadFailed", LPath);
+    FRecentFiles.removeAll(LPath);
+    UpdateRecentFilesMenu();
+    return true;
+}
+
+void TFormMain::LoadSettingsFile()
+{
+    if (FQueueHandler->InProgress())
+        return;
+    // Without the program's file the settings start again from their defaults.
+    const QString path = QString::fromLatin1(TSettings::kDefaultFile);
+    if (QFileInfo::exists(path) && RefuseUnreadable(path))
+        return;
+    FSettings->Load(path);
+}
+
 bool TFormMain::LoadFromPath(const QString& LPath)
 {
     if (FQueueHandler->InProgress())
         return false; // a running queue reads the device list
-    // A missing or unreadable file, or one that holds no setting at all (not a settings file, or
-    // empty), would replace the whole configuration with defaults, which the next close would save.
-    TIniFile file;
-    if (!QFileInfo(LPath).isFile() || !file.Load(LPath) || !file.HasEntries()) {
-        ShowFileFailure("LoadFailed", LPath);
-        FRecentFiles.removeAll(LPath);
-        UpdateRecentFilesMenu();
+    if (RefuseUnreadable(LPath))
         return false;
-    }
     FIgnoreLoadValues = true;
     FSettings->Load(LPath);
     AddRecentFile(LPath);

@@ -313,13 +313,6 @@ void TFormMain::EnableLoading(bool LEnable)
     mnuLoadRecent->setEnabled(LEnable && !FRecentFiles.isEmpty());
 }
 
-void TFormMain::LoadSettingsFile()
-{
-    if (FQueueHandler->InProgress())
-        return;
-    FSettings->Load();
-}
-
 void TFormMain::QueueStartet(TCommandQueue*)
 {
 }

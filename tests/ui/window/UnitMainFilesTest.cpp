@@ -506,38 +506,77 @@ TEST_F(UnitMainFilesTest, RecentFilesValueQuotesPathsWithCommasAndReadsThePlainF
     EXPECT_EQ(FWindow->RecentFiles(), saved);
 }
 
-// A file that cannot be read, or from which no setting at all is read (not a settings file, or
-// empty), would replace the whole configuration with one default station, which the next close saves.
+// Bytes as a random number generator gives them, the same for the same seed.
+QByteArray RandomBytes(uint32_t seed, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = char(seed >> 24);
+    }
+    return bytes;
+}
+
+// Files a user may pick by mistake, none of which holds a key the program reads: loading one would
+// replace the whole configuration with one default station, which the next close saves.
+struct TForeignFile {
+    const char* name;
+    QByteArray bytes;
+};
+
+QList<TForeignFile> ForeignFiles()
+{
+    // Random bytes whose lines read as a section and a key under it, as one random file in about
+    // twenty does: the first such of the seeds from 1 on.
+    QByteArray keyed;
+    for (uint32_t seed = 1; keyed.isEmpty(); ++seed) {
+        const QByteArray random = RandomBytes(seed, 3000);
+        TIniFile ini;
+        ini.SetText(TIniFile::Decode(random));
+        if (ini.HasEntries())
+            keyed = random;
+    }
+    return {
+        {"note.ini", "Notes for the harbour buoy\n[1] Battery replaced in May.\n"
+                     "Voltage = 12.6 V at the terminals, all well.\n"},
+        {"foo.desktop", "[Desktop Entry]\nName=Foo\nExec=foo\n"},
+        {"keyed.ini", keyed},
+        {"lower-case.ini", "[main]\nlanguage=English\natOn0=x\n"}, // a load reads names as the program writes them
+        {"random.ini", RandomBytes(54, 3000)},
+        {"empty.ini", QByteArray()},
+    };
+}
+
+// A file that cannot be read, or that holds none of the program's settings, is refused through
+// every way of loading it: the configuration stays and the file leaves the recent files.
 TEST_F(UnitMainFilesTest, AFileThatCannotBeReadOrHoldsNoSettingChangesNothingAndLeavesTheList)
 {
     Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002));
     FWindow->SaveAsPath(Path("kept.ini"));
-    const QStringList unreadable = {"gone.ini", "folder.ini", "random.ini", "empty.ini"};
+    QStringList unreadable = {"gone.ini", "folder.ini"};
+    for (const TForeignFile& file : ForeignFiles())
+        unreadable.append(file.name);
     for (const QString& name : unreadable)
         FWindow->SaveAsPath(Path(name));
     QFile::remove(Path("gone.ini"));
     QFile::remove(Path("folder.ini"));
     QDir().mkdir(Path("folder.ini"));
-    QByteArray random(3000, Qt::Uninitialized);
-    uint32_t seed = 54;
-    for (char& byte : random) {
-        seed = seed * 1103515245u + 12345u;
-        byte = char(seed >> 24);
+    for (const TForeignFile& file : ForeignFiles()) {
+        TIniFile ini;
+        ini.SetText(TIniFile::Decode(file.bytes));
+        ASSERT_EQ(ini.HasEntries(), QByteArray("note.ini foo.desktop keyed.ini lower-case.ini").contains(file.name))
+            << file.name << ": reads as a section and a key";
+        FFolder.Write(file.name, file.bytes);
     }
-    TIniFile ini;
-    ini.SetText(TIniFile::Decode(random));
-    ASSERT_FALSE(ini.HasEntries());
-    FFolder.Write("random.ini", random);
-    FFolder.Write("empty.ini", QByteArray());
     FHandler->Repeater.Message6.GuardTime = 12;
 
-    const auto expectNothingChanged = [&](const QString& name) {
+    const auto expectNothingChanged = [&](const QString& path) {
         ASSERT_EQ(FHandler->DeviceCount(), 2);
         EXPECT_EQ(FHandler->Device(1)->MMSI, 992000002u);
         EXPECT_EQ(FHandler->Repeater.Message6.GuardTime, 12);
         EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
-        EXPECT_EQ(FWindow->StatusText(), "Cannot read the file: " + Path(name));
-        EXPECT_FALSE(FWindow->RecentFiles().contains(Path(name)));
+        EXPECT_EQ(FWindow->StatusText(), "Cannot read the file: " + path);
+        EXPECT_FALSE(FWindow->RecentFiles().contains(path));
     };
     for (const QString& name : unreadable) {
         SCOPED_TRACE(name.toStdString());
@@ -547,12 +586,20 @@ TEST_F(UnitMainFilesTest, AFileThatCannotBeReadOrHoldsNoSettingChangesNothingAnd
                 entry = a;
         ASSERT_NE(entry, nullptr);
         entry->trigger();
-        expectNothingChanged(name);
+        expectNothingChanged(Path(name));
         EXPECT_FALSE(FWindow->LoadFromPath(Path(name))); // Load From..
-        expectNothingChanged(name);
+        expectNothingChanged(Path(name));
     }
     EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("kept.ini")}));
     ASSERT_EQ(RecentMenu()->actions().size(), 1);
+
+    // File > Load of the program's own file holding them.
+    for (const TForeignFile& file : ForeignFiles()) {
+        SCOPED_TRACE(file.name);
+        FFolder.Write("Settings.ini", file.bytes);
+        Action("mnuLoad")->trigger();
+        expectNothingChanged(TSettings::kDefaultFile);
+    }
 
     // The stations are what the program's own file keeps at the close.
     FWindow.reset();
@@ -561,6 +608,55 @@ TEST_F(UnitMainFilesTest, AFileThatCannotBeReadOrHoldsNoSettingChangesNothingAnd
     const QString station = DeviceKey(1, 992000002);
     EXPECT_EQ(saved.ReadString("Main", "AtoN1"), station.mid(station.indexOf('=') + 1).trimmed());
     EXPECT_EQ(saved.ReadString("Main", "RepeaterMsg6"), "0,12");
+}
+
+// A file holding one key the program reads is a settings file, made by hand or cut short: it loads,
+// every other key taking its default, whichever way it is loaded. Without its own file the program
+// starts again from its defaults.
+TEST_F(UnitMainFilesTest, AFileWithOneKeyTheProgramReadsLoadsWithDefaultsForTheRest)
+{
+    const QString twoStations = QStringLiteral("[Main]\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002);
+    Start(twoStations);
+    const QByteArray handMade = "[Main]\nLanguage=English\n";
+    FFolder.Write("hand.ini", handMade);
+    const auto expectLoaded = [&] {
+        ASSERT_EQ(FHandler->DeviceCount(), 1);
+        EXPECT_EQ(FHandler->Device(0)->MMSI, TDeviceData().MMSI);
+        EXPECT_NE(FWindow->StatusColor(), QColor(Qt::red));
+        FWindow->LoadFromPath(Path("two.ini"));
+        ASSERT_EQ(FHandler->DeviceCount(), 2);
+    };
+    FFolder.Write("two.ini", twoStations.toUtf8());
+
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("hand.ini")));
+    expectLoaded();
+    ASSERT_EQ(FWindow->RecentFiles(), QStringList({Path("two.ini"), Path("hand.ini")}));
+    RecentMenu()->actions().value(1)->trigger();
+    expectLoaded();
+    FFolder.Write("Settings.ini", handMade);
+    Action("mnuLoad")->trigger();
+    expectLoaded();
+    QFile::remove(Path("Settings.ini"));
+    Action("mnuLoad")->trigger();
+    expectLoaded();
+
+    // Every key the program writes, alone in a file, makes it one.
+    FWindow.reset();
+    Start(twoStations + QStringLiteral("[UniversalCommand]\nCommand0=Version|$PKXR,GET,VER\n"));
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("all.ini")));
+    TIniFile all;
+    ASSERT_TRUE(all.Load(Path("all.ini")));
+    QStringList sections = all.Sections();
+    sections.sort();
+    ASSERT_EQ(sections, QStringList({"Main", "SingleMessage", "TelegramList", "UniversalCommand"}));
+    for (const QString& section : all.Sections()) {
+        for (const QString& key : all.Keys(section)) {
+            TIniFile one;
+            one.WriteString(section, key, all.ReadString(section, key));
+            ASSERT_TRUE(one.Save(Path("one.ini")));
+            EXPECT_TRUE(FWindow->LoadFromPath(Path("one.ini"))) << section.toStdString() << "/" << key.toStdString();
+        }
+    }
 }
 
 // A load or a save that works ends the message of one that failed, whichever way the file was loaded
