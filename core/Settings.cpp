@@ -231,9 +231,9 @@ bool TIniFile::Load(const QString& LFilename)
     return true;
 }
 
-bool TIniFile::Save(const QString& LFilename) const
+bool TIniFile::Save(const QString& LFilename, QString* LError) const
 {
-    return TWholeFile::Write(LFilename, Encode(Text()));
+    return TWholeFile::Write(LFilename, Encode(Text()), LError);
 }
 
 QStringList TIniFile::Sections() const
@@ -330,14 +330,14 @@ bool TSettings::HoldsSettings(const QString& LFilename) const
     });
 }
 
-bool TSettings::Save(const QString& LFilename)
+bool TSettings::Save(const QString& LFilename, QString* LError)
 {
     FEntries.clear();
     FObservers.Notify([](ISettings* o) { o->saveSettings(); });
     TIniFile ini;
     for (const TSettingEntry& entry : FEntries)
         ini.WriteString(entry.section, entry.key, entry.value);
-    return ini.Save(LFilename);
+    return ini.Save(LFilename, LError);
 }
 
 bool TSettings::StrToBool(const QString& value)

@@ -21,8 +21,9 @@ class TIniFile {
 public:
     // Reads the file; false when it is missing or unreadable (the store is then empty).
     bool Load(const QString& LFilename);
-    // Writes a new file and renames it over the old one; false when that fails, the old file intact.
-    bool Save(const QString& LFilename) const;
+    // Writes a new file and renames it over the old one; false when that fails, the old file intact,
+    // and LError (when given) then holds the system's reason.
+    bool Save(const QString& LFilename, QString* LError = nullptr) const;
 
     void SetText(const QString& text);
     QString Text() const;
@@ -95,8 +96,9 @@ public:
     // (another program's, a note, random bytes) would only bring every observer's defaults.
     bool HoldsSettings(const QString& LFilename) const;
     // Lets the observers push and writes exactly their entries; false when the file could not be
-    // written, which leaves the old file as it was.
-    bool Save(const QString& LFilename = QString::fromLatin1(kDefaultFile));
+    // written, which leaves the old file as it was, and LError (when given) then holds the system's
+    // reason.
+    bool Save(const QString& LFilename = QString::fromLatin1(kDefaultFile), QString* LError = nullptr);
 
     static bool StrToBool(const QString& value);
     static QString BoolToStr(bool value);

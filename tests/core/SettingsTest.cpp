@@ -383,14 +383,19 @@ TEST_F(SettingsTest, FailedSaveReportsAndKeepsTheOldFile)
         ini.WriteString("Main", "Language", QString(c.valueSize, QLatin1Char('y')));
         bool settingsSaved = true;
         bool iniSaved = true;
+        QString settingsReason;
+        QString iniReason;
         {
             TFileSizeLimit limit(c.limit);
             ASSERT_TRUE(limit.IsSet());
-            settingsSaved = settings->Save(Path("s.ini"));
-            iniSaved = ini.Save(Path("s.ini"));
+            settingsSaved = settings->Save(Path("s.ini"), &settingsReason);
+            iniSaved = ini.Save(Path("s.ini"), &iniReason);
         }
         EXPECT_FALSE(settingsSaved);
         EXPECT_FALSE(iniSaved);
+        // The system's reason, for the user to act on.
+        EXPECT_EQ(settingsReason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(iniReason, settingsReason);
         EXPECT_EQ(Read("s.ini"), old);
         EXPECT_EQ(QDir(dir.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{"s.ini"}); // no temporary left
     }

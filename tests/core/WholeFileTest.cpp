@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QStringList Files(const TTestFolder& folder)
@@ -36,21 +39,24 @@ TEST(WholeFile, AWriteThatDoesNotFitLeavesTheOldFileAndNothingBesideIt)
         const QByteArray old(1810, 'o');
         ASSERT_TRUE(folder.Write("buoy1.ini", old));
         bool written = true;
+        QString reason;
         {
             TFileSizeLimit limit(c.limit);
             ASSERT_TRUE(limit.IsSet());
-            written = TWholeFile::Write(folder.Path("buoy1.ini"), QByteArray(c.size, 'n'));
+            written = TWholeFile::Write(folder.Path("buoy1.ini"), QByteArray(c.size, 'n'), &reason);
         }
         EXPECT_FALSE(written);
+        EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EFBIG))) << "the system's reason";
         EXPECT_EQ(folder.Read("buoy1.ini"), old);
         EXPECT_EQ(Files(folder), QStringList{"buoy1.ini"});
 
         // Nor is a new file made of what fitted.
         {
             TFileSizeLimit limit(c.limit);
-            written = TWholeFile::Write(folder.Path("new.ini"), QByteArray(c.size, 'n'));
+            written = TWholeFile::Write(folder.Path("new.ini"), QByteArray(c.size, 'n'), &reason);
         }
         EXPECT_FALSE(written);
+        EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
         EXPECT_FALSE(QFileInfo::exists(folder.Path("new.ini")));
         EXPECT_EQ(Files(folder), QStringList{"buoy1.ini"});
     }
@@ -71,7 +77,9 @@ TEST(WholeFile, AWriteThatFitsReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(QFile::permissions(folder.Path("s.ini")) & QFileDevice::Permissions(0x7077), permissions);
     EXPECT_TRUE(TWholeFile::Write(folder.Path("empty.ini"), QByteArray()));
     EXPECT_EQ(folder.Read("empty.ini"), QByteArray());
-    EXPECT_FALSE(TWholeFile::Write(folder.Path("no/such/folder/s.ini"), "x"));
+    QString reason;
+    EXPECT_FALSE(TWholeFile::Write(folder.Path("no/such/folder/s.ini"), "x", &reason));
+    EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(Files(folder), QStringList({"empty.ini", "s.ini"}));
 }
 

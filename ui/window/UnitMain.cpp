@@ -684,15 +684,17 @@ void TFormMain::FormCreate()
     connect(origin, &QShortcut::activated, this, [this] { MoveToOrigin(); });
 }
 
-void TFormMain::FormClose()
+bool TFormMain::FormClose(bool LAsk)
 {
     if (FClosed)
-        return;
+        return true;
+    // Before anything is let go: a user who keeps the window keeps it working.
+    if (!SaveAtClose(LAsk))
+        return false;
     FClosed = true;
     FFrameUniversalCommand->SetSendCallBack({});
     FFrameSingleMessage->SetSendCallBack({});
     FContCmd.reset();
-    FSettings->Save();
     FSettings->Remove(this);
     TSettings::ReleaseInstance();
     FLanguage->Detach(this);
@@ -713,6 +715,7 @@ void TFormMain::FormClose()
     FQueueHandler->Detach(this);
     TQueueHandler::ReleaseInstance();
     FRecentFiles.clear();
+    return true;
 }
 
 void TFormMain::setVisible(bool visible)
@@ -751,7 +754,10 @@ void TFormMain::showEvent(QShowEvent* event)
 
 void TFormMain::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    if (!FormClose(true)) {
+        event->ignore(); // kept open as it was: the next close asks again
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 

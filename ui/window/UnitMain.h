@@ -159,8 +159,9 @@ public:
     static constexpr int kMaxRecentFiles = 10;
 
     // Closes the window's part of the program: saves the settings and lets go of the singletons.
-    // Runs once, when the window closes or is destroyed.
-    void FormClose();
+    // Runs once, when the window closes or is destroyed. When the settings cannot be saved and LAsk,
+    // the user is asked first whether to close anyway; false when not, everything then as it was.
+    bool FormClose(bool LAsk = false);
 
     // Showing the window the first time places it at its stored or default bounds.
     void setVisible(bool visible) override;
@@ -240,6 +241,9 @@ private:
     void SaveAsClicked();
     void SaveClicked();
     bool SaveSettingsTo(const QString& LPath, bool LReport = true);
+    // Saves the program's own file as the window closes; when that fails, whether to close anyway,
+    // asked when LAsk.
+    bool SaveAtClose(bool LAsk);
     void ShowFileFailure(const char* LKey, const QString& LPath);
     // Shows a file that cannot be loaded as such and takes it out of the recent files; false for a
     // file that can.

@@ -76,15 +76,20 @@ QString SaveAsFile(const QString& path)
     return path + kIniExtension;
 }
 
+// A warning that asks Yes or No, No being what Enter chooses.
+bool AskYesNo(QWidget* parent, const char* name, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QString::fromLatin1(name));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 // Whether an existing file may be replaced, asked in the save dialog's own words.
 bool ConfirmReplace(QWidget* parent, const QString& caption, const QString& path)
 {
-    QMessageBox box(QMessageBox::Warning, caption,
-                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setObjectName(QStringLiteral("ReplaceQuestion"));
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return AskYesNo(parent, "ReplaceQuestion", caption,
+                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()));
 }
 
 // The next part of a "RecentFiles" value from position pos on: a part enclosed in double quotes (inner
@@ -355,6 +360,27 @@ bool TFormMain::SaveSettingsTo(const QString& LPath, bool LReport)
         return true;
     if (LReport)
         ShowFileFailure("SaveFailed", LPath);
+    return false;
+}
+
+bool TFormMain::SaveAtClose(bool LAsk)
+{
+    const QString path = QString::fromLatin1(TSettings::kDefaultFile);
+    QString reason;
+    if (FSettings->Save(path, &reason))
+        return true;
+    // The session's configuration goes with the window: the user may rather free space, or save it
+    // elsewhere, and close again. A window destroyed without closing has nobody to ask.
+    const QString failure = FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("SaveFailed")) + QStringLiteral(": ")
+                            + QFileInfo(path).absoluteFilePath() + QLatin1Char('\n') + reason;
+    if (!LAsk) {
+        qWarning("%s", qPrintable(failure));
+        return true;
+    }
+    if (AskYesNo(this, "CloseQuestion", windowTitle(),
+                 failure + QStringLiteral("\n\n") + FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("CloseAnyway"))))
+        return true;
+    ShowFileFailure("SaveFailed", path);
     return false;
 }
 

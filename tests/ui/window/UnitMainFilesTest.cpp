@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -750,6 +752,57 @@ TEST_F(UnitMainFilesTest, ASaveThatCannotWriteTheWholeFileKeepsTheOldOneAndSaysS
     }
     EXPECT_EQ(FFolder.Read("Settings.ini"), oldSettings);
     EXPECT_EQ(files(), before);
+}
+
+// The program's own file cannot be written as the window closes (a full disk): the session's
+// configuration would be gone without a word. The window asks first; No keeps it open and working,
+// to free space or save elsewhere, Yes closes. The old file stays whole either way.
+TEST_F(UnitMainFilesTest, AClosingThatCannotWriteTheProgramsFileAsksBeforeTheWindowCloses)
+{
+    Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));
+    ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
+    QByteArray old = FFolder.Read("Settings.ini");
+    FHandler->Device(0)->MMSI = 992000009;
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+
+    // A close that cannot write the file, answered as given; whether the window closed.
+    const auto closeAnswering = [&](TNextDialog::TAnswer answer) {
+        TNextDialog question(answer, [](QDialog& box) { EXPECT_EQ(box.objectName(), "CloseQuestion"); });
+        {
+            TFileSizeLimit limit(rlim_t(old.size() / 2));
+            EXPECT_TRUE(limit.IsSet());
+            FWindow->close();
+        }
+        EXPECT_TRUE(question.Answered());
+        EXPECT_TRUE(question.Text().startsWith("Cannot write the file: " + Path("Settings.ini") + "\n" + reason + "\n\n"))
+            << question.Text().toStdString();
+        EXPECT_EQ(FFolder.Read("Settings.ini"), old);
+        return !FWindow->isVisible();
+    };
+
+    EXPECT_FALSE(closeAnswering(TNextDialog::Reject));
+    EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+    EXPECT_EQ(FWindow->StatusText(), QStringLiteral("Cannot write the file: ") + TSettings::kDefaultFile);
+    // Still working: the configuration saved elsewhere, and loaded back.
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("elsewhere.ini")));
+    EXPECT_NE(FWindow->StatusColor(), QColor(Qt::red));
+    FHandler->Device(0)->MMSI = 992000001;
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("elsewhere.ini")));
+    ASSERT_EQ(FHandler->Device(0)->MMSI, 992000009u);
+
+    old = FFolder.Read("Settings.ini"); // Save As.. saved it too
+    FHandler->Device(0)->MMSI = 992000007;
+    EXPECT_TRUE(closeAnswering(TNextDialog::Accept));
+
+    // A save that works closes without a question.
+    FWindow = std::make_unique<TFormMain>();
+    ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
+    FHandler->Device(0)->MMSI = 992000005;
+    TNextDialog none(TNextDialog::Accept);
+    FWindow->close();
+    EXPECT_EQ(none.Count(), 0) << none.Text().toStdString();
+    EXPECT_FALSE(FWindow->isVisible());
+    EXPECT_TRUE(FFolder.Read("Settings.ini").contains("992000005"));
 }
 
 TEST_F(UnitMainFilesTest, ARecentEntryIsFreedOnlyAfterItsOwnClick)
