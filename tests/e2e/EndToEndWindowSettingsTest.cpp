@@ -3,6 +3,10 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
 
+#include <QDir>
+
+#include <functional>
+
 namespace {
 
 class EndToEndWindowSettings : public TWindowStationTest {
@@ -40,6 +44,44 @@ TEST_F(EndToEndWindowSettings, ClosingAndStartingAgainBringsBackTheDevicesThePor
     QTest::mouseClick(Find<QPushButton>("FButtonOpenClose"), Qt::LeftButton);
     ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
     EXPECT_EQ(Result(), "Ok");
+}
+
+// A red message about a file, then Read AtoN or Write AtoN: the queue's start blanks the text, and
+// the bar is red no longer; nor after a load that works. It stayed red through every later load and
+// save.
+TEST_F(EndToEndWindowSettings, TheStatusBarIsRedOnlyWhileItShowsAFailure)
+{
+    Start();
+    Connect();
+    ASSERT_TRUE(PortOpen());
+    const QColor plain = window->palette().color(QPalette::Window);
+    ASSERT_TRUE(window->SaveAsPath(folder.Path("kept.ini")));
+    folder.Write("pic.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    QDir().mkdir(folder.Path("cfg.ini")); // a folder where Save As.. would write
+    const struct {
+        const char* what;
+        std::function<bool()> fail;
+        const char* button;
+        QString queue;
+    } cases[] = {
+        {"a failed load, then Read AtoN", [this] { return window->LoadFromPath(folder.Path("pic.png")); }, "btnAtoNRead",
+         TFormMain::kQueueRead},
+        {"a failed Save As, then Write AtoN", [this] { return window->SaveAsPath(folder.Path("cfg.ini")); },
+         "btnAtoNWrite", TFormMain::kQueueWrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.fail());
+        ASSERT_EQ(window->StatusColor(), QColor(Qt::red));
+        ASSERT_TRUE(Find<QPushButton>(c.button)->isEnabled());
+        Click(c.button);
+        EXPECT_EQ(window->StatusText(), QString());
+        EXPECT_EQ(window->StatusColor(), plain);
+        ASSERT_TRUE(WaitQueueEnd(c.queue));
+        EXPECT_TRUE(window->LoadFromPath(folder.Path("kept.ini")));
+        EXPECT_EQ(window->StatusText(), QString());
+        EXPECT_EQ(window->StatusColor(), plain);
+    }
 }
 
 } // namespace

@@ -823,9 +823,10 @@ void TFormMain::SetStatus(const QString& LText, const QColor& LColor)
     barStatus->SetText(LText);
 }
 
-void TFormMain::SetStatusText(const QString& LText)
+void TFormMain::ClearStatus()
 {
-    barStatus->SetText(LText);
+    // Red belongs to the failure the text told: a bar without it is not red.
+    SetStatus(QString(), palette().color(QPalette::Window));
 }
 
 QString TFormMain::StatusText() const

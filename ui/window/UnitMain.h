@@ -218,7 +218,7 @@ private:
     void LoadSettingsFile();
 
     void SetStatus(const QString& LText, const QColor& LColor);
-    void SetStatusText(const QString& LText);
+    void ClearStatus();
 
     void UpdateDeviceList();
     void UpdateDeviceButtons();

@@ -350,7 +350,7 @@ void TFormMain::ShowFileFailure(const char* LKey, const QString& LPath)
 void TFormMain::EndFileFailure()
 {
     if (!FFileFailure.isEmpty() && StatusText() == FFileFailure)
-        SetStatus(QString(), palette().color(QPalette::Window));
+        ClearStatus();
     FFileFailure.clear();
 }
 

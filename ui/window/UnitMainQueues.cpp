@@ -209,7 +209,7 @@ bool TFormMain::ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue, const std::f
     // queue, and while its commands go the new one may already run and even end.
     if (LBeforeStart)
         LBeforeStart();
-    SetStatusText(QString());
+    ClearStatus();
     EnableControls(false);
     EnableLoading(false);
     lblLastCommandQueue->setText(LQueue->QueueTitle());
