@@ -29,7 +29,8 @@ struct TObserver : ISettings {
     void loadFinished() override { *log << name + ".finished"; }
     bool ReadsSetting(const QString& section, const QString& key) const override
     {
-        return std::any_of(push.cbegin(), push.cend(), [&](const TSettingEntry& e) { return e.section == section && e.key == key; });
+        return std::any_of(push.cbegin(), push.cend(),
+                           [&](const TSettingEntry& e) { return e.section == section && e.key == key; });
     }
     QString name;
     QStringList* log;

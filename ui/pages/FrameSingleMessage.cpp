@@ -402,7 +402,8 @@ bool TFrameSingleMessage::ReadsSetting(const QString& section, const QString& ke
 {
     if (section == kKeyMainSection)
         return key == kKeyPayloadEditTab;
-    return section == kSection && std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == Key(k); });
+    return section == kSection
+        && std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == Key(k); });
 }
 
 void TFrameSingleMessage::loadFinished()

@@ -147,8 +147,9 @@ public:
     static QString UpdateToolPath();
 
     // File menu without its dialogs. Load From..: loads a configuration file; a file that cannot be
-    // read or holds none of the program's settings changes nothing. Save As..: saves it (".ini" appended to a name without extension),
-    // then the program's own settings file. False when the file could not be read or written.
+    // read or holds none of the program's settings changes nothing. Save As..: saves it (".ini"
+    // appended to a name without extension), then the program's own settings file. False when the
+    // file could not be read or written.
     bool LoadFromPath(const QString& LPath);
     bool SaveAsPath(const QString& LPath);
     QStringList RecentFiles() const { return FRecentFiles; }

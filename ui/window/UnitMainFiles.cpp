@@ -371,14 +371,16 @@ bool TFormMain::SaveAtClose(bool LAsk)
         return true;
     // The session's configuration goes with the window: the user may rather free space, or save it
     // elsewhere, and close again. A window destroyed without closing has nobody to ask.
-    const QString failure = FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("SaveFailed")) + QStringLiteral(": ")
-                            + QFileInfo(path).absoluteFilePath() + QLatin1Char('\n') + reason;
+    const auto text = [this](const char* key) {
+        return FLanguage->GetValue(QStringLiteral("Main"), QString::fromLatin1(key));
+    };
+    const QString failure =
+        text("SaveFailed") + QStringLiteral(": ") + QFileInfo(path).absoluteFilePath() + QLatin1Char('\n') + reason;
     if (!LAsk) {
         qWarning("%s", qPrintable(failure));
         return true;
     }
-    if (AskYesNo(this, "CloseQuestion", windowTitle(),
-                 failure + QStringLiteral("\n\n") + FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("CloseAnyway"))))
+    if (AskYesNo(this, "CloseQuestion", windowTitle(), failure + QStringLiteral("\n\n") + text("CloseAnyway")))
         return true;
     ShowFileFailure("SaveFailed", path);
     return false;
