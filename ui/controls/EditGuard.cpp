@@ -74,11 +74,12 @@ void FinishPending()
     if (!edit)
         return;
     const TUndoState after = StateOf(edit);
-    TUndoHistory& history = histories[edit];
     if (after == done.Before)
         return;
-    // A masked edit reports a digit typed over the same digit, or over its blank where the blank is
-    // a digit: a step of the user's, as Qt counts it, though the text stays the same.
+    TUndoHistory& history = histories[edit];
+    // Only the caret or the selection moved. (A masked edit reports a digit typed over the same
+    // digit, or over a blank that is that digit, as an edit: a step of the user's, as Qt counts it,
+    // though the text stays the same.)
     if (after.Text == done.Before.Text && !done.Edited) {
         history.Separate();
         return;
