@@ -416,10 +416,8 @@ void TFrameDiagnostics::UpdateStatus()
     lblVSWRReversePower->setText(QString::number(FReversePower));
     const double vswr = VSWROf(FForwardPower, FReversePower);
     lblVSWR->setText(VSWRText(vswr));
-    if (std::isfinite(vswr))
-        FrameVSWRScale->SetVSWR(vswr); // the scale ignores values outside 1 to 4
-    else
-        FrameVSWRScale->ClearVSWR();
+    // The scale keeps its marker for a value off it: above 4, negative or not a number.
+    FrameVSWRScale->SetVSWR(vswr);
     lblTemperature->setText(TemperatureText(FTemperature));
     const TAnalyseGNSS* gnss = FGlobalObjects->AnalyseGNSS();
     if (gnss->SatellitesValid()) {

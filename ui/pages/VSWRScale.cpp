@@ -64,13 +64,6 @@ void TFrameVSWRScale::SetVSWR(double value)
     if (!Accepts(value)) // also NaN: every comparison with it fails
         return;
     FVSWR = value;
-    FMarkerShown = true;
-    Draw();
-}
-
-void TFrameVSWRScale::ClearVSWR()
-{
-    FMarkerShown = false;
     Draw();
 }
 
@@ -122,11 +115,9 @@ void TFrameVSWRScale::Draw()
         const int32_t right = g.Length + TVSWRScaleGeometry::kLeft;
         p.drawPolyline(QPolygon({QPoint(TVSWRScaleGeometry::kLeft, 0), QPoint(TVSWRScaleGeometry::kLeft, bottom),
                                  QPoint(right, bottom), QPoint(right, 0)}));
-        if (FMarkerShown) {
-            p.setPen(QPen(Qt::black, kMarkerWidth));
-            const int32_t x = g.X(FVSWR);
-            p.drawLine(x, 0, x, bottom);
-        }
+        p.setPen(QPen(Qt::black, kMarkerWidth));
+        const int32_t x = g.X(FVSWR);
+        p.drawLine(x, 0, x, bottom);
     }
     update();
 }

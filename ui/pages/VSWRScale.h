@@ -43,12 +43,8 @@ public:
 
     double VSWR() const { return FVSWR; }
     // 1.0 to 4.0 is stored, shown and redrawn; anything else (also a value that is not a number) is
-    // ignored.
+    // ignored: the marker stays where it was.
     void SetVSWR(double value);
-    // The marker is drawn only while a value is shown; ClearVSWR leaves the bands alone, SetVSWR
-    // shows the marker again.
-    bool MarkerShown() const { return FMarkerShown; }
-    void ClearVSWR();
 
     // The picture as last drawn.
     const QImage& Bitmap() const { return FBitmap; }
@@ -73,5 +69,4 @@ private:
 
     QImage FBitmap;
     double FVSWR = kMax;
-    bool FMarkerShown = true;
 };

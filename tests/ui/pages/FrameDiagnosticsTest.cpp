@@ -6,6 +6,7 @@
 #include "tests/station/SimStation.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
+#include "tests/support/VSWRMarker.h"
 #include "tests/support/WorkFolder.h"
 #include "ui/pages/FrameSatellitesHemisphere.h"
 #include "ui/pages/FrameSatellitesSNR.h"
@@ -147,29 +148,39 @@ TEST_F(FrameDiagnosticsTest, StatusReportsShowVoltagesPowersVSWRAndTemperature)
     EXPECT_EQ(page->BB3Threshold(), 0x20);
 }
 
-TEST_F(FrameDiagnosticsTest, TheScaleFollowsTheVSWRAndIsEmptiedWhenItCannotBeComputed)
+TEST_F(FrameDiagnosticsTest, TheScaleFollowsTheVSWRAndKeepsItsMarkerForARatioOffIt)
 {
-    ASSERT_TRUE(ReceiveStatus(Status(kExample)));
-    EXPECT_NEAR(page->FrameVSWRScale->VSWR(), 640.0 / 384.0, 1e-12);
-    EXPECT_TRUE(page->FrameVSWRScale->MarkerShown());
-
-    ASSERT_TRUE(ReceiveStatus(Status("0200,0200,005A,0050,10,11,12,13,1,1,20,25")));
-    EXPECT_EQ(page->lblVSWR->text(), "n.a.");
-    EXPECT_FALSE(page->FrameVSWRScale->MarkerShown());
-
-    ASSERT_TRUE(ReceiveStatus(Status("0300,0100,005A,0050,10,11,12,13,1,1,20,25")));
-    EXPECT_EQ(page->FrameVSWRScale->VSWR(), 2.0);
-    EXPECT_TRUE(page->FrameVSWRScale->MarkerShown());
-
-    ASSERT_TRUE(ReceiveStatus(Status("0100,0300,005A,0050,10,11,12,13,1,1,20,25"))); // -2
-    EXPECT_EQ(page->FrameVSWRScale->VSWR(), 2.0) << "a negative ratio is off the scale";
-    ASSERT_TRUE(ReceiveStatus(Status("0B00,0100,005A,0050,10,11,12,13,1,1,20,25"))); // 1.2: 2816 + 256 / 2560
-    EXPECT_DOUBLE_EQ(page->FrameVSWRScale->VSWR(), 1.2);
-    ASSERT_TRUE(ReceiveStatus(Status("0500,0300,005A,0050,10,11,12,13,1,1,20,25"))); // 4
-    EXPECT_EQ(page->FrameVSWRScale->VSWR(), 4.0);
-    ASSERT_TRUE(ReceiveStatus(Status("0900,0700,005A,0050,10,11,12,13,1,1,20,25"))); // 8
-    EXPECT_EQ(page->FrameVSWRScale->VSWR(), 4.0) << "beyond the scale";
-    EXPECT_EQ(page->lblVSWR->text(), "8.0");
+    page->resize(984, 653);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    const TFrameVSWRScale* scale = page->FrameVSWRScale;
+    ASSERT_FALSE(scale->Bitmap().isNull());
+    // In the order received: each report's label, and the value the scale's marker then stands at.
+    const struct {
+        const char* powers; // forward, reverse
+        const char* label;
+        double marker;
+    } cases[] = {
+        {"0200,0200", "n.a.", 4.0}, // infinite before any value: the marker stays at the right end
+        {"0200,0080", "1.7", 640.0 / 384.0},
+        {"0200,0200", "n.a.", 640.0 / 384.0}, // infinite
+        {"0100,0200", "-3.0", 640.0 / 384.0},
+        {"0,0", "n.a.", 640.0 / 384.0}, // not a number
+        {"0300,0100", "2.0", 2.0},
+        {"0100,0300", "-2.0", 2.0},
+        {"0B00,0100", "1.2", 1.2}, // 2816 + 256 / 2560
+        {"0500,0300", "4.0", 4.0},
+        {"0900,0700", "8.0", 4.0}, // beyond the scale
+        {"0B00,0100", "1.2", 1.2},
+        {"0200,0200", "n.a.", 1.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.powers);
+        ASSERT_TRUE(ReceiveStatus(Status(QString::fromLatin1(c.powers) + ",005A,0050,10,11,12,13,1,1,20,25")));
+        EXPECT_EQ(page->lblVSWR->text(), c.label);
+        EXPECT_DOUBLE_EQ(scale->VSWR(), c.marker);
+        EXPECT_EQ(VSWRBlackColumns(scale->Bitmap()), VSWRColumnsWithMarkerAt(scale->Bitmap(), c.marker));
+    }
 }
 
 TEST_F(FrameDiagnosticsTest, NumbersFollowTheUsersLocale)

@@ -115,7 +115,7 @@ TEST_F(VSWRScaleTest, NothingIsDrawnBeforeTheFirstResizeThenTheMarkerStandsAtThe
     EXPECT_TRUE(Black(9) && Black(10) && Black(11));
 }
 
-TEST_F(VSWRScaleTest, ValuesOutsideTheScaleAreIgnoredAndAnEmptyScaleHasNoMarker)
+TEST_F(VSWRScaleTest, ValuesOutsideTheScaleAreIgnored)
 {
     scale.resize(kWidth, kHeight);
     scale.show();
@@ -127,12 +127,7 @@ TEST_F(VSWRScaleTest, ValuesOutsideTheScaleAreIgnoredAndAnEmptyScaleHasNoMarker)
         EXPECT_EQ(MarkerX(), 131) << v;
     }
 
-    scale.ClearVSWR();
-    EXPECT_FALSE(scale.MarkerShown());
-    EXPECT_EQ(MarkerX(), -1);
-    EXPECT_EQ(scale.Bitmap().pixelColor(131, 40), QColor(255, 215, 0)) << "the bands stay";
     scale.SetVSWR(1.7);
-    EXPECT_TRUE(scale.MarkerShown());
     EXPECT_EQ(MarkerX(), 66); // 56.47 → 56
 }
 
