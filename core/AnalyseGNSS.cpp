@@ -233,11 +233,14 @@ void TAnalyseGNSS::AnalyseRMC(const QStringList& fields)
     }
 
     double latitude = 0;
-    if (ReadCoordinate(fields[3], 2, 90.0, latitude))
+    const bool latitudeRead = ReadCoordinate(fields[3], 2, 90.0, latitude);
+    if (latitudeRead)
         FLatitude = fields[4].toUpper() == QLatin1String("S") ? -latitude : latitude;
     double longitude = 0;
-    if (ReadCoordinate(fields[5], 3, 180.0, longitude))
+    const bool longitudeRead = ReadCoordinate(fields[5], 3, 180.0, longitude);
+    if (longitudeRead)
         FLongitude = fields[6].toUpper() == QLatin1String("W") ? -longitude : longitude;
+    FHasPosition = FHasPosition || (latitudeRead && longitudeRead);
 
     if (OnPositionAndTimeChanged)
         OnPositionAndTimeChanged(this);

@@ -70,6 +70,8 @@ public:
     TDateTime PosDateTime() const { return FPosDateTime; }
     double Longitude() const { return FLongitude; }
     double Latitude() const { return FLatitude; }
+    // True once an RMC sentence gave a latitude and a longitude: until then both are 0, no position.
+    bool HasPosition() const { return FHasPosition; }
     double SOG() const { return FSOG; }
     uint16_t COG() const { return FCOG; }
     bool SatellitesValid() const { return FSatellitesValid; }
@@ -98,6 +100,7 @@ private:
     TDateTime FPosDateTime = 0;
     double FLongitude = 0;
     double FLatitude = 0;
+    bool FHasPosition = false;
     double FSOG = 0;
     uint16_t FCOG = 0;
     QTimer FUpdateTimer;

@@ -184,6 +184,31 @@ TEST(AnalyseGNSS, RMCWithoutFixUpdatesTheTimeOnly)
     EXPECT_DOUBLE_EQ(a.PosDateTime(), Expected(2094, 3, 23, 12, 35, 19));
 }
 
+TEST(AnalyseGNSS, APositionOfItsOwnComesWithTheFirstRMCThatGivesLatitudeAndLongitude)
+{
+    TAnalyseGNSS a;
+    EXPECT_FALSE(a.HasPosition());
+    // In the order received.
+    const struct {
+        const char* sentence;
+        bool hasPosition;
+    } cases[] = {
+        {"$GPRMC,123519,V,,,,,,,230394,,,N*00", false},
+        {"$GPRMC,,V,,,,,,,,,,N*53", false},
+        {"$GPRMC,123519,A,4807.038,N,,,022.4,084.4,230394,003.1,W*00", false},
+        {"$GPRMC,123519,A,,,01131.000,E,022.4,084.4,230394,003.1,W*00", false},
+        {"$GPRMC,123519,A,48x7.038,N,01131.000,E,022.4,084.4,230394,003.1,W*00", false},
+        {"$GPRMC,123519,A,0000.000,N,00000.000,E,022.4,084.4,230394,003.1,W*00", true}, // a fix at 0°N 0°E
+        {"$GPRMC,123519,V,,,,,,,230394,,,N*00", true}, // a lost fix keeps the last position
+    };
+    for (const auto& c : cases) {
+        a.AnalyseNMEA(c.sentence);
+        EXPECT_EQ(a.HasPosition(), c.hasPosition) << c.sentence;
+    }
+    EXPECT_EQ(a.Latitude(), 0);
+    EXPECT_EQ(a.Longitude(), 0);
+}
+
 TEST(AnalyseGNSS, RMCMinutesTakeAnyCountOfDecimals)
 {
     struct TCase {

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(parts->Parts.size() == tel.PartNo);
         FUZZ_CHECK(std::all_of(parts->Parts.cbegin(), parts->Parts.cend(),
                                [](const TVDMTel& part) { return !part.NMEAStr.isEmpty(); }));
-        if (const std::optional<TTelegramRow> row = TFrameTelegramList::MakeRow(*parts, true, 54.5, 10.25)) {
+        const TOwnPosition own{54.5, 10.25};
+        if (const std::optional<TTelegramRow> row = TFrameTelegramList::MakeRow(*parts, true, own)) {
             FUZZ_CHECK(row->Raw.count(QLatin1Char('\r')) >= parts->Parts.size());
             FUZZ_CHECK(row->Data.Distance < 0 || row->Data.Distance <= 20016.0); // half the earth's circumference
         }

@@ -149,8 +149,10 @@ void TFrameTelegramList::NMEATelReceived(const QString& LTel, bool LCheckSumOk)
 void TFrameTelegramList::AddTelegram(const TTelParts& LParts)
 {
     const TAnalyseGNSS* gnss = FGlobalObjects->AnalyseGNSS();
-    const std::optional<TTelegramRow> row =
-        MakeRow(LParts, FDeviceHandler->DeviceCount() > 0, gnss->Latitude(), gnss->Longitude());
+    std::optional<TOwnPosition> own;
+    if (gnss->HasPosition()) // before its first fix the receiver's 0°N 0°E is no position
+        own = TOwnPosition{gnss->Latitude(), gnss->Longitude()};
+    const std::optional<TTelegramRow> row = MakeRow(LParts, FDeviceHandler->DeviceCount() > 0, own);
     if (!row)
         return;
     // Trimming the current row makes the view bring its successor into view: no move of the user's.

@@ -51,6 +51,12 @@ struct TData {
 
 enum E_DistUnit : int { DU_M, DU_KM, DU_NM };
 
+// The program's own position in degrees, from its GNSS receiver.
+struct TOwnPosition {
+    double Latitude = 0;
+    double Longitude = 0;
+};
+
 // Joins the sentences of multi-sentence telegrams by their sequential message identifier. Parts may
 // come in any order; an unfinished telegram stays until a later sentence of its identifier takes its
 // entry. Only identifiers 0 to 9 are ever held, each with at most kMaxPartNo slots, so the store
@@ -194,15 +200,16 @@ public:
 
     // Kilometres of the great circle between two positions in degrees (haversine, earth radius 6371 km).
     static double Haversine(double LLat1, double LLon1, double LLat2, double LLon2);
-    // -1 unless there are devices and the message has a position; else its distance from the own one.
-    static double CalcDistance(const TAISMessageBase& LMsg, bool LHasDevices, double LOwnLat, double LOwnLon);
+    // -1 unless there are devices, the program has a position of its own and the message has a
+    // position; else the distance between the two.
+    static double CalcDistance(const TAISMessageBase& LMsg, bool LHasDevices, const std::optional<TOwnPosition>& LOwn);
     // "-" below 0; else in the unit with two decimals, the locale's decimal separator.
     static QString DistanceToStr(double LDistance, E_DistUnit LUnit);
     static QString DistUnitToStr(E_DistUnit LUnit);
     static E_DistUnit StrToDistUnit(const QString& LText);
     // A whole telegram as a row; nothing when the codec does not take it.
-    static std::optional<TTelegramRow> MakeRow(const TTelParts& LParts, bool LHasDevices, double LOwnLat,
-                                               double LOwnLon);
+    static std::optional<TTelegramRow> MakeRow(const TTelParts& LParts, bool LHasDevices,
+                                               const std::optional<TOwnPosition>& LOwn);
 
     static const char* const kSettingsSection;
     static const char* const kSettingsDistanceUnit;

@@ -167,13 +167,14 @@ double TFrameTelegramList::Haversine(double LLat1, double LLon1, double LLat2, d
     return double(kEarthRadiusKm * c);
 }
 
-double TFrameTelegramList::CalcDistance(const TAISMessageBase& LMsg, bool LHasDevices, double LOwnLat, double LOwnLon)
+double TFrameTelegramList::CalcDistance(const TAISMessageBase& LMsg, bool LHasDevices,
+                                        const std::optional<TOwnPosition>& LOwn)
 {
     double lat = 0;
     double lon = 0;
-    if (!LHasDevices || !LMsg.GetCoordinates(lat, lon))
+    if (!LHasDevices || !LOwn || !LMsg.GetCoordinates(lat, lon))
         return -1;
-    return Haversine(LOwnLat, LOwnLon, lat, lon);
+    return Haversine(LOwn->Latitude, LOwn->Longitude, lat, lon);
 }
 
 QString TFrameTelegramList::DistanceToStr(double LDistance, E_DistUnit LUnit)
@@ -212,8 +213,8 @@ E_DistUnit TFrameTelegramList::StrToDistUnit(const QString& LText)
     return DU_NM;
 }
 
-std::optional<TTelegramRow> TFrameTelegramList::MakeRow(const TTelParts& LParts, bool LHasDevices, double LOwnLat,
-                                                        double LOwnLon)
+std::optional<TTelegramRow> TFrameTelegramList::MakeRow(const TTelParts& LParts, bool LHasDevices,
+                                                        const std::optional<TOwnPosition>& LOwn)
 {
     if (LParts.Parts.isEmpty())
         return std::nullopt;
@@ -234,7 +235,7 @@ std::optional<TTelegramRow> TFrameTelegramList::MakeRow(const TTelParts& LParts,
     row.MsgID = message->MsgID();
     row.StationID = message->StationID();
     row.RepeatIndicator = message->RepeatIndicator();
-    row.Data.Distance = CalcDistance(*message, LHasDevices, LOwnLat, LOwnLon);
+    row.Data.Distance = CalcDistance(*message, LHasDevices, LOwn);
     row.Raw = raw;
     return row;
 }

@@ -176,6 +176,7 @@ TEST(FrameTelegramList, RowsShowDirectionChannelIdentityDistanceAndColour)
         const char* name;
         QStringList sentences;
         bool devices;
+        std::optional<TOwnPosition> own;
         const char* direction;
         const char* channel;
         int msgID;
@@ -184,21 +185,26 @@ TEST(FrameTelegramList, RowsShowDirectionChannelIdentityDistanceAndColour)
         const char* distance; // in NM
         QColor color;
     };
+    const TOwnPosition fix{54.5, 10.25};
     const TCase cases[] = {
-        {"received", {Sentence("AIVDM,1,1,,A," + own)}, true, "IN", "A", 1, 211000001, 0, "34.87", QColor()},
-        {"own", {Sentence("AIVDO,1,1,,B," + own)}, true, "OUT", "B", 1, 211000001, 0, "34.87",
+        {"received", {Sentence("AIVDM,1,1,,A," + own)}, true, fix, "IN", "A", 1, 211000001, 0, "34.87", QColor()},
+        {"own", {Sentence("AIVDO,1,1,,B," + own)}, true, fix, "OUT", "B", 1, 211000001, 0, "34.87",
          TTelegramListModel::kColorOut},
-        {"repeated", {Sentence("AIVDM,1,1,,A," + PositionPayload(7, 2, 54.5, 11.25, 3))}, true, "IN", "A", 3, 7, 2,
-         "34.87", TTelegramListModel::kColorRepeat},
-        {"own repeated", {Sentence("AIVDO,1,1,,A," + PositionPayload(7, 1, 54.5, 11.25))}, true, "OUT", "A", 1, 7,
-         1, "34.87", TTelegramListModel::kColorRepeat},
-        {"no devices", {Sentence("AIVDM,1,1,,A," + own)}, false, "IN", "A", 1, 211000001, 0, "-", QColor()},
-        {"no position", {kStatic1, kStatic2}, true, "IN", "B", 5, 371255000, 0, "-", QColor()},
+        {"repeated", {Sentence("AIVDM,1,1,,A," + PositionPayload(7, 2, 54.5, 11.25, 3))}, true, fix, "IN", "A", 3, 7,
+         2, "34.87", TTelegramListModel::kColorRepeat},
+        {"own repeated", {Sentence("AIVDO,1,1,,A," + PositionPayload(7, 1, 54.5, 11.25))}, true, fix, "OUT", "A", 1,
+         7, 1, "34.87", TTelegramListModel::kColorRepeat},
+        {"no devices", {Sentence("AIVDM,1,1,,A," + own)}, false, fix, "IN", "A", 1, 211000001, 0, "-", QColor()},
+        {"no position", {kStatic1, kStatic2}, true, fix, "IN", "B", 5, 371255000, 0, "-", QColor()},
+        {"no position of our own", {Sentence("AIVDO,1,1,,B," + own)}, true, std::nullopt, "OUT", "B", 1, 211000001,
+         0, "-", TTelegramListModel::kColorOut},
+        {"our own at 0N 0E", {Sentence("AIVDM,1,1,,A," + PositionPayload(7, 0, 0.5, 0))}, true, TOwnPosition{},
+         "IN", "A", 1, 7, 0, "30.02", QColor()},
     };
     TTelegramListModel model;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<TTelegramRow> row = TFrameTelegramList::MakeRow(Telegram(c.sentences), c.devices, 54.5, 10.25);
+        const std::optional<TTelegramRow> row = TFrameTelegramList::MakeRow(Telegram(c.sentences), c.devices, c.own);
         ASSERT_TRUE(row);
         model.AddRow(*row);
         const int r = model.rowCount() - 1;
@@ -218,8 +224,8 @@ TEST(FrameTelegramList, RowsShowDirectionChannelIdentityDistanceAndColour)
 TEST(FrameTelegramList, TelegramsTheCodecDoesNotTakeGiveNoRow)
 {
     // Message 20 has no class; "!" is outside the armouring alphabet.
-    EXPECT_FALSE(TFrameTelegramList::MakeRow(Telegram({Sentence("AIVDM,1,1,,A,Dh3OvjB8IN>4")}), true, 0, 0));
-    EXPECT_FALSE(TFrameTelegramList::MakeRow(Telegram({Sentence("AIVDM,1,1,,A,1!")}), true, 0, 0));
+    EXPECT_FALSE(TFrameTelegramList::MakeRow(Telegram({Sentence("AIVDM,1,1,,A,Dh3OvjB8IN>4")}), true, TOwnPosition{}));
+    EXPECT_FALSE(TFrameTelegramList::MakeRow(Telegram({Sentence("AIVDM,1,1,,A,1!")}), true, TOwnPosition{}));
 }
 
 TEST(FrameTelegramList, DistancesInEachUnitAndTheUnitTexts)
@@ -410,6 +416,34 @@ TEST_F(FrameTelegramListPage, DistanceIsFromTheGNSSPositionAndTheHeaderCyclesThe
     QHeaderView* header = FPage->list()->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(10, header->height() / 2));
     EXPECT_EQ(FPage->DistUnit(), DU_NM);
+}
+
+TEST_F(FrameTelegramListPage, DistancesShowADashUntilTheReceiverHadAFixSinceStart)
+{
+    FPage->SetDistUnit(DU_M);
+    const QString dot = QLocale().decimalPoint();
+    // In the order received: what the receiver says before the station's own AtoN is reported, and
+    // the distance its row shows.
+    const struct {
+        const char* gnss;
+        QString distance;
+    } cases[] = {
+        {nullptr, "-"},
+        {"$GPRMC,120000.00,V,,,,,,,131226,,,N*00", "-"},
+        {"$GPRMC,120000.00,A,5430.0000,N,,,0.0,0.0,131226,,,A*00", "-"},
+        {"$GPRMC,120001.00,A,5430.0000,N,01015.0000,E,0.0,0.0,131226,,,A*00", "64570" + dot + "68"},
+        {"$GPRMC,120002.00,V,,,,,,,131226,,,N*00", "64570" + dot + "68"}, // the fix lost: its last position
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gnss ? c.gnss : "no sentence");
+        if (c.gnss)
+            FGlobal->AnalyseGNSS()->AnalyseNMEA(QString::fromLatin1(c.gnss));
+        const int rows = Model()->rowCount();
+        Receive(Sentence("AIVDO,1,1,,A," + PositionPayload(211000001, 0, 54.5, 11.25)));
+        ASSERT_EQ(Model()->rowCount(), rows + 1);
+        EXPECT_EQ(Cell(rows, TTelegramListModel::colDistance), c.distance);
+    }
+    EXPECT_EQ(Cell(0, TTelegramListModel::colDistance), "-") << "a row keeps the distance it came with";
 }
 
 TEST_F(FrameTelegramListPage, CaptionsFollowTheLanguage)
