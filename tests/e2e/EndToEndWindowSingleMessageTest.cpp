@@ -5,6 +5,7 @@
 #include "ui/pages/FramePayloadEdit.h"
 #include "ui/pages/FrameSingleMessage.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -57,20 +58,45 @@ TEST_F(EndToEndWindowSingleMessage, AComposedMessage8ReachesTheStationAsItsMEBSe
     EXPECT_EQ(station.Received(), expected);
 }
 
-TEST_F(EndToEndWindowSingleMessage, AnEmptyPayloadRunsNoQueueAndThePageSaysWhy)
+// The Data typed and then emptied by a person: Send runs no queue and says that nothing was sent
+// and why; a Send that goes ends that word.
+TEST_F(EndToEndWindowSingleMessage, AnEmptiedPayloadRunsNoQueueAndTheWindowSaysNothingWasSentAndWhy)
 {
     TFrameSingleMessage* page = Page();
     ASSERT_NE(page, nullptr);
+    ShowWindow();
+    QWidget* data = page->FramePayloadEdit()->reDataText();
+    QTest::mouseClick(data, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), data);
+    for (const char key : {'A', 'I', 'S'})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    ASSERT_EQ(page->MEBRecords().size(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     EXPECT_EQ(page->MEBText(), "Invalid Data");
+
     const QString lastQueue = Text("lblLastCommandQueue");
     const QString result = Result();
     station.ClearReceived();
     QTest::mouseClick(page->btnSend(), Qt::LeftButton);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Nothing was sent: Invalid Data"));
+    EXPECT_EQ(window->StatusColor(), QColor(Qt::red));
     EXPECT_EQ(Text("lblLastCommandQueue"), lastQueue);
     EXPECT_NE(lastQueue, TFormMain::kQueueSingleMessage);
     EXPECT_EQ(Result(), result);
-    EXPECT_EQ(page->reMEBSentence()->toPlainText(), TFrameSingleMessage::kInvalidMessage);
+    EXPECT_EQ(page->reMEBSentence()->toPlainText(), QStringLiteral("Invalid Data"));
+    EXPECT_EQ(QApplication::focusWidget(), page->btnSend());
     EXPECT_TRUE(station.Received().isEmpty()) << station.Received().join(' ').toStdString();
+
+    QTest::mouseClick(data, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), data);
+    QTest::keyClick(QApplication::focusWidget(), 'A');
+    QTest::mouseClick(page->btnSend(), Qt::LeftButton);
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueSingleMessage));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(window->StatusText(), QString());
+    EXPECT_EQ(station.Received().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), page->btnSend());
 }
 
 } // namespace

@@ -230,9 +230,13 @@ void TFrameSingleMessage::btnConvertClick()
 
 void TFrameSingleMessage::btnSendClick()
 {
-    // Nothing to send runs no queue: it would end "Ok" with nothing sent.
+    // Nothing to send runs no queue: it would end "Ok" with nothing sent. The sentences' box shows
+    // why; a conversion that failed had left the last message's sentences there.
     if (MEBRecords().isEmpty()) {
-        ShowMEBText(kInvalidMessage);
+        const QString why = FSingleMsg.Valid ? kInvalidData : kInvalidMessage;
+        ShowMEBText(why);
+        if (OnNotSent)
+            OnNotSent(FLanguage->GetValue(kSection, QStringLiteral("NothingSent")) + QStringLiteral(": ") + why);
         return;
     }
     if (FSendCallback)

@@ -35,6 +35,8 @@ public:
     ~TFrameSingleMessage() override;
 
     void SetSendCallBack(TSendCallback LCallback) { FSendCallback = std::move(LCallback); }
+    // Send found nothing to send: told that nothing was sent and why, in the user's language.
+    std::function<void(const QString& LMessage)> OnNotSent;
     // Refills the source list from the device list, keeping the chosen MMSI when it is still there.
     void UpdateSourceMMSI();
     // Puts the message into the controls (a valid one only) and shows its sentences.

@@ -673,6 +673,7 @@ void TFormMain::FormCreate()
     FDeviceHandler->Repeater.FunctionAvailable = true; // the Repeater tab shows from the start
     FFrameUniversalCommand->SetSendCallBack([this] { SendUniversalCommand(FFrameUniversalCommand->Command()); });
     FFrameSingleMessage->SetSendCallBack([this] { SendSingleMessage(FFrameSingleMessage->MEBRecords()); });
+    FFrameSingleMessage->OnNotSent = [this](const QString& LMessage) { SetStatus(LMessage, Qt::red); };
     ArrangeTabs();
     FContCmd = std::make_unique<TContinousCommands>();
     EnableControls(false);
@@ -694,6 +695,7 @@ bool TFormMain::FormClose(bool LAsk)
     FClosed = true;
     FFrameUniversalCommand->SetSendCallBack({});
     FFrameSingleMessage->SetSendCallBack({});
+    FFrameSingleMessage->OnNotSent = nullptr;
     FContCmd.reset();
     FSettings->Remove(this);
     TSettings::ReleaseInstance();

@@ -4,6 +4,7 @@
 #include "tests/support/FocusWalk.h"
 #include "tests/support/PageTest.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ShippedLanguage.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WindowHelpers.h"
 #include "ui/pages/FramePayloadEdit.h"
@@ -400,24 +401,28 @@ TEST_F(FrameSingleMessageTest, ASentenceConvertsAlikeWithLineEndsAndBlankLinesAf
     }
 }
 
-TEST_F(FrameSingleMessageTest, SendWithoutARecordCallsNothingAndShowsTheInvalidMessageText)
+TEST_F(FrameSingleMessageTest, SendWithoutARecordCallsNothingAndSaysThatNothingWasSentAndWhy)
 {
+    const TShippedLanguage language;
     AddDevice(992351000);
     const struct {
         const char* name;
         const char* payload;
         const char* abm; // converted before Send when set
+        QString why;
     } cases[] = {
-        {"an empty payload", "", nullptr},
+        {"an empty payload", "", nullptr, TPage::kInvalidData},
         {"sentences that do not belong together", "HELLO",
-         "!AIABM,2,1,1,211378120,1,6,ABCD,0*7A\n!AIBBM,2,2,1,1,6,EF,4*68"},
-        {"a ten-digit destination", "HELLO", "!AIABM,1,1,0,1000000000,1,6,1BCD,0*34"},
+         "!AIABM,2,1,1,211378120,1,6,ABCD,0*7A\n!AIBBM,2,2,1,1,6,EF,4*68", TPage::kInvalidMessage},
+        {"a ten-digit destination", "HELLO", "!AIABM,1,1,0,1000000000,1,6,1BCD,0*34", TPage::kInvalidMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NewPage();
         int sent = 0;
         page->SetSendCallBack([&] { ++sent; });
+        QStringList told;
+        page->OnNotSent = [&](const QString& message) { told << message; };
         TypePayload(QString::fromLatin1(c.payload));
         if (c.abm) {
             page->reABM()->setPlainText(QString::fromLatin1(c.abm));
@@ -426,8 +431,9 @@ TEST_F(FrameSingleMessageTest, SendWithoutARecordCallsNothingAndShowsTheInvalidM
         ASSERT_TRUE(page->MEBRecords().isEmpty());
         page->btnSend()->click();
         EXPECT_EQ(sent, 0);
-        EXPECT_EQ(page->MEBText(), TPage::kInvalidMessage);
-        EXPECT_EQ(page->reMEBSentence()->toPlainText(), TPage::kInvalidMessage);
+        EXPECT_EQ(told, QStringList{"Nothing was sent: " + c.why});
+        EXPECT_EQ(page->MEBText(), c.why);
+        EXPECT_EQ(page->reMEBSentence()->toPlainText(), c.why);
     }
 }
 
@@ -590,9 +596,12 @@ TEST_F(FrameSingleMessageTest, SendCallsTheCallbackOnlyWhenItIsSet)
     TypePayload("AIS");
     page->btnSend()->click();
     int sent = 0;
+    int told = 0;
     page->SetSendCallBack([&] { ++sent; });
+    page->OnNotSent = [&](const QString&) { ++told; };
     page->btnSend()->click();
     EXPECT_EQ(sent, 1);
+    EXPECT_EQ(told, 0);
 }
 
 } // namespace
