@@ -1,20 +1,25 @@
 #pragma once
 
 // Fixture for the counter tests: a shown counter whose change notifications are counted; and how a
-// user retypes a counter's number.
+// user retypes a counter's number, types over it and ends the typing.
 
+#include "tests/support/WindowHelpers.h"
 #include "ui/controls/UpDownCounter.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The user types the last digit of the number a counter shows over itself: the text and the value
 // stay the same, but the user has entered it.
@@ -25,6 +30,54 @@ inline void RetypeLastDigit(TCustomUpDownCounter* counter)
     QTest::keyClick(box, Qt::Key_End);
     QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClicks(box, last);
+}
+
+// The user clicks into the counter's number box, selects its text and types the keys one at a time,
+// the events of each served before the next; the box must show each key as it was typed.
+inline testing::AssertionResult TypeOverCounter(TCustomUpDownCounter* counter, const QString& keys)
+{
+    TNumberBox* box = counter->NumberBox();
+    QTest::mouseClick(box->findChild<QLineEdit*>(), Qt::LeftButton);
+    if (!box->hasFocus())
+        return testing::AssertionFailure() << "the click did not put the focus into the counter";
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    for (qsizetype typed = 1; typed <= keys.size(); ++typed) {
+        TypeKey(QApplication::focusWidget(), keys[typed - 1]);
+        QApplication::processEvents();
+        if (box->text() != keys.left(typed))
+            return testing::AssertionFailure() << "typed " << keys.left(typed).toStdString() << ", the box shows "
+                                               << box->text().toStdString();
+    }
+    return testing::AssertionSuccess();
+}
+
+// How the user ends typing into a counter.
+enum TTypingEnd : int { teTab, teEnter, teArrowUp, teArrowDown, teWheelDown };
+
+// Ends the typing as a person does, with the focus in the counter's number box.
+inline void EndTyping(TCustomUpDownCounter* counter, TTypingEnd end)
+{
+    switch (end) {
+    case teTab:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        break;
+    case teEnter:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        break;
+    case teArrowUp:
+        QTest::mouseClick(counter->UpDown()->UpButton(), Qt::LeftButton);
+        break;
+    case teArrowDown:
+        QTest::mouseClick(counter->UpDown()->DownButton(), Qt::LeftButton);
+        break;
+    case teWheelDown: {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -TCustomUpDownCounter::kWheelNotch),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(counter->NumberBox(), &wheel);
+        break;
+    }
+    }
+    QApplication::processEvents();
 }
 
 template <class TCounter>
@@ -95,6 +148,75 @@ protected:
             }
         }
         FCounter->OnChanged = nullptr;
+    }
+
+    // A number typed beyond the limits shows as typed; when the typing ends the counter holds the
+    // nearer limit. Its owner sees the numbers typed within the limits and then the one held, never a
+    // number the box cut short.
+    void CheckTypedValuesAreHeldWithinTheLimits()
+    {
+        struct Case {
+            const char* what;
+            TNumberBoxMode mode;
+            double min, max, start;
+            const char* typed;
+            TTypingEnd end;
+            double held;
+            int position;
+            std::vector<double> reported;
+        } const cases[] = {
+            {"within the limits", nbmInteger, 0, 30, 12, "17", teTab, 17, 17, {1, 17}},
+            {"beyond the maximum", nbmInteger, 0, 30, 12, "45", teTab, 30, 30, {4, 30}},
+            {"three digits beyond", nbmInteger, 0, 112, 42, "200", teTab, 112, 112, {2, 20, 112}},
+            {"four digits beyond", nbmInteger, 0, 962, 30, "9999", teTab, 962, 962, {9, 99, 962}},
+            {"below the minimum", nbmInteger, 10, 100, 50, "5", teTab, 10, 0, {10}},
+            {"negative below a minimum of 0", nbmInteger, 0, 30, 12, "-7", teTab, 0, 0, {0}},
+            {"below a negative minimum", nbmInteger, -50, -10, -20, "-75", teTab, -50, 0, {-50}},
+            {"ended by Enter", nbmInteger, 0, 30, 12, "45", teEnter, 30, 30, {4, 30}},
+            {"ended by the arrow up", nbmInteger, 0, 30, 12, "45", teArrowUp, 30, 30, {4, 30}},
+            {"ended by the arrow down", nbmInteger, 0, 30, 12, "45", teArrowDown, 29, 29, {4, 30, 29}},
+            {"ended by the wheel", nbmInteger, 0, 30, 12, "45", teWheelDown, 29, 29, {4, 30, 29}},
+            {"float beyond the maximum", nbmFloat, 0, 50, 2.5, "75.5", teTab, 50, 500, {7, 50}},
+            {"float decimals beyond", nbmFloat, 0, 50, 2.5, "50.25", teTab, 50, 500, {5, 50}},
+            {"float below the minimum", nbmFloat, 1, 5, 3, "0.25", teTab, 1, 0, {1}},
+            {"float ended by the arrow down", nbmFloat, 0, 50, 2.5, "75", teArrowDown, 49.9, 499, {7, 50, 49.9}},
+            {"currency beyond the maximum", nbmCurrency, 0, 2, 1, "3.5", teTab, 2, 20, {2}},
+        };
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* counter = new TCounter(&window);
+        auto* after = new QLineEdit(&window);
+        layout->addWidget(counter);
+        layout->addWidget(after);
+        ASSERT_TRUE(ShowActive(&window));
+        std::vector<double> reported;
+        counter->OnChanged = [&](QObject*) {
+            if (reported.empty() || reported.back() != counter->GivenValue())
+                reported.push_back(counter->GivenValue());
+        };
+        TNumberBox* box = counter->NumberBox();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            counter->SetMode(c.mode);
+            counter->SetDecimal(2);
+            counter->SetMinValue(c.min);
+            counter->SetMaxValue(c.max);
+            counter->SetValue(c.start);
+            reported.clear();
+            const testing::AssertionResult typed = TypeOverCounter(counter, QString::fromLatin1(c.typed));
+            EXPECT_TRUE(typed);
+            if (!typed)
+                continue;
+            EndTyping(counter, c.end);
+            EXPECT_DOUBLE_EQ(counter->Value(), c.held);
+            EXPECT_EQ(box->text(), box->textFromValue(c.held));
+            EXPECT_EQ(counter->UpDown()->Position(), c.position);
+            EXPECT_EQ(QApplication::focusWidget(), c.end == teTab ? static_cast<QWidget*>(after) : box);
+            EXPECT_EQ(reported.size(), c.reported.size()) << testing::PrintToString(reported);
+            for (size_t i = 0; i < std::min(reported.size(), c.reported.size()); ++i)
+                EXPECT_DOUBLE_EQ(reported[i], c.reported[i]) << i;
+        }
+        counter->OnChanged = nullptr;
     }
 
     std::unique_ptr<TCounter> FCounter;

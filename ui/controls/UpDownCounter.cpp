@@ -8,12 +8,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -138,6 +140,61 @@ int TNumberBox::RangeWidth() const
                              .marginsRemoved(edit->textMargins())
                              .width();
     return text + kLineEditMargins + (kProbeWidth - field) + (kProbeWidth - contents);
+}
+
+std::optional<double> TNumberBox::NumberBeyondRange(const QString& text) const
+{
+    const QString typed = text.trimmed();
+    const QLocale numbers = locale();
+    const QString point = numbers.decimalPoint();
+    qsizetype first = 0; // the first digit, behind a sign
+    if (typed.startsWith(numbers.negativeSign()))
+        first = numbers.negativeSign().size();
+    else if (typed.startsWith(numbers.positiveSign()))
+        first = numbers.positiveSign().size();
+    const qsizetype at = typed.indexOf(point, first);
+    const qsizetype wholeEnd = at < 0 ? typed.size() : at;
+    const qsizetype fraction = at < 0 ? 0 : typed.size() - at - point.size();
+    if (wholeEnd == first || (at >= 0 && decimals() == 0) || fraction > decimals())
+        return std::nullopt;
+    for (qsizetype i = first; i < typed.size(); ++i) {
+        if (i == at)
+            i += point.size() - 1;
+        else if (!typed[i].isDigit()) // no group separators, exponents or second points
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double number = numbers.toDouble(typed, &ok);
+    if (!ok || !std::isfinite(number) || (minimum() <= number && number <= maximum()))
+        return std::nullopt;
+    return number;
+}
+
+QValidator::State TNumberBox::validate(QString& text, int& pos) const
+{
+    const QValidator::State state = QDoubleSpinBox::validate(text, pos);
+    if (state != QValidator::Invalid)
+        return state;
+    // The user sees what was typed; the number is held within the limits when the typing ends. A sign
+    // alone begins a number below a minimum of 0 or more.
+    if (NumberBeyondRange(text) || text.trimmed() == locale().negativeSign())
+        return QValidator::Intermediate;
+    return state;
+}
+
+void TNumberBox::fixup(QString& text) const
+{
+    if (const std::optional<double> number = NumberBeyondRange(text)) {
+        text = textFromValue(std::clamp(*number, minimum(), maximum()));
+        return;
+    }
+    QDoubleSpinBox::fixup(text);
+}
+
+void TNumberBox::HoldTypedNumber()
+{
+    if (NumberBeyondRange(text()))
+        interpretText();
 }
 
 int64_t TNumberBox::ValueInt() const
@@ -268,6 +325,9 @@ TCustomUpDownCounter::TCustomUpDownCounter(QWidget* owner, bool reportEqual)
     };
     FUpDown->setObjectName(QStringLiteral("FUpDown"));
     FUpDown->OnClick = [this] { FUpDownClick(); };
+    // An arrow steps from the number typed, held within the limits.
+    for (QToolButton* button : {FUpDown->UpButton(), FUpDown->DownButton()})
+        connect(button, &QToolButton::pressed, this, [this] { FNumberBox->HoldTypedNumber(); });
     SetMinValue(0);
     SetMaxValue(100);
     resize(kDefaultWidth, kDefaultHeight);
@@ -468,6 +528,7 @@ void TCustomUpDownCounter::wheelEvent(QWheelEvent* event)
 
 void TCustomUpDownCounter::WheelStep(int distance)
 {
+    FNumberBox->HoldTypedNumber(); // the wheel steps from the number typed, held within the limits
     const int notches = distance / kWheelNotch; // truncates toward zero
     if (notches != 0) {
         TakeShownValue();

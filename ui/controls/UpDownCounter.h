@@ -16,8 +16,9 @@ class QToolButton;
 enum TNumberBoxMode : int { nbmInteger, nbmFloat, nbmCurrency, nbmInt64 };
 
 // The numeric edit inside the counters. Limits of 0 and 0 mean no limits; otherwise every value
-// set, typed or stepped is held within them. It has no buttons of its own and leaves the mouse
-// wheel to its counter.
+// set, typed or stepped is held within them. A number typed beyond them shows as typed and is held at
+// the nearer limit when the typing ends (the focus leaves, Enter, a step). It has no buttons of its
+// own and leaves the mouse wheel to its counter.
 class TNumberBox : public QDoubleSpinBox {
 public:
     explicit TNumberBox(QWidget* parent = nullptr);
@@ -48,6 +49,12 @@ public:
     // The width at which the box shows every value of its range whole, in its font and style.
     int RangeWidth() const;
 
+    // Ends the typing of a number beyond the limits before a step: the box then holds the nearer limit.
+    void HoldTypedNumber();
+
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
+
     // The range the box holds when it has no limits.
     static constexpr double kUnlimited = 1e15;
 
@@ -58,6 +65,9 @@ protected:
 
 private:
     void ApplyFormat();
+    // The number a text the user typed stands for when it lies beyond the range: digits with an
+    // optional sign and at most the decimals shown.
+    std::optional<double> NumberBeyondRange(const QString& text) const;
 
     TNumberBoxMode FMode = nbmInteger;
     double FMinValue = 0;

@@ -256,6 +256,57 @@ TEST_F(ControlTableTest, ACounterCellKeepsANumberItCannotShowUntilItIsChanged)
     EXPECT_EQ(FTable->GetValue(cCount, 0), "99");
 }
 
+// A number typed into a counter cell beyond its column's limits shows as typed; when the typing ends
+// the cell holds the nearer limit and stores it: never the digits left before a refused one.
+TEST_F(ControlTableTest, ANumberTypedBeyondACounterCellsLimitsIsStoredAsTheLimit)
+{
+    FTable->BeginUpdate();
+    auto whole = std::make_unique<TCtrlParamUpDownCounter>();
+    whole->MaxValue = 30;
+    FTable->AddColumn("Guard", 70, std::move(whole));
+    auto range = std::make_unique<TCtrlParamUpDownCounter>();
+    range->NumberBoxMode = nbmFloat;
+    range->Decimals = 1;
+    range->MinValue = 1;
+    range->MaxValue = 50;
+    FTable->AddColumn("Range", 80, std::move(range));
+    FTable->AddRow({"12", "2.5"});
+    FTable->EndUpdate();
+    Show();
+    auto counter = [&](int col) { return dynamic_cast<TUpDownCounter*>(FTable->GetControl(col, 0)); };
+    struct Case {
+        const char* what;
+        int col;
+        const char* typed;
+        TTypingEnd end;
+        QStringList stored; // the cell's text at each change
+        QWidget* focus;
+    } const cases[] = {
+        {"within the limits", 0, "17", teTab, {"1", "17"}, counter(1)->NumberBox()},
+        {"beyond the maximum", 0, "45", teTab, {"4", "30"}, counter(1)->NumberBox()},
+        {"below the minimum", 0, "-7", teEnter, {"0"}, counter(0)->NumberBox()},
+        {"float beyond the maximum", 1, "75.5", teTab, {"7", "50"}, FOutside},
+        {"float below the minimum", 1, "0.5", teEnter, {"1"}, counter(1)->NumberBox()},
+        {"ended by the arrow down", 0, "45", teArrowDown, {"4", "30", "29"}, counter(0)->NumberBox()},
+    };
+    QStringList stored;
+    FTable->OnCellChanged = [&](QObject*, int col, int row) { stored << FTable->GetValue(col, row); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FTable->SetValue(0, 0, "12");
+        FTable->SetValue(1, 0, "2.5");
+        stored.clear();
+        const testing::AssertionResult typed = TypeOverCounter(counter(c.col), c.typed);
+        EXPECT_TRUE(typed);
+        if (!typed)
+            continue;
+        EndTyping(counter(c.col), c.end);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(FTable->GetValue(c.col, 0), c.stored.back());
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+    }
+}
+
 TEST_F(ControlTableTest, FloatCountersStoreShortestTextWithAPoint)
 {
     FTable->BeginUpdate();

@@ -48,6 +48,11 @@ TEST_F(ManualUpDownCounterTest, WhatTheUserEntersIsTakenEvenWhenTheBoxShowedItAl
     CheckEnteredValuesAreTaken();
 }
 
+TEST_F(ManualUpDownCounterTest, ANumberTypedBeyondTheLimitsIsHeldThereWhenTheTypingEnds)
+{
+    CheckTypedValuesAreHeldWithinTheLimits();
+}
+
 TEST_F(ManualUpDownCounterTest, ValueIntIsThirtyTwoBits)
 {
     FCounter->SetMaxValue(1e12);

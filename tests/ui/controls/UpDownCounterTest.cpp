@@ -182,6 +182,11 @@ TEST_F(UpDownCounterTest, WhatTheUserEntersIsTakenEvenWhenTheBoxShowedItAlready)
     CheckEnteredValuesAreTaken();
 }
 
+TEST_F(UpDownCounterTest, ANumberTypedBeyondTheLimitsIsHeldThereWhenTheTypingEnds)
+{
+    CheckTypedValuesAreHeldWithinTheLimits();
+}
+
 TEST_F(UpDownCounterTest, LimitsOfZeroAndZeroHoldNothingAndTheArrowsStepFromTheValue)
 {
     FCounter->SetMaxValue(0);

@@ -1,6 +1,7 @@
 #include "ui/pages/FormPayloadEdit.h"
 
 #include "core/EncapsulatedData.h"
+#include "tests/support/CounterTest.h"
 #include "tests/support/CounterWidth.h"
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -90,6 +92,38 @@ TEST_F(FormPayloadEditTest, OkStoresAndCancelLeavesTheMessage)
         EXPECT_FALSE(model.BinaryDataFlag);
         EXPECT_EQ(model.Payload, TEncapsulatedData::Encode(QStringLiteral("BUOYX")).Data);
         EXPECT_EQ(model.DestinationMMSI, Message8().DestinationMMSI);
+    }
+}
+
+// A number of bits typed beyond the limit and the dialog closed with Ok, by Enter in the counter or
+// by a click: the stored payload keeps every bit up to the limit.
+TEST_F(FormPayloadEditTest, OkStoresABitCountTypedBeyondTheLimitAsTheLimit)
+{
+    TMessage stored = TDeviceData::DefaultMessage(false);
+    stored.Payload = QStringLiteral("5>eq`dh");
+    const TED_Decoded before = TEncapsulatedData::Decode(stored.Payload, false, 0);
+    for (const bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "a click on Ok");
+        TMessage model = stored;
+        auto dialog = std::make_unique<TFormPayloadEdit>();
+        dialog->SetMaxBinaryLen(112);
+        dialog->FramePayloadEdit()->tabMain()->setCurrentIndex(TFramePayloadEdit::kBinaryTab);
+        dialog->SetMessageData(model);
+        const TNextDialog::TBefore typeBits = [&](QDialog&) {
+            EXPECT_TRUE(TypeOverCounter(dialog->FramePayloadEdit()->udNumberOfBits(), "200"));
+        };
+        std::optional<TNextDialog> answer;
+        if (byEnter)
+            answer.emplace(TNextDialog::Accept, typeBits); // Enter, in the bit counter
+        else
+            answer.emplace(TNextDialog::TButton{"btnOk"}, typeBits);
+        if (dialog->exec() == QDialog::Accepted)
+            model = dialog->MessageData();
+        EXPECT_TRUE(answer->Answered());
+        dialog.reset();
+        const TED_Decoded after = TEncapsulatedData::Decode(model.Payload, model.BinaryDataFlag, model.FillBits);
+        EXPECT_EQ(after.Length, 112);
+        EXPECT_EQ(after.Binary.left(before.Binary.size()), before.Binary) << "the data was cut";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/pages/FramePayloadEdit.h"
 
 #include "core/EncapsulatedData.h"
+#include "tests/support/CounterTest.h"
 #include "tests/support/FocusWalk.h"
 #include "tests/support/HelpPages.h"
 #include "tests/support/ModelDump.h"
@@ -420,6 +421,53 @@ TEST_F(FramePayloadEditTest, TheBitCountCutsAndRestoresBytes)
     EXPECT_EQ(FFrame->udNumberOfBits()->ValueInt(), 294);
     EXPECT_EQ(FFrame->hgrdData()->ByteCount(), 37);
     EXPECT_EQ(FFrame->MessageData().Payload.size(), 49);
+}
+
+// A number of bits typed beyond the limit is held at the limit when the typing ends: every bit of the
+// data stays, none is cut to the digits typed before the one that went beyond.
+TEST_F(FramePayloadEditTest, ABitCountTypedBeyondTheLimitKeepsEveryBitUpToIt)
+{
+    ASSERT_TRUE(ShowActive(FFrame.get()));
+    QByteArray data(30, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(0x5A + 7 * i);
+    const TED_Encoded withId = TEncapsulatedData::Encode(data, uint16_t(data.size() * 8), 235, 10);
+    const TMessage dataWithId = Message6(withId.Data, true, withId.FillBits);
+    const struct {
+        const char* what;
+        uint16_t budget;
+        TMessage message;
+        const char* typed;
+        TTypingEnd end;
+        int held;
+    } cases[] = {
+        {"a limit of 112 bits", 112, Message6("5>eq`dh"), "200", teTab, 112},
+        {"a limit of 112 bits, ended by Enter", 112, Message6("5>eq`dh"), "200", teEnter, 112},
+        {"a limit of 962 bits behind DAC and FI", 978, dataWithId, "9999", teTab, 962},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FFrame->tabMain()->setCurrentIndex(TFrame::kBinaryTab);
+        Open(c.budget, c.message);
+        const TMessage& opened = c.message;
+        const TED_Decoded before = TEncapsulatedData::Decode(opened.Payload, opened.BinaryDataFlag, opened.FillBits);
+        const testing::AssertionResult typed = TypeOverCounter(FFrame->udNumberOfBits(), c.typed);
+        EXPECT_TRUE(typed);
+        if (!typed)
+            continue;
+        EndTyping(FFrame->udNumberOfBits(), c.end);
+        EXPECT_EQ(FFrame->udNumberOfBits()->ValueInt(), c.held);
+        const TMessage& m = FFrame->MessageData();
+        const TED_Decoded after = TEncapsulatedData::Decode(m.Payload, m.BinaryDataFlag, m.FillBits);
+        EXPECT_EQ(after.Length, c.held);
+        EXPECT_EQ(m.Payload.size() * 6 - m.FillBits, c.held + (m.BinaryDataFlag ? 16 : 0));
+        EXPECT_EQ(after.Binary.left(before.Binary.size()), before.Binary) << "the data was cut";
+        EXPECT_EQ(after.Binary.mid(before.Binary.size()), QByteArray(after.Binary.size() - before.Binary.size(), '\0'));
+        EXPECT_EQ(after.DAC, before.DAC);
+        EXPECT_EQ(after.FI, before.FI);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.end == teTab ? FFrame->hgrdData()->fldFocus() : FFrame->udNumberOfBits()->NumberBox());
+    }
 }
 
 TEST_F(FramePayloadEditTest, BothTabsShowTheSameStoredPayload)

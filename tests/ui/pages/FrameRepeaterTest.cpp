@@ -187,6 +187,42 @@ TEST_F(FrameRepeaterTest, AGuardTimeTypedIsStoredAlsoWhereTheCounterShowedIt)
     EXPECT_EQ(Record(), "1/30/0 0/30/0 2/15/2.5 3/30/0");
 }
 
+// A guard time or range typed beyond its limit is held at the limit when the typing ends (45 s gives
+// 30 s): the record never keeps the digits typed before the one that went beyond.
+TEST_F(FrameRepeaterTest, AValueTypedBeyondItsLimitIsHeldThereWhenTheTypingEnds)
+{
+    struct Case {
+        const char* what;
+        int col, row;
+        const char* typed;
+        TTypingEnd end;
+        const char* record;
+        int focusRow; // the indicator Tab goes to; -1: the focus stays
+    } const cases[] = {
+        {"guard time of message 6", TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6, "45", teTab,
+         "1/30/0 0/30/0 2/15/2.5 3/30/0", TFrameRepeater::kRowMsg8},
+        {"guard time of message 21", TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg21, "99", teEnter,
+         "1/19/0 0/30/0 2/30/2.5 3/30/0", -1},
+        {"range of message 21", TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21, "75.5", teTab,
+         "1/19/0 0/30/0 2/15/50 3/30/0", TFrameRepeater::kRowSART},
+    };
+    const TRepeater shown = FHandler->Repeater;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FHandler->Repeater = shown;
+        FPage->UpdateControls();
+        TUpDownCounter* counter = Counter(c.col, c.row);
+        const testing::AssertionResult typed = TypeOverCounter(counter, c.typed);
+        EXPECT_TRUE(typed);
+        if (!typed)
+            continue;
+        EndTyping(counter, c.end);
+        EXPECT_EQ(Record(), c.record);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.focusRow < 0 ? static_cast<QWidget*>(counter->NumberBox()) : Indicator(c.focusRow));
+    }
+}
+
 TEST_F(FrameRepeaterTest, TheRangeIsShownAndReadWithAPointWhateverTheLocale)
 {
     const QLocale previous;
