@@ -88,16 +88,6 @@ public:
         return n;
     }
 
-    // Whether an observer answers true; asked in attach order until one does.
-    template <class F>
-    bool Any(F&& test) const
-    {
-        for (I* item : FItems)
-            if (item && test(item))
-                return true;
-        return false;
-    }
-
     template <class F>
     void Notify(F&& call)
     {

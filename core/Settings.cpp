@@ -3,9 +3,11 @@
 #include "core/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -221,11 +223,16 @@ QString TIniFile::Text() const
 bool TIniFile::Load(const QString& LFilename)
 {
     Clear();
+    // Neither a folder nor a device or pipe, which may never end; a file too large is refused by its
+    // size, and one that grows meanwhile by reading a byte more than a file may hold.
+    const QFileInfo info(LFilename);
+    if (!info.isFile() || info.size() > kMaxFileBytes)
+        return false;
     QFile file(LFilename);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileBytes)
         return false;
     SetText(Decode(bytes));
     return true;
@@ -233,7 +240,13 @@ bool TIniFile::Load(const QString& LFilename)
 
 bool TIniFile::Save(const QString& LFilename, QString* LError) const
 {
-    return TWholeFile::Write(LFilename, Encode(Text()), LError);
+    const QByteArray bytes = Encode(Text());
+    if (bytes.size() > kMaxFileBytes) {
+        if (LError)
+            *LError = TWholeFile::SystemReason(EFBIG);
+        return false;
+    }
+    return TWholeFile::Write(LFilename, bytes, LError);
 }
 
 QStringList TIniFile::Sections() const
@@ -289,9 +302,12 @@ void TSettings::RequestSettings(ISettings* obs)
 
 QString TSettings::GetSetting(const QString& section, const QString& key) const
 {
-    for (const TSettingEntry& entry : FEntries)
-        if (entry.section == section && entry.key == key)
+    for (const TSettingEntry& entry : FEntries) {
+        if (entry.section == section && entry.key == key) {
+            FValuesTaken += entry.value.isEmpty() ? 0 : 1;
             return entry.value;
+        }
+    }
     return QString();
 }
 
@@ -314,28 +330,44 @@ bool TSettings::Load(const QString& LFilename)
     TIniFile ini;
     const bool read = ini.Load(LFilename);
     FEntries = EntriesOf(ini);
+    FValuesTaken = 0;
     FObservers.Notify([](ISettings* o) { o->SettingsLoaded(); });
     FObservers.Notify([](ISettings* o) { o->loadFinished(); });
     return read;
 }
 
-bool TSettings::HoldsSettings(const QString& LFilename) const
+bool TSettings::LoadOrKeep(const QString& LFilename)
 {
     TIniFile ini;
     if (!ini.Load(LFilename))
         return false;
-    const QList<TSettingEntry> entries = EntriesOf(ini);
-    return std::any_of(entries.cbegin(), entries.cend(), [this](const TSettingEntry& entry) {
-        return FObservers.Any([&](const ISettings* o) { return o->ReadsSetting(entry.section, entry.key); });
-    });
+    // What a load takes shows only as the observers read, each by its own rules: whether it reads a
+    // key at all may hang on keys before it (stations up to the first number missing) or on the
+    // observer's state (the window's keys after a user's file).
+    QList<TSettingEntry> held = Collect();
+    FEntries = EntriesOf(ini);
+    FValuesTaken = 0;
+    FObservers.Notify([](ISettings* o) { o->SettingsLoaded(); });
+    const bool taken = FValuesTaken > 0;
+    if (!taken) {
+        FEntries = std::move(held);
+        FObservers.Notify([](ISettings* o) { o->SettingsLoaded(); });
+    }
+    FObservers.Notify([](ISettings* o) { o->loadFinished(); });
+    return taken;
+}
+
+QList<TSettingEntry> TSettings::Collect()
+{
+    FEntries.clear();
+    FObservers.Notify([](ISettings* o) { o->saveSettings(); });
+    return FEntries;
 }
 
 bool TSettings::Save(const QString& LFilename, QString* LError)
 {
-    FEntries.clear();
-    FObservers.Notify([](ISettings* o) { o->saveSettings(); });
     TIniFile ini;
-    for (const TSettingEntry& entry : FEntries)
+    for (const TSettingEntry& entry : Collect())
         ini.WriteString(entry.section, entry.key, entry.value);
     return ini.Save(LFilename, LError);
 }
@@ -348,15 +380,4 @@ bool TSettings::StrToBool(const QString& value)
 QString TSettings::BoolToStr(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-int TSettings::KeyNumber(const QString& key, QLatin1String LPrefix, QLatin1String LSuffix)
-{
-    if (key.size() <= LPrefix.size() + LSuffix.size() || !key.startsWith(LPrefix) || !key.endsWith(LSuffix))
-        return -1;
-    const QStringView digits = QStringView(key).sliced(LPrefix.size(), key.size() - LPrefix.size() - LSuffix.size());
-    bool ok = false;
-    const int number = digits.toInt(&ok);
-    // Signs, blanks and leading zeros name another key than the one the program writes.
-    return ok && number >= 0 && QString::number(number) == digits ? number : -1;
 }

@@ -19,10 +19,20 @@
 // Windows-1252 when every character fits and the bytes read back as the same text, else in UTF-8.
 class TIniFile {
 public:
-    // Reads the file; false when it is missing or unreadable (the store is then empty).
+    // The largest file read or written. The largest configuration the program writes, 16 stations
+    // with every message list full at its longest payload and names of multi-byte characters, with
+    // the pages' sections and ten long recent paths, takes under 80 KB; 4 MB leaves fifty times that,
+    // room for thousands of universal commands or long message texts besides, and reads in a blink.
+    // A file beyond it is no settings file of this program, and reading one of hundreds of megabytes
+    // whole would take seconds and several times its size in memory.
+    static constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
+
+    // Reads the file; false when it is missing, no plain file, unreadable or larger than
+    // kMaxFileBytes, which is found without reading it whole (the store is then empty).
     bool Load(const QString& LFilename);
     // Writes a new file and renames it over the old one; false when that fails, the old file intact,
-    // and LError (when given) then holds the system's reason.
+    // and LError (when given) then holds the system's reason. A file larger than kMaxFileBytes,
+    // which no load would read back, fails as a file beyond the size limit does.
     bool Save(const QString& LFilename, QString* LError = nullptr) const;
 
     void SetText(const QString& text);
@@ -69,9 +79,6 @@ public:
     virtual void SettingsLoaded() = 0; // the file has been read: pull your values with GetSetting
     virtual void saveSettings() = 0;   // a save is under way: push your values with SetSetting
     virtual void loadFinished() = 0;   // every observer has pulled its values
-    // Whether a load reads this key of this section: one of the keys this observer writes. Names
-    // compare exactly, as GetSetting finds them.
-    virtual bool ReadsSetting(const QString& section, const QString& key) const = 0;
 };
 
 // The program's settings store: the observers define the keys, pull them after a load and push them
@@ -85,6 +92,8 @@ public:
     void RequestSettings(ISettings* obs);
 
     // The value of the first entry with exactly this section and key (case-sensitive); empty if none.
+    // A value found that is not empty counts as one the load in progress took: an empty one reads as
+    // a missing key does.
     QString GetSetting(const QString& section, const QString& key) const;
     // Appends an entry; an earlier entry of the same section and key is not replaced.
     void SetSetting(const QString& section, const QString& key, const QString& value);
@@ -92,9 +101,12 @@ public:
     // Reads the file into the entry list and lets the observers pull; false when the file could not
     // be read (the observers then see an empty list).
     bool Load(const QString& LFilename = QString::fromLatin1(kDefaultFile));
-    // Whether the file can be read and holds a key that an observer reads. A load of any other file
-    // (another program's, a note, random bytes) would only bring every observer's defaults.
-    bool HoldsSettings(const QString& LFilename) const;
+    // A load the user asks for: like Load, but a file that cannot be read, or from which the
+    // observers' reads, each by its own rules of the moment, take no value, is refused and false
+    // returned. A load of such a file (another program's, a note, keys no observer reads as they
+    // stand) would only bring every observer's defaults: instead the observers read back the values
+    // they held before, and finish as after a load.
+    bool LoadOrKeep(const QString& LFilename);
     // Lets the observers push and writes exactly their entries; false when the file could not be
     // written, which leaves the old file as it was, and LError (when given) then holds the system's
     // reason.
@@ -105,15 +117,15 @@ public:
     // The entries a load keeps of a file, in file order: sections and keys spelt as the file first
     // spells them.
     static QList<TSettingEntry> EntriesOf(const TIniFile& ini);
-    // The number i of a key named LPrefix + i + LSuffix with i in decimal as QString::number writes
-    // it; -1 for any other key.
-    static int KeyNumber(const QString& key, QLatin1String LPrefix, QLatin1String LSuffix = QLatin1String());
 
 private:
     friend class TRefCountedSingleton<TSettings>;
     TSettings() = default;
     ~TSettings() = default;
+    // The entries the observers push, as a save collects them.
+    QList<TSettingEntry> Collect();
 
     QList<TSettingEntry> FEntries;
+    mutable int FValuesTaken = 0; // values GetSetting found since the last load began
     TObserverList<ISettings> FObservers;
 };

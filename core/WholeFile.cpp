@@ -7,12 +7,6 @@
 #include <unistd.h>
 
 namespace {
-// The system's words for an error number.
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool Fail(QString* LError, const QString& reason)
 {
     if (LError)
@@ -20,6 +14,11 @@ bool Fail(QString* LError, const QString& reason)
     return false;
 }
 } // namespace
+
+QString TWholeFile::SystemReason(int LError)
+{
+    return QString::fromLocal8Bit(std::strerror(LError));
+}
 
 bool TWholeFile::Write(const QString& LFilename, const QByteArray& bytes, QString* LError)
 {

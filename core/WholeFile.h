@@ -12,4 +12,7 @@ public:
     // Writes the bytes as the file; false when any part of it fails, the old file then as it was
     // and nothing left beside it, and LError (when given) then holds the system's reason.
     static bool Write(const QString& LFilename, const QByteArray& bytes, QString* LError = nullptr);
+
+    // The system's words for an error number.
+    static QString SystemReason(int LError);
 };

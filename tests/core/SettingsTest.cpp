@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolder.h"
 
@@ -27,11 +28,6 @@ struct TObserver : ISettings {
         TSettings::ReleaseInstance();
     }
     void loadFinished() override { *log << name + ".finished"; }
-    bool ReadsSetting(const QString& section, const QString& key) const override
-    {
-        return std::any_of(push.cbegin(), push.cend(),
-                           [&](const TSettingEntry& e) { return e.section == section && e.key == key; });
-    }
     QString name;
     QStringList* log;
     QList<TSettingEntry> push;
@@ -113,23 +109,59 @@ TEST_F(SettingsTest, SaveWritesExactlyWhatTheObserversPushed)
     EXPECT_EQ(settings->GetSetting("Main", "Old"), "");
 }
 
-// A file holds the program's settings when an observer reads one of its keys under the names a load
-// finds them by; from any other file (another program's, a note) a load would bring only defaults.
-TEST_F(SettingsTest, AFileHoldsSettingsWhenAnObserverReadsOneOfItsKeys)
+// Keeps values of section "Main" and reads them back as the program's pages do: its own keys, and
+// numbered keys from 0 up to the first one missing. A key it does not find keeps no value.
+struct TReader : ISettings {
+    explicit TReader(QStringList* l) : log(l) {}
+    void SettingsLoaded() override
+    {
+        *log << "loaded";
+        values.clear();
+        for (const QString& key : keys)
+            if (const QString value = store->GetSetting("Main", key); !value.isEmpty())
+                values[key] = value;
+        for (int i = 0;; ++i) {
+            const QString key = numbered + QString::number(i);
+            const QString value = store->GetSetting("Main", key);
+            if (value.isEmpty())
+                break;
+            values[key] = value;
+        }
+    }
+    void saveSettings() override
+    {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            store->SetSetting("Main", it.key(), it.value());
+    }
+    void loadFinished() override { *log << "finished"; }
+
+    TSettings* store = TSettings::GetInstance();
+    QStringList* log;
+    QStringList keys = {"Language", "RepeaterMsg6"};
+    QString numbered = "AtoN";
+    QMap<QString, QString> values;
+    ~TReader() override { TSettings::ReleaseInstance(); }
+};
+
+// A load the user asks for takes a file from which the observers' reads, each by its own rules,
+// take a value; from any other the observers read back what they held, and the load is refused.
+// Which keys a load takes shows only in its reads: a numbered key after a gap is read by nothing.
+TEST_F(SettingsTest, ALoadOfAFileFromWhichNoReadTakesAValueKeepsWhatTheObserversHeld)
 {
-    TObserver a("a", &log), b("b", &log);
-    a.push = {{"Main", "Language", "English"}};
-    b.push = {{"TelegramList", "DistanceUnit", "0"}};
-    settings->Attach(&a);
-    settings->Attach(&b);
+    TReader reader(&log);
+    settings->Attach(&reader);
+    const QMap<QString, QString> held = {{"Language", "English"}, {"AtoN0", "buoy"}, {"AtoN1", "beacon"}};
     const struct {
         const char* what;
         QByteArray text;
-        bool holds;
+        bool taken;
     } cases[] = {
-        {"the first observer's key", "[Main]\nLanguage=Deutsch\n", true},
-        {"the second observer's key after another section", "[Other]\nx=1\n[TelegramList]\nDistanceUnit=1\n", true},
-        {"a key with an empty value", "[Main]\nLanguage=\n", true},
+        {"a key the observer reads", "[Main]\nLanguage=Deutsch\n", true},
+        {"the first numbered key", "[Main]\nAtoN0=light\n", true},
+        {"a key read after another section", "[Other]\nx=1\n[Main]\nRepeaterMsg6=1,20\n", true},
+        {"a numbered key after a gap", "[Main]\nAtoN5=light\n", false},
+        {"numbered keys from 1", "[Main]\nAtoN1=light\nAtoN2=light\n", false},
+        {"a key with an empty value", "[Main]\nLanguage=\nAtoN0=\n", false},
         {"a key no observer reads", "[Main]\nTabPage=1\n", false},
         {"another program's file", "[Desktop Entry]\nName=Foo\nExec=foo\n", false},
         {"the section in other letter case", "[main]\nLanguage=English\n", false},
@@ -139,34 +171,70 @@ TEST_F(SettingsTest, AFileHoldsSettingsWhenAnObserverReadsOneOfItsKeys)
         {"an empty file", "", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reader.values = held;
+        log.clear();
         Write("f.ini", c.text);
-        EXPECT_EQ(settings->HoldsSettings(Path("f.ini")), c.holds) << c.what;
+        EXPECT_EQ(settings->LoadOrKeep(Path("f.ini")), c.taken);
+        if (c.taken)
+            EXPECT_NE(reader.values, held);
+        else
+            EXPECT_EQ(reader.values, held);
+        EXPECT_EQ(log.filter("finished").size(), 1) << log.join(' ').toStdString();
     }
-    EXPECT_FALSE(settings->HoldsSettings(Path("none.ini")));
-    EXPECT_EQ(log.filter(".save"), QStringList()) << "asking pushes nothing";
-    settings->Remove(&a);
-    settings->Remove(&b);
+
+    // A file that cannot be read changes nothing and calls no observer.
+    QDir().mkdir(Path("folder.ini"));
+    for (const char* name : {"none.ini", "folder.ini"}) {
+        reader.values = held;
+        log.clear();
+        EXPECT_FALSE(settings->LoadOrKeep(Path(name))) << name;
+        EXPECT_EQ(reader.values, held);
+        EXPECT_EQ(log, QStringList()) << name;
+    }
+
+    // A plain load takes whatever the file gives, as at start-up.
+    Write("f.ini", "[Main]\nAtoN5=light\n");
+    EXPECT_TRUE(settings->Load(Path("f.ini")));
+    EXPECT_EQ(reader.values, (QMap<QString, QString>()));
+    settings->Remove(&reader);
 }
 
-// Numbered keys are found under the numbers the program writes: no sign, blank or leading zero.
-TEST_F(SettingsTest, KeyNumberReadsTheNumberOfANumberedKey)
+// A file far larger than any the program writes is no settings file: it is refused by its size,
+// without being read, and a save that would write one fails as at the file size limit, keeping the
+// old file, since no load would read it back.
+TEST_F(SettingsTest, FilesBeyondTheSizeLimitAreNeitherReadNorWritten)
 {
-    const struct {
-        const char* key;
-        const char* prefix;
-        const char* suffix;
-        int number;
-    } cases[] = {
-        {"AtoN0", "AtoN", "", 0},          {"AtoN15_Message", "AtoN", "_Message", 15},
-        {"Command120", "Command", "", 120}, {"AtoN", "AtoN", "", -1},
-        {"AtoN_Message", "AtoN", "_Message", -1}, {"AtoN01", "AtoN", "", -1},
-        {"AtoN+1", "AtoN", "", -1},        {"AtoN-1", "AtoN", "", -1},
-        {"AtoN 1", "AtoN", "", -1},        {"aton1", "AtoN", "", -1},
-        {"AtoN1_Message", "AtoN", "", -1}, {"AtoN1_message", "AtoN", "_Message", -1},
-        {"AtoN99999999999", "AtoN", "", -1}, {"AtoN1x", "AtoN", "", -1},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TSettings::KeyNumber(c.key, QLatin1String(c.prefix), QLatin1String(c.suffix)), c.number) << c.key;
+    const QByteArray head = "[Main]\r\nLanguage=English\r\n";
+    const auto padded = [&](qsizetype size) { return head + "x=" + QByteArray(size - head.size() - 2, 'x'); };
+    Write("limit.ini", padded(TIniFile::kMaxFileBytes));
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(Path("limit.ini")));
+    EXPECT_EQ(ini.ReadString("Main", "Language"), "English");
+
+    Write("over.ini", padded(TIniFile::kMaxFileBytes + 1));
+    EXPECT_FALSE(ini.Load(Path("over.ini")));
+    EXPECT_FALSE(ini.HasEntries());
+
+    // Sparse: no disk space, and reading it whole would take seconds and gigabytes.
+    Write("huge.ini", head);
+    ASSERT_TRUE(QFile::resize(Path("huge.ini"), qint64(64) * 1024 * 1024));
+    TReader reader(&log);
+    settings->Attach(&reader);
+    reader.values = {{"Language", "Deutsch"}};
+    EXPECT_FALSE(settings->LoadOrKeep(Path("huge.ini")));
+    EXPECT_EQ(reader.values, (QMap<QString, QString>{{"Language", "Deutsch"}}));
+    EXPECT_EQ(log, QStringList());
+
+    const QByteArray old = Read("limit.ini");
+    reader.values = {{"Language", QString(TIniFile::kMaxFileBytes, QLatin1Char('x'))}};
+    QString reason;
+    EXPECT_FALSE(settings->Save(Path("limit.ini"), &reason));
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(Read("limit.ini"), old);
+    reader.values = {{"Language", QString(TIniFile::kMaxFileBytes - 100, QLatin1Char('x'))}};
+    EXPECT_TRUE(settings->Save(Path("limit.ini"), &reason));
+    settings->Remove(&reader);
 }
 
 TEST_F(SettingsTest, WindowsCodePageFilesKeepTheirCharacters)

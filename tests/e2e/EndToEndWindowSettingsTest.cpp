@@ -2,8 +2,10 @@
 // when the program starts again in the same folder.
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
+#include "ui/pages/FrameDeviceData.h"
 
 #include <QDir>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -82,6 +84,25 @@ TEST_F(EndToEndWindowSettings, TheStatusBarIsRedOnlyWhileItShowsAFailure)
         EXPECT_EQ(window->StatusText(), QString());
         EXPECT_EQ(window->StatusColor(), plain);
     }
+}
+
+// A file refused leaves the configuration as it was, and the station shown with it.
+TEST_F(EndToEndWindowSettings, ARefusedFileLeavesTheStationShown)
+{
+    Start();
+    ShowWindow();
+    Connect();
+    ASSERT_GE(handler->DeviceCount(), 2);
+    auto* devices = Find<QTreeWidget>("lstDevices");
+    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {}, devices->visualItemRect(devices->topLevelItem(1)).center());
+    ASSERT_EQ(window->FrameDeviceData()->DeviceData(), handler->Device(1));
+    const QStringList before = DeviceStrings();
+    folder.Write("note.ini", "Shopping list\n[Main]\nTabPage = 2\n");
+    EXPECT_FALSE(window->LoadFromPath(folder.Path("note.ini")));
+    EXPECT_EQ(DeviceStrings(), before);
+    EXPECT_EQ(devices->indexOfTopLevelItem(devices->currentItem()), 1);
+    EXPECT_EQ(window->FrameDeviceData()->DeviceData(), handler->Device(1));
+    EXPECT_EQ(window->StatusText(), "Cannot read the file: " + folder.Path("note.ini"));
 }
 
 } // namespace

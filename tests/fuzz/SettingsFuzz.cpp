@@ -40,7 +40,6 @@ struct TEverything : ISettings {
             store->SetSetting(e.section, e.key, e.value);
     }
     void loadFinished() override {}
-    bool ReadsSetting(const QString&, const QString&) const override { return true; }
 };
 
 bool Same(const QList<TSettingEntry>& a, const QList<TSettingEntry>& b)

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 constexpr int kButtonColumnWidth = 120;
@@ -34,9 +33,6 @@ const char* const kDestMask = "000000000; "; // nine digits; blanks count as zer
 const QString kSampleABM = QStringLiteral("!AIABM,1,1,0,211378120,1,6,1BCDEF,0*0B");
 const QString kKeyMainSection = QStringLiteral("Main");
 const QString kKeyPayloadEditTab = QStringLiteral("PayloadEditTab");
-// The keys of the page's own section.
-const char* const kKeys[] = {"MsgIDIdx", "SourceMMSI", "DestMMSI", "Addressed",       "Channel",
-                             "UseDACFI", "Payload",    "FillBits", "ABMBBMSentences"};
 
 QString Key(const char* key)
 {
@@ -400,14 +396,6 @@ void TFrameSingleMessage::saveSettings()
     set("ABMBBMSentences", FReABM->toPlainText());
     const int tab = FFramePayloadEdit->tabMain()->currentIndex();
     FSettings->SetSetting(kKeyMainSection, kKeyPayloadEditTab, QString::number(tab));
-}
-
-bool TFrameSingleMessage::ReadsSetting(const QString& section, const QString& key) const
-{
-    if (section == kKeyMainSection)
-        return key == kKeyPayloadEditTab;
-    return section == kSection
-        && std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == Key(k); });
 }
 
 void TFrameSingleMessage::loadFinished()

@@ -53,7 +53,6 @@ public:
     void SettingsLoaded() override;
     void saveSettings() override;
     void loadFinished() override;
-    bool ReadsSetting(const QString& section, const QString& key) const override;
 
     // The message of the ABM or BBM sentences, one per line (empty and blank lines are none); the
     // source is the first hosted AtoN.

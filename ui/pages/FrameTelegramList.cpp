@@ -245,11 +245,6 @@ void TFrameTelegramList::saveSettings()
                           DistUnitToStr(FDistUnit));
 }
 
-bool TFrameTelegramList::ReadsSetting(const QString& section, const QString& key) const
-{
-    return section == QLatin1String(kSettingsSection) && key == QLatin1String(kSettingsDistanceUnit);
-}
-
 void TFrameTelegramList::grpTelListClick()
 {
     FData->Clear();

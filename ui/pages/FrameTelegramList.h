@@ -186,7 +186,6 @@ public:
     void SettingsLoaded() override;
     void saveSettings() override;
     void loadFinished() override {}
-    bool ReadsSetting(const QString& section, const QString& key) const override;
 
     E_DistUnit DistUnit() const { return FDistUnit; }
     void SetDistUnit(E_DistUnit LUnit);

@@ -306,11 +306,6 @@ void TFrameUniversalCommand::saveSettings()
                               FTblCommands->Value(kColTitle, r) + QLatin1Char('|') + FTblCommands->Value(kColCommand, r));
 }
 
-bool TFrameUniversalCommand::ReadsSetting(const QString& section, const QString& key) const
-{
-    return section == QLatin1String(kSection) && TSettings::KeyNumber(key, QLatin1String(kKey)) >= 0;
-}
-
 void TFrameUniversalCommand::LanguageChanged()
 {
     auto text = [this](const char* section, const char* key) {

@@ -43,7 +43,6 @@ public:
     void SettingsLoaded() override;
     void saveSettings() override;
     void loadFinished() override {}
-    bool ReadsSetting(const QString& section, const QString& key) const override;
     // IQueueHandler
     void QueueStartet(TCommandQueue* LQueue) override;
     void QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t LIdx) override;

@@ -84,7 +84,6 @@ public:
     void SettingsLoaded() override;
     void saveSettings() override;
     void loadFinished() override;
-    bool ReadsSetting(const QString& section, const QString& key) const override;
 
     // The queues the window builds, by their titles.
     static const QString kQueueRead;
@@ -147,7 +146,7 @@ public:
     static QString UpdateToolPath();
 
     // File menu without its dialogs. Load From..: loads a configuration file; a file that cannot be
-    // read or holds none of the program's settings changes nothing. Save As..: saves it (".ini"
+    // read, or from which the load takes no value, changes nothing. Save As..: saves it (".ini"
     // appended to a name without extension), then the program's own settings file. False when the
     // file could not be read or written.
     bool LoadFromPath(const QString& LPath);
@@ -246,10 +245,11 @@ private:
     // asked when LAsk.
     bool SaveAtClose(bool LAsk);
     void ShowFileFailure(const char* LKey, const QString& LPath);
-    // Shows a file that cannot be loaded as such and takes it out of the recent files; false for a
-    // file that can.
-    bool RefuseUnreadable(const QString& LPath);
     void EndFileFailure();
+    // Loads a user's file (Load From.., a recent file) or the program's own (Load). A file that
+    // cannot be read, or from which the load takes nothing, is shown as such, leaves the
+    // configuration as it was and goes from the recent files; false then.
+    bool LoadFile(const QString& LPath, bool LUserFile);
     QList<QWidget*> AllTabs() const; // the nine tabs in their fixed order, shown or parked
     void OpenUpdateTool();
     void ExpertModeClicked();

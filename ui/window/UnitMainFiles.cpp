@@ -20,17 +20,11 @@
 
 namespace {
 const char* const kSettingsSection = "Main";
-// The keys of section "Main" the window writes and reads, besides the numbered device keys.
-const char* const kMainKeys[] = {"WindowBounds",  "Language",     "RecentFiles",  "TabPage",
-                                 "SerialCom",     "ExpertMode",   "SchedulerPayloadEditTab",
-                                 "MapTileServer", "LightConfig",  "RaconConfig",  "RepeaterMsg6",
-                                 "RepeaterMsg8",  "RepeaterMsg21", "RepeaterMsgSART"};
 // A device's keys: "AtoN" and its index, alone for its device string, then with these suffixes for
 // its message string and its channels.
 const QLatin1String kDeviceKey("AtoN");
 const QLatin1String kMessageSuffix("_Message");
 const QLatin1String kChannelSuffix("_Channel");
-const QLatin1String kDeviceKeySuffixes[] = {QLatin1String(), kMessageSuffix, kChannelSuffix};
 // Selected when the settings name no language, so that no text is empty on a first start.
 const char* const kShippedLanguage = "English";
 const char* const kFileFilter = "AtoN Settings File (*.ini);;All (*)";
@@ -306,21 +300,6 @@ void TFormMain::saveSettings()
     put(QStringLiteral("RepeaterMsgSART"), QString::number(repeater.MessageSART.RepeatIndicator));
 }
 
-bool TFormMain::ReadsSetting(const QString& section, const QString& key) const
-{
-    if (section != QLatin1String(kSettingsSection))
-        return false;
-    for (const char* name : kMainKeys)
-        if (key == QLatin1String(name))
-            return true;
-    for (const QLatin1String suffix : kDeviceKeySuffixes) {
-        const int i = TSettings::KeyNumber(key, kDeviceKey, suffix);
-        if (i >= 0 && i < TDeviceHandler::kMaxDevices)
-            return true;
-    }
-    return false;
-}
-
 void TFormMain::loadFinished()
 {
     if (FDeviceHandler->Devices().empty())
@@ -386,40 +365,45 @@ bool TFormMain::SaveAtClose(bool LAsk)
     return false;
 }
 
-bool TFormMain::RefuseUnreadable(const QString& LPath)
+bool TFormMain::LoadFile(const QString& LPath, bool LUserFile)
 {
-    // A missing or unreadable file, or one that holds none of the program's settings (another
-    // program's, a note, empty), would replace the whole configuration with defaults, which the next
-    // close would save.
-    if (QFileInfo(LPath).isFile() && FSettings->HoldsSettings(LPath))
-        return false;
+    if (FQueueHandler->InProgress())
+        return false; // a running queue reads the device list
+    const bool ignoring = FIgnoreLoadValues;
+    const int selected = SelectedDeviceIndex();
+    FIgnoreLoadValues = ignoring || LUserFile;
+    // A file that cannot be read, or from which this load takes nothing, would replace the whole
+    // configuration with defaults, which the next close would save. Without the program's own file,
+    // though, its settings start again from their defaults.
+    bool loaded = true;
+    if (LUserFile || QFileInfo::exists(LPath))
+        loaded = FSettings->LoadOrKeep(LPath);
+    else
+        FSettings->Load(LPath);
+    if (loaded) {
+        if (LUserFile)
+            AddRecentFile(LPath);
+        return true;
+    }
+    FIgnoreLoadValues = ignoring;
+    if (selected > 0 && selected < int(FDeviceHandler->Devices().size())) { // the station shown stays too
+        SelectDevice(selected);
+        DeviceSelected();
+    }
     ShowFileFailure("LoadFailed", LPath);
     FRecentFiles.removeAll(LPath);
     UpdateRecentFilesMenu();
-    return true;
+    return false;
 }
 
 void TFormMain::LoadSettingsFile()
 {
-    if (FQueueHandler->InProgress())
-        return;
-    // Without the program's file the settings start again from their defaults.
-    const QString path = QString::fromLatin1(TSettings::kDefaultFile);
-    if (QFileInfo::exists(path) && RefuseUnreadable(path))
-        return;
-    FSettings->Load(path);
+    LoadFile(QString::fromLatin1(TSettings::kDefaultFile), false);
 }
 
 bool TFormMain::LoadFromPath(const QString& LPath)
 {
-    if (FQueueHandler->InProgress())
-        return false; // a running queue reads the device list
-    if (RefuseUnreadable(LPath))
-        return false;
-    FIgnoreLoadValues = true;
-    FSettings->Load(LPath);
-    AddRecentFile(LPath);
-    return true;
+    return LoadFile(LPath, true);
 }
 
 bool TFormMain::SaveAsPath(const QString& LPath)

@@ -100,7 +100,6 @@ std::vector<std::unique_ptr<TDeviceData>> LoadStations(TSettings& settings)
 struct TStationWriter : ISettings {
     void SettingsLoaded() override {}
     void loadFinished() override {}
-    bool ReadsSetting(const QString&, const QString&) const override { return false; }
     void saveSettings() override
     {
         TSettings* settings = TSettings::GetInstance();

@@ -519,11 +519,13 @@ QByteArray RandomBytes(uint32_t seed, qsizetype size)
     return bytes;
 }
 
-// Files a user may pick by mistake, none of which holds a key the program reads: loading one would
-// replace the whole configuration with one default station, which the next close saves.
+// Files a user may pick by mistake, or made by hand, from which a load of a user's file takes no
+// value: loading one would replace the whole configuration with one default station, which the next
+// close saves. Some hold keys the program writes, which that load does not read as they stand.
 struct TForeignFile {
     const char* name;
     QByteArray bytes;
+    qint64 size = 0; // when larger: the bytes, then a hole up to this size
 };
 
 QList<TForeignFile> ForeignFiles()
@@ -538,6 +540,9 @@ QList<TForeignFile> ForeignFiles()
         if (ini.HasEntries())
             keyed = random;
     }
+    TDeviceData station;
+    station.MMSI = 992000009;
+    station.AddMessage(8, TDeviceData::DefaultMessage(false));
     return {
         {"note.ini", "Notes for the harbour buoy\n[1] Battery replaced in May.\n"
                      "Voltage = 12.6 V at the terminals, all well.\n"},
@@ -546,31 +551,36 @@ QList<TForeignFile> ForeignFiles()
         {"lower-case.ini", "[main]\nlanguage=English\natOn0=x\n"}, // a load reads names as the program writes them
         {"random.ini", RandomBytes(54, 3000)},
         {"empty.ini", QByteArray()},
+        // The window's own keys, which a load of a user's file leaves alone.
+        {"shopping.ini", "Shopping list\n[Main]\nTabPage = 2\n"},
+        {"bounds.ini", "[Main]\nWindowBounds=10,10,800,600\n"},
+        {"language.ini", "[Main]\nLanguage=English\n"},
+        // Stations are read from AtoN0 up to the first number missing.
+        {"aton5.ini", QByteArray("[Main]\nAtoN5=") + station.GetSettings().toUtf8() + "\n"},
+        {"message.ini", QByteArray("[Main]\nAtoN0_Message=") + station.GetMessageSettings().toUtf8() + "\n"},
+        {"command7.ini", "[UniversalCommand]\nCommand7=Version|$PKXR,GET,VER\n"},
+        // Far larger than any settings file, though it begins as one.
+        {"large.ini", QByteArray("[Main]\n") + DeviceKey(0, 992000009).toUtf8(), qint64(64) * 1024 * 1024},
     };
 }
 
-// A file that cannot be read, or that holds none of the program's settings, is refused through
-// every way of loading it: the configuration stays and the file leaves the recent files.
-TEST_F(UnitMainFilesTest, AFileThatCannotBeReadOrHoldsNoSettingChangesNothingAndLeavesTheList)
+void WriteFile(const TWorkFolder& folder, const QString& name, const TForeignFile& file)
+{
+    ASSERT_TRUE(folder.Write(name, file.bytes));
+    if (file.size > file.bytes.size()) {
+        ASSERT_TRUE(QFile::resize(folder.Path(name), file.size)); // sparse: no disk space
+    }
+}
+
+// A file that cannot be read, or from which a load takes no value, is refused through every way of
+// loading it: the configuration stays and the file leaves the recent files.
+TEST_F(UnitMainFilesTest, AFileThatCannotBeReadOrFromWhichALoadTakesNothingChangesNothingAndLeavesTheList)
 {
     Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002));
-    FWindow->SaveAsPath(Path("kept.ini"));
-    QStringList unreadable = {"gone.ini", "folder.ini"};
-    for (const TForeignFile& file : ForeignFiles())
-        unreadable.append(file.name);
-    for (const QString& name : unreadable)
-        FWindow->SaveAsPath(Path(name));
-    QFile::remove(Path("gone.ini"));
-    QFile::remove(Path("folder.ini"));
-    QDir().mkdir(Path("folder.ini"));
-    for (const TForeignFile& file : ForeignFiles()) {
-        TIniFile ini;
-        ini.SetText(TIniFile::Decode(file.bytes));
-        ASSERT_EQ(ini.HasEntries(), QByteArray("note.ini foo.desktop keyed.ini lower-case.ini").contains(file.name))
-            << file.name << ": reads as a section and a key";
-        FFolder.Write(file.name, file.bytes);
-    }
     FHandler->Repeater.Message6.GuardTime = 12;
+    FWindow->SaveAsPath(Path("kept.ini"));
+    QList<TForeignFile> unreadable = ForeignFiles();
+    unreadable << TForeignFile{"gone.ini", {}} << TForeignFile{"folder.ini", {}};
 
     const auto expectNothingChanged = [&](const QString& path) {
         ASSERT_EQ(FHandler->DeviceCount(), 2);
@@ -580,25 +590,30 @@ TEST_F(UnitMainFilesTest, AFileThatCannotBeReadOrHoldsNoSettingChangesNothingAnd
         EXPECT_EQ(FWindow->StatusText(), "Cannot read the file: " + path);
         EXPECT_FALSE(FWindow->RecentFiles().contains(path));
     };
-    for (const QString& name : unreadable) {
-        SCOPED_TRACE(name.toStdString());
-        QAction* entry = nullptr;
-        for (QAction* a : RecentMenu()->actions())
-            if (a->data().toString() == Path(name))
-                entry = a;
-        ASSERT_NE(entry, nullptr);
-        entry->trigger();
-        expectNothingChanged(Path(name));
-        EXPECT_FALSE(FWindow->LoadFromPath(Path(name))); // Load From..
-        expectNothingChanged(Path(name));
+    for (const TForeignFile& file : unreadable) {
+        SCOPED_TRACE(file.name);
+        const QString path = Path(file.name);
+        FWindow->SaveAsPath(path); // a recent file, which then becomes what it is
+        QFile::remove(path);
+        if (file.name == QLatin1String("folder.ini"))
+            QDir().mkdir(path);
+        else if (file.name != QLatin1String("gone.ini"))
+            WriteFile(FFolder, file.name, file);
+        ASSERT_EQ(RecentMenu()->actions().value(0)->data().toString(), path);
+        RecentMenu()->actions().value(0)->trigger();
+        expectNothingChanged(path);
+        EXPECT_FALSE(FWindow->LoadFromPath(path)); // Load From..
+        expectNothingChanged(path);
     }
     EXPECT_EQ(FWindow->RecentFiles(), QStringList({Path("kept.ini")}));
     ASSERT_EQ(RecentMenu()->actions().size(), 1);
 
-    // File > Load of the program's own file holding them.
+    // File > Load of the program's own file holding them, after a user's file: that load, too,
+    // leaves the window's keys alone.
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("kept.ini")));
     for (const TForeignFile& file : ForeignFiles()) {
         SCOPED_TRACE(file.name);
-        FFolder.Write("Settings.ini", file.bytes);
+        WriteFile(FFolder, "Settings.ini", file);
         Action("mnuLoad")->trigger();
         expectNothingChanged(TSettings::kDefaultFile);
     }
@@ -612,18 +627,18 @@ TEST_F(UnitMainFilesTest, AFileThatCannotBeReadOrHoldsNoSettingChangesNothingAnd
     EXPECT_EQ(saved.ReadString("Main", "RepeaterMsg6"), "0,12");
 }
 
-// A file holding one key the program reads is a settings file, made by hand or cut short: it loads,
-// every other key taking its default, whichever way it is loaded. Without its own file the program
-// starts again from its defaults.
-TEST_F(UnitMainFilesTest, AFileWithOneKeyTheProgramReadsLoadsWithDefaultsForTheRest)
+// A file from which a load takes one value loads, every other key taking its default, whichever way
+// it is loaded; a hand-made file of one station is one. Without its own file the program starts
+// again from its defaults.
+TEST_F(UnitMainFilesTest, AFileFromWhichALoadTakesOneValueLoadsWithDefaultsForTheRest)
 {
     const QString twoStations = QStringLiteral("[Main]\n") + DeviceKey(0, 992000001) + DeviceKey(1, 992000002);
     Start(twoStations);
-    const QByteArray handMade = "[Main]\nLanguage=English\n";
+    const QByteArray handMade = (QStringLiteral("[Main]\n") + DeviceKey(0, 992000005)).toUtf8();
     FFolder.Write("hand.ini", handMade);
-    const auto expectLoaded = [&] {
+    const auto expectLoaded = [&](uint64_t mmsi) {
         ASSERT_EQ(FHandler->DeviceCount(), 1);
-        EXPECT_EQ(FHandler->Device(0)->MMSI, TDeviceData().MMSI);
+        EXPECT_EQ(FHandler->Device(0)->MMSI, mmsi);
         EXPECT_NE(FWindow->StatusColor(), QColor(Qt::red));
         FWindow->LoadFromPath(Path("two.ini"));
         ASSERT_EQ(FHandler->DeviceCount(), 2);
@@ -631,18 +646,19 @@ TEST_F(UnitMainFilesTest, AFileWithOneKeyTheProgramReadsLoadsWithDefaultsForTheR
     FFolder.Write("two.ini", twoStations.toUtf8());
 
     ASSERT_TRUE(FWindow->LoadFromPath(Path("hand.ini")));
-    expectLoaded();
+    expectLoaded(992000005);
     ASSERT_EQ(FWindow->RecentFiles(), QStringList({Path("two.ini"), Path("hand.ini")}));
     RecentMenu()->actions().value(1)->trigger();
-    expectLoaded();
+    expectLoaded(992000005);
     FFolder.Write("Settings.ini", handMade);
     Action("mnuLoad")->trigger();
-    expectLoaded();
+    expectLoaded(992000005);
     QFile::remove(Path("Settings.ini"));
     Action("mnuLoad")->trigger();
-    expectLoaded();
+    expectLoaded(TDeviceData().MMSI);
 
-    // Every key the program writes, alone in a file, makes it one.
+    // Every key the program writes, alone in a file, is one such file exactly when the load of a
+    // user's file reads it: the window's own keys it leaves alone, and stations it reads from AtoN0.
     FWindow.reset();
     Start(twoStations + QStringLiteral("[UniversalCommand]\nCommand0=Version|$PKXR,GET,VER\n"));
     ASSERT_TRUE(FWindow->SaveAsPath(Path("all.ini")));
@@ -651,14 +667,96 @@ TEST_F(UnitMainFilesTest, AFileWithOneKeyTheProgramReadsLoadsWithDefaultsForTheR
     QStringList sections = all.Sections();
     sections.sort();
     ASSERT_EQ(sections, QStringList({"Main", "SingleMessage", "TelegramList", "UniversalCommand"}));
+    const QStringList windowKeys = {"WindowBounds", "Language",   "RecentFiles",             "TabPage",
+                                    "SerialCom",    "ExpertMode", "SchedulerPayloadEditTab", "MapTileServer"};
     for (const QString& section : all.Sections()) {
         for (const QString& key : all.Keys(section)) {
+            SCOPED_TRACE(section.toStdString() + "/" + key.toStdString());
+            const QString value = all.ReadString(section, key);
+            const bool read = !windowKeys.contains(key) && (!key.startsWith("AtoN") || key == "AtoN0");
             TIniFile one;
-            one.WriteString(section, key, all.ReadString(section, key));
+            one.WriteString(section, key, value);
             ASSERT_TRUE(one.Save(Path("one.ini")));
-            EXPECT_TRUE(FWindow->LoadFromPath(Path("one.ini"))) << section.toStdString() << "/" << key.toStdString();
+            EXPECT_EQ(FWindow->LoadFromPath(Path("one.ini")), read && !value.isEmpty());
         }
     }
+}
+
+// The language is one of the window's own keys: read at start-up and by File > Load until a user's
+// file has been loaded, never by the load of a user's file. A user's file that was refused has not
+// been loaded.
+TEST_F(UnitMainFilesTest, ALanguageAloneIsReadAtStartUpButNotFromAUsersFile)
+{
+    QString test = QString::fromUtf8(FFolder.Read("lang/English.json"));
+    test.replace("\"LanguageTitle\": \"English\"", "\"LanguageTitle\": \"Test\"");
+    FFolder.Write("lang/Test.json", test.toUtf8());
+    Start(QStringLiteral("[Main]\nLanguage=Test\n"));
+    EXPECT_EQ(TLanguage::GetInstance()->Language(), "Test");
+    TLanguage::ReleaseInstance();
+    const auto language = [] {
+        const QString title = TLanguage::GetInstance()->Language();
+        TLanguage::ReleaseInstance();
+        return title;
+    };
+
+    FFolder.Write("english.ini", "[Main]\nLanguage=English\n");
+    EXPECT_FALSE(FWindow->LoadFromPath(Path("english.ini")));
+    EXPECT_EQ(language(), "Test");
+    EXPECT_EQ(FWindow->StatusText(), "Cannot read the file: " + Path("english.ini"));
+
+    FFolder.Write("Settings.ini", "[Main]\nLanguage=English\n");
+    Action("mnuLoad")->trigger();
+    EXPECT_EQ(language(), "English");
+    EXPECT_NE(FWindow->StatusColor(), QColor(Qt::red));
+
+    FFolder.Write("station.ini", (QStringLiteral("[Main]\n") + DeviceKey(0, 992000001)).toUtf8());
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("station.ini")));
+    FFolder.Write("Settings.ini", "[Main]\nLanguage=Test\n");
+    Action("mnuLoad")->trigger();
+    EXPECT_EQ(language(), "English");
+    EXPECT_EQ(FWindow->StatusText(), QStringLiteral("Cannot read the file: ") + TSettings::kDefaultFile);
+}
+
+// The size limit of a settings file lies far above the largest configuration the program writes:
+// 16 stations with every message list full at its longest payload and names of multi-byte
+// characters, beside the pages' sections and ten long recent paths. That configuration saves and
+// loads back whole.
+TEST_F(UnitMainFilesTest, TheLargestConfigurationTheProgramWritesLoadsBackWellWithinTheSizeLimit)
+{
+    Start();
+    FHandler->ClearDevices();
+    for (int i = 0; i < TDeviceHandler::kMaxDevices; ++i) {
+        auto station = std::make_unique<TDeviceData>();
+        station->MMSI = 992000001 + i;
+        station->Name = QString(34, QChar(0x2603)); // three bytes each in UTF-8
+        station->SetRealAtoN(i == 0);
+        for (int id : {6, 8, 21, 25}) {
+            const int entries = id == 21 ? (i == 0 ? 2 : 1) : TDeviceData::kMaxMessages;
+            for (qsizetype n = station->MessageList(id)->size(); n < entries; ++n)
+                ASSERT_TRUE(station->AddMessage(id, TDeviceData::DefaultMessage(id == 21)));
+            for (TMessage& m : *station->MessageList(id)) {
+                m.Addressed = id == 6; // as the station keeps them
+                m.BinaryDataFlag = true;
+                m.Payload = QString(TFrameDeviceData::PayloadBitLimit(id, m) / 6, QLatin1Char('w'));
+            }
+        }
+        FHandler->AddDevice(std::move(station));
+    }
+    for (int i = 0; i < TFormMain::kMaxRecentFiles; ++i)
+        ASSERT_TRUE(FWindow->SaveAsPath(Path(QStringLiteral("%1-").arg(i) + QString(200, QLatin1Char('r')))));
+    QStringList expected;
+    for (const auto& device : FHandler->Devices())
+        expected << device->GetSettings() << device->GetMessageSettings() << device->GetChannelSettings();
+
+    ASSERT_TRUE(FWindow->SaveAsPath(Path("largest.ini")));
+    const qint64 size = QFileInfo(Path("largest.ini")).size();
+    EXPECT_LT(size * 10, TIniFile::kMaxFileBytes) << size << " bytes";
+    FHandler->ClearDevices();
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("largest.ini")));
+    QStringList loaded;
+    for (const auto& device : FHandler->Devices())
+        loaded << device->GetSettings() << device->GetMessageSettings() << device->GetChannelSettings();
+    EXPECT_EQ(loaded, expected);
 }
 
 // A load or a save that works ends the message of one that failed, whichever way the file was loaded
