@@ -1,17 +1,54 @@
 #include "core/WholeFile.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-bool Fail(QString* LError, const QString& reason)
+constexpr int kNameTries = 100; // names of a file beside the target taken by others before one is free
+
+// The failing call's reason, from errno as that call left it.
+bool Fail(QString* LError, int error)
 {
     if (LError)
-        *LError = reason;
+        *LError = TWholeFile::SystemReason(error);
     return false;
+}
+
+// The path written: a symbolic link's final target, so that the link stays.
+QString TargetPath(const QString& LFilename)
+{
+    const QFileInfo info(LFilename);
+    if (!info.isSymLink())
+        return info.absoluteFilePath();
+    const QString canonical = info.canonicalFilePath(); // empty for a link to nothing yet
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// Writes every byte, through short writes and interruptions; false with errno set when one fails.
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
 }
 } // namespace
 
@@ -22,28 +59,42 @@ QString TWholeFile::SystemReason(int LError)
 
 bool TWholeFile::Write(const QString& LFilename, const QByteArray& bytes, QString* LError)
 {
-    QSaveFile file(LFilename);
-    // Unbuffered: every byte reaches the file in write(), where a failure shows.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Fail(LError, file.errorString());
-    // A short count is the only sign of a write cut at the file size limit: Qt does not keep the
-    // error of the write that stopped, but errno still tells it.
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        const int error = errno;
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                               : error != 0                         ? SystemReason(error)
-                                                                    : SystemReason(EIO);
-        file.cancelWriting(); // the temporary file goes with the object
+    const QString target = TargetPath(LFilename);
+    const QByteArray path = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(path.constData(), &old) == 0;
+    // A file made read-only keeps its bytes; the system says why it may not be written (its
+    // permissions, a read-only file system, the immutable flag).
+    if (exists && ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
+        return Fail(LError, errno);
+
+    // The new file beside the old one, with the old one's permissions (a new one's: as the umask
+    // leaves them).
+    const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
+    QByteArray temporary;
+    int fd = -1;
+    for (int i = 0; i < kNameTries && fd < 0; ++i) {
+        temporary = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            return Fail(LError, errno);
+    }
+    if (fd < 0)
+        return Fail(LError, EEXIST);
+
+    // A file system may report a lost write only when asked to store it, or at the close.
+    const bool written = WriteAll(fd, bytes) && (!exists || ::fchmod(fd, mode) == 0) && ::fsync(fd) == 0;
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        const int reason = written ? errno : error;
+        ::unlink(temporary.constData());
         return Fail(LError, reason);
     }
-    // A file system may report a lost write only when asked to store it, which the commit ignores.
-    if (::fsync(file.handle()) != 0) {
-        const QString reason = SystemReason(errno);
-        file.cancelWriting();
+    if (::rename(temporary.constData(), path.constData()) != 0) {
+        const int reason = errno;
+        ::unlink(temporary.constData());
         return Fail(LError, reason);
     }
-    if (!file.commit())
-        return Fail(LError, file.errorString());
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/UnwritableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,10 +78,44 @@ TEST(WholeFile, AWriteThatFitsReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(QFile::permissions(folder.Path("s.ini")) & QFileDevice::Permissions(0x7077), permissions);
     EXPECT_TRUE(TWholeFile::Write(folder.Path("empty.ini"), QByteArray()));
     EXPECT_EQ(folder.Read("empty.ini"), QByteArray());
-    QString reason;
-    EXPECT_FALSE(TWholeFile::Write(folder.Path("no/such/folder/s.ini"), "x", &reason));
-    EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(Files(folder), QStringList({"empty.ini", "s.ini"}));
+
+    // Through a symbolic link: the file it names takes the bytes, the link stays.
+    ASSERT_TRUE(QFile::link(folder.Path("s.ini"), folder.Path("link.ini")));
+    EXPECT_TRUE(TWholeFile::Write(folder.Path("link.ini"), "linked"));
+    EXPECT_EQ(folder.Read("s.ini"), "linked");
+    EXPECT_TRUE(QFileInfo(folder.Path("link.ini")).isSymLink());
+}
+
+// A write that fails says why in the system's words, for the user to act on, and leaves the old file
+// as it was; Qt's words ("Existing file ... is not writable") gave no reason, or none at all.
+TEST(WholeFile, AFailedWriteGivesTheSystemsReason)
+{
+    TTestFolder folder;
+    ASSERT_TRUE(folder.Write("kept.ini", "old"));
+    ASSERT_TRUE(QDir().mkdir(folder.Path("folder.ini")));
+    const TUnwritableFile readOnly(folder.Path("kept.ini"));
+    const struct {
+        const char* what;
+        QString path;
+        int reason;
+    } cases[] = {
+        {"a read-only file", folder.Path("kept.ini"), readOnly.Reason()},
+        {"a missing folder", folder.Path("no/such/folder/s.ini"), ENOENT},
+        {"a folder where the file would be", folder.Path("folder.ini"), EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.reason == 0)
+            continue; // told below
+        QString reason;
+        EXPECT_FALSE(TWholeFile::Write(c.path, "new", &reason));
+        EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(c.reason)));
+    }
+    EXPECT_EQ(folder.Read("kept.ini"), "old");
+    EXPECT_EQ(Files(folder), QStringList{"kept.ini"});
+    if (readOnly.Reason() == 0)
+        GTEST_SKIP() << "this user cannot make a file read-only in " << folder.Root().toStdString();
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 
 class TFileSizeLimit {
 public:
-    explicit TFileSizeLimit(rlim_t bytes)
+    // LIgnoreSignal false leaves SIGXFSZ as the program set it, as a limit set from outside does.
+    explicit TFileSizeLimit(rlim_t bytes, bool LIgnoreSignal = true)
+        : FIgnoring(LIgnoreSignal)
     {
         FSet = getrlimit(RLIMIT_FSIZE, &FSaved) == 0;
-        FHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (FIgnoring)
+            FHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = FSaved;
         small.rlim_cur = bytes;
         FSet = FSet && setrlimit(RLIMIT_FSIZE, &small) == 0;
@@ -20,7 +23,8 @@ public:
     {
         if (FSet)
             setrlimit(RLIMIT_FSIZE, &FSaved);
-        std::signal(SIGXFSZ, FHandler);
+        if (FIgnoring)
+            std::signal(SIGXFSZ, FHandler);
     }
     TFileSizeLimit(const TFileSizeLimit&) = delete;
     TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
@@ -31,5 +35,6 @@ public:
 private:
     rlimit FSaved{};
     void (*FHandler)(int) = SIG_DFL;
+    bool FIgnoring = true;
     bool FSet = false;
 };

@@ -53,6 +53,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 constexpr int kTopPanelHeight = 121;
@@ -629,6 +630,20 @@ void TFormMain::BuildErrors()
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and close
+
+int TFormMain::Run()
+{
+    // A write beyond the file size limit fails (EFBIG) and is reported as a full disk is: the signal
+    // would end the program at once, and with it the session's configuration.
+    std::signal(SIGXFSZ, SIG_IGN);
+    int result = 0;
+    {
+        TFormMain window;
+        window.show();
+        result = QApplication::exec();
+    } // the window closes its part of the program before the application ends
+    return result;
+}
 
 void TFormMain::FormCreate()
 {

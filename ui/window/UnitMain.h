@@ -60,6 +60,10 @@ public:
     explicit TFormMain(QWidget* parent = nullptr);
     ~TFormMain() override;
 
+    // The main routine once the application exists: readies the process, creates the window, shows
+    // it and runs the message loop until it closes; the loop's exit code.
+    static int Run();
+
     static QString WindowCaption();
     // The MMSI warning the window raises each time it is shown.
     static QString MMSIWarningText();
@@ -240,11 +244,16 @@ private:
     void LoadFromClicked();
     void SaveAsClicked();
     void SaveClicked();
+    // Saves the configuration to the file; when LReport, a failure is shown and a success ends a
+    // failure shown before.
     bool SaveSettingsTo(const QString& LPath, bool LReport = true);
     // Saves the program's own file as the window closes; when that fails, whether to close anyway,
     // asked when LAsk.
     bool SaveAtClose(bool LAsk);
-    void ShowFileFailure(const char* LKey, const QString& LPath);
+    // The language text of LKey and the file's full path, whichever way the file was named.
+    QString FileFailureText(const char* LKey, const QString& LPath) const;
+    // That text in red, with the system's reason when there is one.
+    void ShowFileFailure(const char* LKey, const QString& LPath, const QString& LReason = QString());
     void EndFileFailure();
     // Loads a user's file (Load From.., a recent file) or the program's own (Load). A file that
     // cannot be read, or from which the load takes nothing, is shown as such, leaves the

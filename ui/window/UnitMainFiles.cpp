@@ -319,9 +319,16 @@ void TFormMain::loadFinished()
 // ---------------------------------------------------------------------------------------------
 // File menu
 
-void TFormMain::ShowFileFailure(const char* LKey, const QString& LPath)
+QString TFormMain::FileFailureText(const char* LKey, const QString& LPath) const
 {
-    FFileFailure = FLanguage->GetValue(QStringLiteral("Main"), QString::fromLatin1(LKey)) + QStringLiteral(": ") + LPath;
+    return FLanguage->GetValue(QStringLiteral("Main"), QString::fromLatin1(LKey)) + QStringLiteral(": ")
+         + QFileInfo(LPath).absoluteFilePath();
+}
+
+void TFormMain::ShowFileFailure(const char* LKey, const QString& LPath, const QString& LReason)
+{
+    const QString reason = LReason.isEmpty() ? QString() : QStringLiteral(" (") + LReason + QLatin1Char(')');
+    FFileFailure = FileFailureText(LKey, LPath) + reason;
     SetStatus(FFileFailure, Qt::red);
 }
 
@@ -335,11 +342,13 @@ void TFormMain::EndFileFailure()
 
 bool TFormMain::SaveSettingsTo(const QString& LPath, bool LReport)
 {
-    if (FSettings->Save(LPath))
-        return true;
-    if (LReport)
-        ShowFileFailure("SaveFailed", LPath);
-    return false;
+    QString reason;
+    const bool saved = FSettings->Save(LPath, &reason);
+    if (LReport && saved)
+        EndFileFailure();
+    else if (LReport)
+        ShowFileFailure("SaveFailed", LPath, reason);
+    return saved;
 }
 
 bool TFormMain::SaveAtClose(bool LAsk)
@@ -350,18 +359,15 @@ bool TFormMain::SaveAtClose(bool LAsk)
         return true;
     // The session's configuration goes with the window: the user may rather free space, or save it
     // elsewhere, and close again. A window destroyed without closing has nobody to ask.
-    const auto text = [this](const char* key) {
-        return FLanguage->GetValue(QStringLiteral("Main"), QString::fromLatin1(key));
-    };
-    const QString failure =
-        text("SaveFailed") + QStringLiteral(": ") + QFileInfo(path).absoluteFilePath() + QLatin1Char('\n') + reason;
+    const QString failure = FileFailureText("SaveFailed", path) + QLatin1Char('\n') + reason;
     if (!LAsk) {
         qWarning("%s", qPrintable(failure));
         return true;
     }
-    if (AskYesNo(this, "CloseQuestion", windowTitle(), failure + QStringLiteral("\n\n") + text("CloseAnyway")))
+    const QString closeAnyway = FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("CloseAnyway"));
+    if (AskYesNo(this, "CloseQuestion", windowTitle(), failure + QStringLiteral("\n\n") + closeAnyway))
         return true;
-    ShowFileFailure("SaveFailed", path);
+    ShowFileFailure("SaveFailed", path, reason);
     return false;
 }
 
@@ -410,10 +416,8 @@ bool TFormMain::SaveAsPath(const QString& LPath)
 {
     const QString path = SaveAsFile(LPath);
     const bool saved = SaveSettingsTo(path);
-    if (saved) {
-        EndFileFailure();
+    if (saved)
         AddRecentFile(path);
-    }
     // When the chosen file failed, its message is the one to keep.
     SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile), saved);
     return saved;
@@ -421,8 +425,7 @@ bool TFormMain::SaveAsPath(const QString& LPath)
 
 void TFormMain::SaveClicked()
 {
-    if (SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile)))
-        EndFileFailure();
+    SaveSettingsTo(QString::fromLatin1(TSettings::kDefaultFile));
 }
 
 void TFormMain::LoadFromClicked()

@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/SerialCom.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/UnwritableFile.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WorkFolder.h"
@@ -24,10 +25,13 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -36,6 +40,12 @@ namespace {
 
 const QString kSerial57600 = QStringLiteral(
     "/dev/ttyS7,57600,None,8,1,true,false,false,false,Disable,false,false,false,false,false,false,Disable,false");
+
+// The system's words for an error number.
+QString Reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QString DeviceKey(int i, uint64_t mmsi)
 {
@@ -362,10 +372,10 @@ TEST_F(UnitMainFilesTest, SaveAsAppendsIniToANameWithoutExtensionAndAlwaysSavesT
     EXPECT_TRUE(QFileInfo::exists(Path("station.cfg")));
     EXPECT_FALSE(QFileInfo::exists(Path("station.cfg.ini")));
 
-    // A file that cannot be written says so and does not become a recent file.
+    // A file that cannot be written says so and why, and does not become a recent file.
     EXPECT_FALSE(FWindow->SaveAsPath(Path("no/such/folder/x.ini")));
     EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
-    EXPECT_TRUE(FWindow->StatusText().endsWith(Path("no/such/folder/x.ini")));
+    EXPECT_EQ(FWindow->StatusText(), "Cannot write the file: " + Path("no/such/folder/x.ini") + " (" + Reason(ENOENT) + ")");
     EXPECT_EQ(FWindow->RecentFiles().size(), 2);
 
     // Cancelled in the dialog: still the program's own file.
@@ -587,7 +597,7 @@ TEST_F(UnitMainFilesTest, AFileThatCannotBeReadOrFromWhichALoadTakesNothingChang
         EXPECT_EQ(FHandler->Device(1)->MMSI, 992000002u);
         EXPECT_EQ(FHandler->Repeater.Message6.GuardTime, 12);
         EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
-        EXPECT_EQ(FWindow->StatusText(), "Cannot read the file: " + path);
+        EXPECT_EQ(FWindow->StatusText(), "Cannot read the file: " + QFileInfo(path).absoluteFilePath());
         EXPECT_FALSE(FWindow->RecentFiles().contains(path));
     };
     for (const TForeignFile& file : unreadable) {
@@ -714,7 +724,7 @@ TEST_F(UnitMainFilesTest, ALanguageAloneIsReadAtStartUpButNotFromAUsersFile)
     FFolder.Write("Settings.ini", "[Main]\nLanguage=Test\n");
     Action("mnuLoad")->trigger();
     EXPECT_EQ(language(), "English");
-    EXPECT_EQ(FWindow->StatusText(), QStringLiteral("Cannot read the file: ") + TSettings::kDefaultFile);
+    EXPECT_EQ(FWindow->StatusText(), "Cannot read the file: " + QFileInfo(TSettings::kDefaultFile).absoluteFilePath());
 }
 
 // The size limit of a settings file lies far above the largest configuration the program writes:
@@ -795,7 +805,7 @@ TEST_F(UnitMainFilesTest, AFileOperationThatWorksEndsTheMessageOfAFailedOne)
             ASSERT_EQ(FWindow->StatusColor(), QColor(Qt::red));
             ASSERT_EQ(FWindow->RecentFiles().value(0), Path("kept.ini"));
             const QString failed = FWindow->StatusText();
-            ASSERT_TRUE(failed.endsWith(Path("gone.ini")) || failed.endsWith(Path("cfg.ini"))) << failed.toStdString();
+            ASSERT_TRUE(failed.endsWith(Path("gone.ini")) || failed.contains(Path("cfg.ini") + " (")) << failed.toStdString();
 
             work.act();
             EXPECT_EQ(FWindow->StatusText(), QString());
@@ -839,7 +849,7 @@ TEST_F(UnitMainFilesTest, ASaveThatCannotWriteTheWholeFileKeepsTheOldOneAndSaysS
         EXPECT_EQ(FFolder.Read("Settings.ini"), oldSettings);
         EXPECT_EQ(files(), before); // nothing new, no temporary file
         EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
-        EXPECT_EQ(FWindow->StatusText(), "Cannot write the file: " + Path(name));
+        EXPECT_EQ(FWindow->StatusText(), "Cannot write the file: " + Path(name) + " (" + Reason(EFBIG) + ")");
         EXPECT_EQ(FWindow->RecentFiles(), recent);
         ASSERT_EQ(RecentMenu()->actions().size(), recent.size());
         EXPECT_EQ(RecentMenu()->actions().value(0)->data().toString(), recent.value(0));
@@ -861,7 +871,7 @@ TEST_F(UnitMainFilesTest, AClosingThatCannotWriteTheProgramsFileAsksBeforeTheWin
     ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
     QByteArray old = FFolder.Read("Settings.ini");
     FHandler->Device(0)->MMSI = 992000009;
-    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString reason = Reason(EFBIG);
 
     // A close that cannot write the file, answered as given; whether the window closed.
     const auto closeAnswering = [&](TNextDialog::TAnswer answer) {
@@ -880,7 +890,8 @@ TEST_F(UnitMainFilesTest, AClosingThatCannotWriteTheProgramsFileAsksBeforeTheWin
 
     EXPECT_FALSE(closeAnswering(TNextDialog::Reject));
     EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
-    EXPECT_EQ(FWindow->StatusText(), QStringLiteral("Cannot write the file: ") + TSettings::kDefaultFile);
+    // The same full path and reason as the question's.
+    EXPECT_EQ(FWindow->StatusText(), "Cannot write the file: " + Path("Settings.ini") + " (" + reason + ")");
     // Still working: the configuration saved elsewhere, and loaded back.
     ASSERT_TRUE(FWindow->SaveAsPath(Path("elsewhere.ini")));
     EXPECT_NE(FWindow->StatusColor(), QColor(Qt::red));
@@ -901,6 +912,94 @@ TEST_F(UnitMainFilesTest, AClosingThatCannotWriteTheProgramsFileAsksBeforeTheWin
     EXPECT_EQ(none.Count(), 0) << none.Text().toStdString();
     EXPECT_FALSE(FWindow->isVisible());
     EXPECT_TRUE(FFolder.Read("Settings.ini").contains("992000005"));
+}
+
+// A save that fails names the file by its full path and the system's reason, in the status bar and
+// in the question at the close: a read-only file was "not writable" in Qt's words, named by a
+// relative path, and the status bar gave no reason at all.
+TEST_F(UnitMainFilesTest, AFailedSaveNamesTheFileByItsFullPathAndTheSystemsReason)
+{
+    Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));
+    ASSERT_TRUE(ShowAcceptingWarning(FWindow.get()));
+    FFolder.Write("other.ini", "[Main]\r\n");
+    const QByteArray old = FFolder.Read("Settings.ini");
+    {
+        const TUnwritableFile settings(Path("Settings.ini"));
+        const TUnwritableFile other(Path("other.ini"));
+        if (settings.Reason() == 0 || other.Reason() == 0)
+            GTEST_SKIP() << "this user cannot make a file read-only in " << FFolder.Root().toStdString();
+        const QString because = " (" + Reason(settings.Reason()) + ")";
+
+        Action("mnuSave")->trigger();
+        EXPECT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+        EXPECT_EQ(FWindow->StatusText(), "Cannot write the file: " + Path("Settings.ini") + because);
+        EXPECT_FALSE(FWindow->SaveAsPath(Path("other.ini")));
+        EXPECT_EQ(FWindow->StatusText(), "Cannot write the file: " + Path("other.ini") + because);
+        // Elsewhere it works; the program's own file, saved after it, does not.
+        EXPECT_TRUE(FWindow->SaveAsPath(Path("elsewhere.ini")));
+        EXPECT_EQ(FWindow->StatusText(), "Cannot write the file: " + Path("Settings.ini") + because);
+
+        TNextDialog question(TNextDialog::Reject);
+        FWindow->close();
+        EXPECT_TRUE(question.Answered());
+        EXPECT_TRUE(question.Text().startsWith("Cannot write the file: " + Path("Settings.ini") + "\n"
+                                               + Reason(settings.Reason()) + "\n\n"))
+            << question.Text().toStdString();
+        EXPECT_TRUE(FWindow->isVisible());
+        EXPECT_EQ(FWindow->StatusText(), "Cannot write the file: " + Path("Settings.ini") + because);
+    }
+    EXPECT_EQ(FFolder.Read("Settings.ini"), old);
+    EXPECT_EQ(FFolder.Read("other.ini"), "[Main]\r\n");
+}
+
+// Under a file size limit set from outside (a shell's ulimit -f), with SIGXFSZ as the shell leaves
+// it, a write beyond the limit raised the signal, which ended the program at File > Save or at the
+// close: no question, and the session's configuration lost. The program's own start-up runs in a
+// process of its own here, under such a limit: its save fails as on a full disk and says so, and
+// the close asks and closes.
+TEST_F(UnitMainFilesTest, UnderAFileSizeLimitTheProgramSavesAndClosesWithTheQuestion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: the program's own start
+    constexpr int kLimitMs = 120000; // the child's whole run, however busy the machine
+    FFolder.Write("Settings.ini", (QStringLiteral("[Main]\n") + DeviceKey(0, 992000001)).toUtf8());
+    const QByteArray old = FFolder.Read("Settings.ini");
+    const auto run = [&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        QTimer::singleShot(kLimitMs, [] { ::_exit(3); });
+        QStringList problems;
+        TNextDialog dialogs(TNextDialog::Accept); // the warning at the start
+        dialogs.Then(TNextDialog::Accept); // "Close anyway?"
+        QString saved;
+        QTimer::singleShot(0, [&] {
+            TFormMain* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                window = window ? window : qobject_cast<TFormMain*>(w);
+            if (!window || !QTest::qWaitFor([&] { return dialogs.Count() == 1 && !QApplication::activeModalWidget(); }, kLimitMs)) {
+                problems << "no window, or its warning unanswered";
+                return;
+            }
+            const TFileSizeLimit limit(rlim_t(old.size() / 2), false);
+            window->findChild<QAction*>("mnuSave")->trigger();
+            saved = window->StatusText();
+            window->close();
+        });
+        const int result = TFormMain::Run();
+        const QString full = "Cannot write the file: " + Path("Settings.ini");
+        if (result != 0)
+            problems << QStringLiteral("exit code %1").arg(result);
+        if (saved != full + " (" + Reason(EFBIG) + ")")
+            problems << "after File > Save: " + saved;
+        if (!dialogs.Answered() || !dialogs.Text(1).startsWith(full + "\n" + Reason(EFBIG) + "\n\n"))
+            problems << "the question: " + dialogs.Text(1);
+        if (FFolder.Read("Settings.ini") != old)
+            problems << "Settings.ini changed";
+        if (testing::Test::HasFailure())
+            problems << "a failed check above";
+        std::fprintf(stderr, "%s\n", qPrintable(problems.join('\n')));
+        std::fflush(stderr);
+        ::_exit(problems.isEmpty() ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(UnitMainFilesTest, ARecentEntryIsFreedOnlyAfterItsOwnClick)
