@@ -4,6 +4,7 @@
 #include "tests/support/WindowStation.h"
 #include "ui/pages/FrameDeviceData.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTreeWidget>
 
@@ -84,6 +85,37 @@ TEST_F(EndToEndWindowSettings, TheStatusBarIsRedOnlyWhileItShowsAFailure)
         EXPECT_EQ(window->StatusText(), QString());
         EXPECT_EQ(window->StatusColor(), plain);
     }
+}
+
+// File > Load while the port is open: the port takes no settings then, which the bar shows in red.
+// A Save or a load that works afterwards ends it; it stayed through every later one.
+TEST_F(EndToEndWindowSettings, ARedMessageFromLoadingWithThePortOpenEndsWithTheNextFileOperationThatWorks)
+{
+    Start();
+    Connect();
+    ASSERT_TRUE(PortOpen());
+    const QColor plain = window->palette().color(QPalette::Window);
+    ASSERT_TRUE(window->SaveAsPath(folder.Path("kept.ini")));
+    QAction* load = Find<QAction>("mnuLoad");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } works[] = {
+        {"Save", [this] { Find<QAction>("mnuSave")->trigger(); }},
+        {"Load From..", [this] { EXPECT_TRUE(window->LoadFromPath(folder.Path("kept.ini"))); }},
+    };
+    for (const auto& work : works) {
+        SCOPED_TRACE(work.what);
+        load->trigger(); // the program's own file, saved with Save As..
+        EXPECT_EQ(window->StatusText(), "Port already opened");
+        EXPECT_EQ(window->StatusColor(), QColor(Qt::red));
+        work.act();
+        EXPECT_EQ(window->StatusText(), QString());
+        EXPECT_EQ(window->StatusColor(), plain);
+    }
+    // After a user's file File > Load leaves the port settings alone: nothing to show.
+    load->trigger();
+    EXPECT_EQ(window->StatusText(), QString());
 }
 
 // A file refused leaves the configuration as it was, and the station shown with it.

@@ -836,6 +836,7 @@ void TFormMain::NMEATelReceived(const QString&, bool)
 
 void TFormMain::SetStatus(const QString& LText, const QColor& LColor)
 {
+    ++FStatusChanges;
     barStatus->SetColor(LColor);
     barStatus->SetText(LText);
 }

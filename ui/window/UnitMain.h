@@ -254,7 +254,8 @@ private:
     QString FileFailureText(const char* LKey, const QString& LPath) const;
     // That text in red, with the system's reason when there is one.
     void ShowFileFailure(const char* LKey, const QString& LPath, const QString& LReason = QString());
-    void EndFileFailure();
+    // Ends a red status shown before the status changed LStatusSince.
+    void EndFailureShown(quint64 LStatusSince);
     // Loads a user's file (Load From.., a recent file) or the program's own (Load). A file that
     // cannot be read, or from which the load takes nothing, is shown as such, leaves the
     // configuration as it was and goes from the recent files; false then.
@@ -351,7 +352,7 @@ private:
     // the Diagnostics tab reads the switched-on values, which must not become the ones to restore.
     std::optional<TGPSOutStates> FKeepGPSOutStates;
     QStringList FRecentFiles;
-    QString FFileFailure; // the status text of the last load or save that failed
+    quint64 FStatusChanges = 0; // texts the status bar has been given
     bool FIgnoreLoadValues = false;
     bool FDiagOn = false;
     bool FPortOpenCue = false;

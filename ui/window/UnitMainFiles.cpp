@@ -313,7 +313,6 @@ void TFormMain::loadFinished()
     UpdateActiveTab();
     FLanguage->UpdateLanguages();
     UpdateLanguageMenuChecks();
-    EndFileFailure();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,24 +327,24 @@ QString TFormMain::FileFailureText(const char* LKey, const QString& LPath) const
 void TFormMain::ShowFileFailure(const char* LKey, const QString& LPath, const QString& LReason)
 {
     const QString reason = LReason.isEmpty() ? QString() : QStringLiteral(" (") + LReason + QLatin1Char(')');
-    FFileFailure = FileFailureText(LKey, LPath) + reason;
-    SetStatus(FFileFailure, Qt::red);
+    SetStatus(FileFailureText(LKey, LPath) + reason, Qt::red);
 }
 
-// A load or save that works ends what a failed one reported; any message shown since stays.
-void TFormMain::EndFileFailure()
+// A file operation that works ends a red bar shown when it began, whatever put it there; a failure
+// the operation met itself (a load's port settings, which an open port does not take) stays.
+void TFormMain::EndFailureShown(quint64 LStatusSince)
 {
-    if (!FFileFailure.isEmpty() && StatusText() == FFileFailure)
+    if (FStatusChanges == LStatusSince && StatusColor() == QColor(Qt::red))
         ClearStatus();
-    FFileFailure.clear();
 }
 
 bool TFormMain::SaveSettingsTo(const QString& LPath, bool LReport)
 {
+    const quint64 since = FStatusChanges;
     QString reason;
     const bool saved = FSettings->Save(LPath, &reason);
     if (LReport && saved)
-        EndFileFailure();
+        EndFailureShown(since);
     else if (LReport)
         ShowFileFailure("SaveFailed", LPath, reason);
     return saved;
@@ -375,6 +374,7 @@ bool TFormMain::LoadFile(const QString& LPath, bool LUserFile)
 {
     if (FQueueHandler->InProgress())
         return false; // a running queue reads the device list
+    const quint64 since = FStatusChanges;
     const bool ignoring = FIgnoreLoadValues;
     const int selected = SelectedDeviceIndex();
     FIgnoreLoadValues = ignoring || LUserFile;
@@ -389,6 +389,7 @@ bool TFormMain::LoadFile(const QString& LPath, bool LUserFile)
     if (loaded) {
         if (LUserFile)
             AddRecentFile(LPath);
+        EndFailureShown(since);
         return true;
     }
     FIgnoreLoadValues = ignoring;

@@ -769,23 +769,32 @@ TEST_F(UnitMainFilesTest, TheLargestConfigurationTheProgramWritesLoadsBackWellWi
     EXPECT_EQ(loaded, expected);
 }
 
-// A load or a save that works ends the message of one that failed, whichever way the file was loaded
-// or saved; a message shown since stays.
-TEST_F(UnitMainFilesTest, AFileOperationThatWorksEndsTheMessageOfAFailedOne)
+// A load or a save that works ends a red message shown before it, whatever put it there, whichever
+// way the file was loaded or saved.
+TEST_F(UnitMainFilesTest, AFileOperationThatWorksEndsARedMessageWhateverPutItThere)
 {
     Start(QStringLiteral("[Main]\n") + DeviceKey(0, 992000001));
     QDir().mkdir(Path("cfg.ini")); // a folder where the file would go
     const struct {
         const char* what;
         std::function<void()> fail;
+        QString text;
     } failures[] = {
         {"a failed load",
          [this] {
              FWindow->SaveAsPath(Path("gone.ini"));
              QFile::remove(Path("gone.ini"));
              RecentMenu()->actions().value(0)->trigger();
-         }},
-        {"a failed Save As", [this] { EXPECT_FALSE(FWindow->SaveAsPath(Path("cfg.ini"))); }},
+         },
+         "Cannot read the file: " + Path("gone.ini")},
+        {"a failed Save As", [this] { EXPECT_FALSE(FWindow->SaveAsPath(Path("cfg.ini"))); },
+         "Cannot write the file: " + Path("cfg.ini") + " (" + Reason(EISDIR) + ")"},
+        {"a port that cannot be opened",
+         [this] {
+             FWindow->SerCom()->SerialCom()->PortSettings()->PortName = Path("no-such-port");
+             QTest::mouseClick(Find<QPushButton>("FButtonOpenClose"), Qt::LeftButton);
+         },
+         "Could not open port"},
     };
     const struct {
         const char* what;
@@ -803,24 +812,14 @@ TEST_F(UnitMainFilesTest, AFileOperationThatWorksEndsTheMessageOfAFailedOne)
             FWindow->SaveAsPath(Path("kept.ini"));
             failure.fail();
             ASSERT_EQ(FWindow->StatusColor(), QColor(Qt::red));
+            ASSERT_EQ(FWindow->StatusText(), failure.text);
             ASSERT_EQ(FWindow->RecentFiles().value(0), Path("kept.ini"));
-            const QString failed = FWindow->StatusText();
-            ASSERT_TRUE(failed.endsWith(Path("gone.ini")) || failed.contains(Path("cfg.ini") + " (")) << failed.toStdString();
 
             work.act();
             EXPECT_EQ(FWindow->StatusText(), QString());
             EXPECT_NE(FWindow->StatusColor(), QColor(Qt::red));
         }
     }
-
-    // A message shown after the failed save is not the save's to end.
-    EXPECT_FALSE(FWindow->SaveAsPath(Path("cfg.ini")));
-    FWindow->SerCom()->SerialCom()->PortSettings()->PortName = Path("no-such-port");
-    QTest::mouseClick(Find<QPushButton>("FButtonOpenClose"), Qt::LeftButton);
-    ASSERT_EQ(FWindow->StatusText(), "Could not open port");
-    EXPECT_TRUE(FWindow->LoadFromPath(Path("kept.ini")));
-    EXPECT_TRUE(FWindow->SaveAsPath(Path("kept.ini")));
-    EXPECT_EQ(FWindow->StatusText(), "Could not open port");
 }
 
 // A full disk: Save As.. over an existing file, or the close saving the program's own file, writes
