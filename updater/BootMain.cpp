@@ -67,6 +67,9 @@ const char* const kInstruction = "Please unplug the USB-cable from Merivex, then
 const char* const kNoFile = "\r\nNo update file opened! Please open the current version first before proceeding."
                             "\r\nFor help, please contact Tarvolin AG service";
 
+const char* const kStopQuestion = "An update is running. Stop it and close the window?\n\nThe station will be left "
+                                  "without working firmware until it is updated again.";
+
 const char* const kWriteFailed = "Error: Writing to the device failed!";
 const char* const kReadFailed = "Error: Reading from the device failed!";
 
@@ -314,9 +317,26 @@ QSize TFormBoot::WindowSize(double PixelsPerInch)
 
 void TFormBoot::closeEvent(QCloseEvent* event)
 {
-    // Nothing may go on writing to the station once its window is gone.
-    StopWorker();
+    // Stopping leaves the station half written, so the user decides.
+    if (FWorker && !FStopFlash) {
+        if (!AskStopUpdate()) {
+            event->ignore();
+            return;
+        }
+        // No frame begins after the answer; the one under way is waited for when the window goes.
+        FStopFlash = true;
+        ++FRun; // its end reports nothing and starts no application
+    }
     QWidget::closeEvent(event);
+}
+
+bool TFormBoot::AskStopUpdate()
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromLatin1(kStopQuestion),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("StopQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void TFormBoot::FormDestroy()
@@ -559,6 +579,7 @@ void TFormBoot::Flash_Device()
         QMetaObject::invokeMethod(this, "Flash_Finished", Qt::QueuedConnection);
     });
     FWorker->Start();
+    UpdateOpenButton();
 }
 
 int TFormBoot::ReadEraseReply(TBootBuffer& reply)
@@ -640,6 +661,7 @@ void TFormBoot::Flash_Finished()
     // A removal (or the window closing) may have ended this update since the worker stopped.
     if (result.Run != FRun || FinishedAndDisconnected || FlashFinished || !Hid)
         return;
+    StopWorker(); // it has ended: this joins it
     if (!result.Error.isEmpty()) {
         AddBlankLine();
         AddLogLine(result.Error, kRed);
@@ -718,6 +740,18 @@ void TFormBoot::StopWorker()
     FStopFlash = true;
     FWorker->Wait();
     FWorker.reset();
+    UpdateOpenButton();
+}
+
+// A file is chosen only while nothing is written to the station; a file dialog opened before the
+// update began closes unanswered.
+void TFormBoot::UpdateOpenButton()
+{
+    const bool enabled = !FWorker;
+    if (BitBtnOpenCrypt->isEnabled() != enabled)
+        BitBtnOpenCrypt->setEnabled(enabled);
+    if (!enabled && OpenDialog_Hex && OpenDialog_Hex->isVisible())
+        OpenDialog_Hex->reject();
 }
 
 int TFormBoot::RepeatCount()

@@ -94,6 +94,8 @@ private:
     Q_INVOKABLE void Flash_Finished();
     void Reset_State();
     void StopWorker();
+    void UpdateOpenButton();
+    bool AskStopUpdate();
     void ConfirmationClosed();
     void ForgetUpdateFile();
     int WriteFrame(const TBootBuffer& frame, int size);

@@ -15,6 +15,7 @@
 //     version MAJOR MINOR   the version to report (default 1 4)
 //     bad_version_crc | bad_erase_crc       those replies carry a wrong CRC
 //     hold K FILE           the write of frame K waits while FILE exists
+//     hold_reply K FILE     the first read after frame K waits while FILE exists, then goes on as usual
 //   SIMBOOT_LOG     a file to which every call and every decoded frame is appended, one per line.
 #include <hidapi.h>
 
@@ -72,6 +73,7 @@ struct Config {
     int major = 1;
     int minor = 4;
     std::map<int, std::string> holds;
+    std::map<int, std::string> replyHolds;
 };
 
 struct SimEntry {
@@ -179,6 +181,11 @@ void LoadConfig()
             std::string file;
             words >> frame >> file;
             config.holds[frame] = file;
+        } else if (key == "hold_reply") {
+            int frame = 0;
+            std::string file;
+            words >> frame >> file;
+            config.replyHolds[frame] = file;
         }
     }
     Current = config;
@@ -359,9 +366,10 @@ bool Misused(hid_device_* dev, const char* function)
     return false;
 }
 
-void Holding(std::unique_lock<std::mutex>& lock, int frame, const std::string& file)
+// Logged as "hold K" and "release K" for a write, "hold reply K" and "release reply K" for a read.
+void Holding(std::unique_lock<std::mutex>& lock, const char* what, int frame, const std::string& file)
 {
-    Log("hold %d", frame);
+    Log("hold%s %d", what, frame);
     lock.unlock();
     const auto limit = Clock::now() + kHoldLimit;
     while (Clock::now() < limit) {
@@ -372,7 +380,7 @@ void Holding(std::unique_lock<std::mutex>& lock, int frame, const std::string& f
         std::this_thread::sleep_for(kHoldPoll);
     }
     lock.lock();
-    Log("release %d", frame);
+    Log("release%s %d", what, frame);
 }
 
 int ReadReply(hid_device_* dev, unsigned char* data, size_t length, int milliseconds, const char* function)
@@ -380,6 +388,12 @@ int ReadReply(hid_device_* dev, unsigned char* data, size_t length, int millisec
     std::unique_lock lock(Lock);
     if (Misused(dev, function))
         return -1;
+    auto hold = dev->config.replyHolds.find(dev->frames);
+    if (hold != dev->config.replyHolds.end()) {
+        const std::string file = hold->second;
+        dev->config.replyHolds.erase(hold);
+        Holding(lock, " reply", dev->frames, file);
+    }
     const auto deadline = Clock::now() + (milliseconds < 0 ? kBlockingReadLimit : std::chrono::milliseconds(milliseconds));
     int result = 0;
     for (;;) {
@@ -579,7 +593,7 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* 
         if (hold != dev->config.holds.end()) {
             const std::string file = hold->second;
             dev->config.holds.erase(hold);
-            Holding(lock, frame, file);
+            Holding(lock, "", frame, file);
             if (dev->closed) {
                 Log("misuse hid_write on closed handle %d", dev->id);
                 return -1;

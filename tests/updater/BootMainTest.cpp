@@ -248,6 +248,7 @@ TEST_F(BootMain, ABootloaderWithoutAVersionIsLeftAlone)
         EXPECT_EQ(Sim.Count(QStringLiteral("hid_close")), 1);
         EXPECT_TRUE(form.Idle());
         EXPECT_FALSE(form.Panel_ProgressBar->isVisible());
+        EXPECT_TRUE(form.BitBtnOpenCrypt->isEnabled());
         Form.reset();
     }
 }

@@ -24,6 +24,22 @@ const QString kWarning = QStringLiteral("WARNING: Do NOT unplug Merivex or inter
 const QString kSuccess = QStringLiteral("Update successfully finished.");
 const QString kInterrupted = QStringLiteral("Error: Update interrupted!");
 const QString kPlugIn = QStringLiteral("Plug in Device again!");
+const QString kWriteFailed = QStringLiteral("Error: Writing to the device failed!");
+const QString kStopQuestion = QStringLiteral(
+    "An update is running. Stop it and close the window?\n\nThe station will be left without working firmware until "
+    "it is updated again.");
+
+// The question closing the window asks during an update: No is what Enter chooses.
+void ExpectStopQuestion(QDialog& dialog)
+{
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), QStringLiteral("StopQuestion"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Merivex Firmware Update"));
+    EXPECT_EQ(box->text(), kStopQuestion);
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+}
 
 class EndToEndUpdate : public TBootFixture {
 protected:
@@ -48,11 +64,20 @@ protected:
         EXPECT_TRUE(after.isEmpty() || after == QStringList{QStringLiteral("hid_exit")}) << "a call after the close";
     }
 
-    QString HoldFile(int frame) const
+    QString HoldFile(int frame, const QString& name = QStringLiteral("hold")) const
     {
-        const QString path = Sim.Path(QStringLiteral("hold%1").arg(frame));
+        const QString path = Sim.Path(name + QString::number(frame));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    // The worker waits for the reply to that frame, the frame itself written, until the returned
+    // file is removed.
+    QString HoldReply(int frame, const QString& config = QString()) const
+    {
+        const QString path = HoldFile(frame, QStringLiteral("hold-reply"));
+        Sim.Configure(config + QStringLiteral("hold_reply %1 %2\n").arg(frame).arg(path));
         return path;
     }
 
@@ -68,6 +93,23 @@ protected:
     {
         return WaitFor([&] { return Sim.Log().contains(line); });
     }
+
+    // Updates with the lines and closes the window while the worker waits for the reply to its
+    // 21st program frame, giving the answer to the question; the worker waits until Held is
+    // removed. Whether the window closed.
+    bool CloseDuringTheUpdate(const QStringList& lines, TNextDialog::TAnswer answer)
+    {
+        Held = HoldReply(kHeldFrame);
+        TFormBoot& form = Update(lines);
+        EXPECT_TRUE(WaitLog(QStringLiteral("hold reply %1").arg(kHeldFrame)));
+        TNextDialog question(answer, ExpectStopQuestion);
+        const bool closed = form.close();
+        EXPECT_TRUE(question.Answered());
+        return closed;
+    }
+
+    static constexpr int kHeldFrame = kFirstProgramFrame + 20;
+    QString Held;
 };
 
 TEST_F(EndToEndUpdate, AFullUpdate)
@@ -212,8 +254,8 @@ TEST_F(EndToEndUpdate, AFailingWriteEndsTheUpdate)
     Sim.Configure(QStringLiteral("write_fail_from %1\n").arg(failing));
     const QStringList lines = HexFirmware(120);
     TFormBoot& form = Update(lines);
-    ASSERT_TRUE(WaitFor([&] { return LogHas(form, QStringLiteral("Error: Writing to the device failed!")); }));
-    EXPECT_EQ(LogLines(form).last(), (TLogLine{QStringLiteral("Error: Writing to the device failed!"), kLogRed}));
+    ASSERT_TRUE(WaitFor([&] { return LogHas(form, kWriteFailed); }));
+    EXPECT_EQ(LogLines(form).last(), (TLogLine{kWriteFailed, kLogRed}));
     EXPECT_EQ(Sim.Frames(), ProgramFrames(lines, failing - kFirstProgramFrame));
     EXPECT_EQ(Sim.Count(QStringLiteral("write fails %1").arg(failing)), 1); // no further write
     ServeAndExpectNoSuccess(form);
@@ -319,20 +361,111 @@ TEST_F(EndToEndUpdate, ARemovalStopsTheWorkerBeforeTheDeviceIsClosed)
     EXPECT_EQ(ProgramFramesSeen(), sent);
 }
 
-TEST_F(EndToEndUpdate, ClosingTheWindowDuringTheUpdate)
+TEST_F(EndToEndUpdate, ClosingDuringTheUpdateAnsweredYesStopsIt)
 {
-    Sim.Configure(QStringLiteral("delay 3 20\n"));
-    TFormBoot& form = Update(HexFirmware(450));
-    ASSERT_TRUE(WaitFor([&] { return ProgramFramesSeen() >= 20; }));
-    form.close();
-    const int sent = ProgramFramesSeen();
+    const QStringList lines = HexFirmware(450);
+    EXPECT_TRUE(CloseDuringTheUpdate(lines, TNextDialog::Accept));
+    EXPECT_FALSE(Form->isVisible());
+    QFile::remove(Held); // the awaited reply comes after the answer
     Form.reset();
-    QTest::qWait(300);
-    EXPECT_EQ(ProgramFramesSeen(), sent);
-    EXPECT_LT(sent, 450);
+    // No frame after the answer, and no jump: the station stays in its bootloader.
+    EXPECT_EQ(Sim.Frames(), ProgramFrames(lines, kHeldFrame - kFirstProgramFrame + 1));
+    EXPECT_TRUE(Sim.Log().contains(QStringLiteral("release reply %1").arg(kHeldFrame)));
     ExpectClosedOnce();
-    EXPECT_FALSE(Sim.Frames().contains(QStringLiteral("frame jump")));
     EXPECT_EQ(Sim.Count(QStringLiteral("hid_exit")), 1);
+}
+
+TEST_F(EndToEndUpdate, ClosingDuringTheUpdateAnsweredNoLetsItFinish)
+{
+    const QStringList lines = HexFirmware(120);
+    EXPECT_FALSE(CloseDuringTheUpdate(lines, TNextDialog::Reject));
+    TFormBoot& form = *Form;
+    EXPECT_TRUE(form.isVisible());
+    QFile::remove(Held);
+    ASSERT_TRUE(WaitFor([&] { return LogHas(form, kSuccess); }));
+    QStringList frames = ProgramFrames(lines, 120);
+    frames.append(QStringLiteral("frame jump"));
+    EXPECT_EQ(Sim.Frames(), frames);
+    EXPECT_EQ(form.ProgressBar_Flash->value(), 100);
+
+    // Once the update has ended the window closes unasked.
+    TNextDialog none(TNextDialog::Reject);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(none.Count(), 0);
+}
+
+// A file chosen during an update cleared its log and said to unplug the station while frames were
+// still being written.
+TEST_F(EndToEndUpdate, TheOpenButtonIsDisabledWhileTheUpdateRuns)
+{
+    struct Case {
+        const char* name;
+        QString config;
+        std::function<void()> then; // after the worker goes on
+        QString end;                           // the log line it ends with
+    };
+    const Case cases[] = {
+        {"to its end", QString(), {}, kSuccess},
+        {"with a failing write", QStringLiteral("write_fail_from 10\n"), {}, kWriteFailed},
+        {"with a refused erase", QStringLiteral("bad_erase_crc\n"), {}, QStringLiteral("Error: Erase failed!")},
+        {"by a removal", QStringLiteral("delay 3 20\n"),
+            [this] {
+                ASSERT_TRUE(WaitFor([&] { return ProgramFramesSeen() >= 5; }));
+                Notifications.Remove(BootName());
+            },
+            kPlugIn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim.ClearLog();
+        // The worker waits for the erase reply.
+        const QString hold = HoldReply(2, c.config);
+        TFormBoot& form = Update(HexFirmware(450));
+        ASSERT_TRUE(WaitLog(QStringLiteral("hold reply 2")));
+        if (form.BitBtnOpenCrypt->isEnabled()) {
+            QFile::remove(hold); // a click would choose a file while the update runs
+            FAIL() << "the button is enabled during the update";
+        }
+        const QList<TLogLine> log = LogLines(form);
+        QTest::mouseClick(form.BitBtnOpenCrypt, Qt::LeftButton);
+        EXPECT_EQ(form.OpenDialog_Hex, nullptr);
+        EXPECT_EQ(LogLines(form), log);
+        EXPECT_EQ(form.Edit_Crypt->text(), FileName);
+
+        QFile::remove(hold);
+        if (c.then)
+            c.then();
+        ASSERT_TRUE(WaitFor([&] { return LogHas(form, c.end); }));
+        EXPECT_TRUE(form.BitBtnOpenCrypt->isEnabled());
+        Form.reset();
+    }
+}
+
+TEST_F(EndToEndUpdate, AnUpdateStartingClosesTheFileDialogUnanswered)
+{
+    // The worker waits while the dialog could be open.
+    const int frame = kFirstProgramFrame + 2;
+    const QString hold = HoldReply(frame);
+    TFormBoot& form = Open();
+    const QStringList lines = HexFirmware(12);
+    Choose(lines);
+    const QString other = WriteHexFile(Sim, QStringLiteral("other.hex"), HexFirmware(8));
+    {
+        // The station is plugged in while the user looks for another file.
+        TNextDialog open(other, [this](QDialog&) {
+            Notifications.Arrive(BootName());
+            EXPECT_TRUE(WaitLog(QStringLiteral("hold reply %1").arg(frame)));
+        });
+        form.BitBtnOpenCrypt->click();
+        EXPECT_TRUE(open.Answered());
+    }
+    EXPECT_EQ(form.Edit_Crypt->text(), FileName);
+    EXPECT_EQ(LogTexts(form).last(), kWarning);
+    QFile::remove(hold);
+    ASSERT_TRUE(WaitFor([&] { return LogHas(form, kSuccess); }));
+    QStringList frames = ProgramFrames(lines, 12);
+    frames.append(QStringLiteral("frame jump"));
+    EXPECT_EQ(Sim.Frames(), frames);
 }
 
 } // namespace
