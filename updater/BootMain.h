@@ -60,6 +60,8 @@ public:
     void Hid_DeviceRemoved(THid* Sender, const QString& DeviceName);
     void Timer_ProgressTimer();
     void Clear_GUI();
+    // Shows the window in front of the others: Brelflash was started again.
+    void BringToFront();
 
     // Idle: the next arrival may start an update.
     bool Idle() const { return FinishedAndDisconnected; }
@@ -127,3 +129,8 @@ private:
     TFlashResult FFlashResult; // guarded by FlashLock
     int FRun = 0;
 };
+
+// The main routine of Brelflash once the application object exists: the only Brelflash of the user's
+// session shows its window until it is closed; a later start asks that one to come to the front,
+// says that it runs and ends.
+int RunBrelflash();
