@@ -84,6 +84,15 @@ void TCommandBase::HandleTimeout()
     FFinished = true;
 }
 
+void TCommandBase::Cancel()
+{
+    if (FFinished)
+        return;
+    FTimeout->SetEnabled(false);
+    FCmdError = CE_Other;
+    Finish();
+}
+
 void TCommandBase::Send()
 {
     // The command's state belongs to the main thread; the queue thread only waits.

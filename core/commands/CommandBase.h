@@ -55,6 +55,9 @@ public:
     virtual void Finish();
     virtual void CommandMessage(const QString& LMsg);
     virtual void HandleTimeout();
+    // Ends a command still waiting for its reply at once with CE_Other (the line it waits on is
+    // gone); a finished command stays as it ended. Main thread.
+    void Cancel();
     virtual QString GetTitle() const = 0;
     virtual void CreateCommand() = 0;
     virtual void Send();

@@ -63,6 +63,7 @@ EQueueHandlerErr TQueueHandler::ExecuteCue(std::unique_ptr<TCommandQueue>& LQueu
     if (FInProgress || !LQueue)
         return QH_QueueInProgress;
     FInProgress = true;
+    FAbort = false;
     {
         std::lock_guard lock(FEventLock);
         if (FCurrent)
@@ -73,6 +74,12 @@ EQueueHandlerErr TQueueHandler::ExecuteCue(std::unique_ptr<TCommandQueue>& LQueu
     FreeRetired();
     FEvent.notify_all();
     return QH_Ok;
+}
+
+void TQueueHandler::AbortQueue()
+{
+    if (FInProgress)
+        FAbort = true;
 }
 
 void TQueueHandler::FreeRetired()
@@ -137,8 +144,8 @@ void TQueueHandler::Execute()
 
 bool TQueueHandler::WaitForCommand(TCommandBase* LCmd)
 {
-    // No limit here: every command ends by its own reply timer.
-    while (!LCmd->Finished()) {
+    // No limit here: every command ends by its own reply timer, or when the queue is aborted.
+    while (!LCmd->Finished() && !FAbort) {
         if (FTerminated)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(kFinishedPollMs));
@@ -170,7 +177,14 @@ void TQueueHandler::RunQueue(TCommandQueue* LQueue)
             TCommandBase* cmd = entry.Command;
             remembered = idx;
             bool skip = false;
+            bool aborted = false;
             TMainThread::Synchronize([&] {
+                // Checked on the main thread, where AbortQueue sets it: an abort that comes between
+                // two commands ends the queue before the next one.
+                if (FAbort) {
+                    aborted = true;
+                    return;
+                }
                 if (FDeviceHandler->CheckVersion(cmd->MinVer()) == VC_Smaller) {
                     skip = true;
                     return;
@@ -181,6 +195,10 @@ void TQueueHandler::RunQueue(TCommandQueue* LQueue)
                 cmd->OnCommandReply = [this](TCommandBase*, const QString& reply) { CommandReply(reply); };
                 cmd->CreateCommand();
             });
+            if (aborted) {
+                recordFailure();
+                break;
+            }
             if (skip) {
                 ++idx;
                 continue;
@@ -188,8 +206,13 @@ void TQueueHandler::RunQueue(TCommandQueue* LQueue)
             cmd->Send();
             if (!WaitForCommand(cmd))
                 break;
-
-            if (cmd->CmdError() != CE_Ok) {
+            if (FAbort)
+                TMainThread::Synchronize([cmd] { cmd->Cancel(); });
+            if (FAbort && cmd->CmdError() != CE_Ok) {
+                // Ended where it was; a command that had done its work before counts as done.
+                recordFailure();
+                idx = count;
+            } else if (cmd->CmdError() != CE_Ok) {
                 switch (entry.HandleErr) {
                 case QEH_Stop:
                     recordFailure();

@@ -43,6 +43,10 @@ public:
     // Main thread. Takes the queue when it is accepted (QH_Ok); a refused queue stays the caller's.
     EQueueHandlerErr ExecuteCue(std::unique_ptr<TCommandQueue>& LQueue);
     static QString ErrorToStr(EQueueHandlerErr LErr);
+    // Main thread. Ends the running queue as failed at the command it is on, without waiting for
+    // that command's time-out: the command ends with CE_Other and no later one runs. The failure is
+    // recorded like any other (the first one recorded is reported). Nothing when no queue runs.
+    void AbortQueue();
 
     bool InProgress() const { return FInProgress.load(); }
     // The queue last accepted (running or done), owned by the handler; main thread.
@@ -72,6 +76,7 @@ private:
     bool FSignalled = false;
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FInProgress{false};
+    std::atomic<bool> FAbort{false}; // set by AbortQueue, cleared when a queue is accepted
     std::unique_ptr<TCommandQueue> FCurrent;
     // Queues replaced while a notification was running: freed once it has returned, so an observer
     // never holds a freed queue.

@@ -80,6 +80,8 @@ public:
     void ExecuteCommand(int32_t idx, TCommandBase* c) override
     {
         log << QStringLiteral("exec %1 %2").arg(idx).arg(c->Title());
+        if (onExecute)
+            onExecute(idx);
     }
     void CommandExecuted(int32_t idx, TCommandBase* c) override
     {
@@ -93,6 +95,7 @@ public:
     QStringList messages;
     int finishedCount = 0;
     std::function<void(TCommandQueue*)> onFinished;
+    std::function<void(int32_t)> onExecute;
 };
 
 struct TEntrySpec {
@@ -373,4 +376,68 @@ TEST_F(QueueHandlerTest, AReadTakingAReplyAfterItsQueueEndedValidatesTheModel)
     errors->Detach(&validations);
     TErrorList::ReleaseInstance();
     TCommunication::ReleaseInstance();
+}
+
+TEST_F(QueueHandlerTest, AnAbortEndsTheQueueAtTheCommandWaitingForItsReply)
+{
+    // The command that waits would wait a minute for its reply; the others end at once.
+    struct Case {
+        const char* name;
+        QList<TEntrySpec> before; // scripted entries ahead of the waiting one
+        EQueueErrHandling mode;   // of the waiting entry
+        QStringList expected;     // between "start" and "finished"
+        QString result;
+    };
+    const QStringList runsFirst = {"exec 0 c0", "done 0 c0", "exec 1 ask", "done 1 ask"};
+    const QList<Case> cases = {
+        {"its failure would go on with the next", {{CE_Ok, QEH_Stop}}, QEH_Continue, runsFirst, "Command failed 1"},
+        {"its failure would jump", {{CE_Ok, QEH_Stop}}, QEH_Jump, runsFirst, "Command failed 1"},
+        {"its failure would jump without error", {{CE_Ok, QEH_Stop}}, QEH_JumpNoError, runsFirst, "Command failed 1"},
+        {"its failure would stop", {{CE_Ok, QEH_Stop}}, QEH_Stop, runsFirst, "Command failed 1"},
+        {"a failure recorded before is the one reported",
+         {{CE_Timeout, QEH_Jump}, {CE_Ok, QEH_Stop}},
+         QEH_Continue,
+         {"exec 0 c0", "done 0 c0", "exec 2 ask", "done 2 ask"},
+         "Command failed 0"},
+    };
+    for (const Case& c : cases) {
+        recorder.log.clear();
+        auto queue = Build("Q", c.before);
+        const int waiting = int(c.before.size());
+        TCommandBase* asking = queue->AddCommand(std::make_unique<TAsking>(), c.mode, true);
+        queue->AddCommand(std::make_unique<TScriptedCommand>(QStringLiteral("after"), CE_Ok), QEH_Stop, true);
+        const int before = recorder.finishedCount;
+        ASSERT_EQ(handler->ExecuteCue(queue), QH_Ok) << c.name;
+        ASSERT_TRUE(WaitSent(asking)) << c.name;
+        ASSERT_TRUE(recorder.log.contains(QStringLiteral("exec %1 ask").arg(waiting))) << c.name;
+        handler->AbortQueue();
+        ASSERT_TRUE(WaitUntil([&] { return recorder.finishedCount > before; })) << c.name << ": still waiting";
+        QStringList expected = c.expected;
+        expected.prepend("start Q");
+        expected.append("finished Q " + c.result);
+        EXPECT_EQ(recorder.log, expected) << c.name;
+        EXPECT_EQ(asking->CmdError(), CE_Other) << c.name;
+        EXPECT_FALSE(handler->InProgress()) << c.name;
+    }
+}
+
+TEST_F(QueueHandlerTest, AnAbortBetweenCommandsEndsTheQueueBeforeTheNextAndAnIdleOneDoesNothing)
+{
+    handler->AbortQueue(); // no queue runs: nothing to end, now or later
+    ASSERT_TRUE(RunToEnd(Build("Idle", {{CE_Ok, QEH_Stop}, {CE_Ok, QEH_Stop}})));
+    EXPECT_EQ(recorder.log.last(), "finished Idle Ok 0");
+
+    // Aborted while c1 runs, which ends well at once: it counts as done, c2 is not run.
+    recorder.log.clear();
+    recorder.onExecute = [&](int32_t idx) {
+        if (idx == 1)
+            handler->AbortQueue();
+    };
+    ASSERT_TRUE(RunToEnd(Build("Q", {{CE_Ok, QEH_Stop}, {CE_Ok, QEH_Continue}, {CE_Ok, QEH_Stop, true}})));
+    EXPECT_EQ(recorder.log, (QStringList{"start Q", "exec 0 c0", "done 0 c0", "exec 1 c1", "done 1 c1",
+                                         "finished Q Command failed 2"}));
+
+    recorder.onExecute = nullptr;
+    ASSERT_TRUE(RunToEnd(Build("Next", {{CE_Ok, QEH_Stop}})));
+    EXPECT_EQ(recorder.log.last(), "finished Next Ok 0") << "the next queue runs whole";
 }
