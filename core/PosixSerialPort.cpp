@@ -85,6 +85,7 @@ int TPosixSerialPort::Open(const QString& LPath)
     ioctl(fd, TIOCEXCL);
     ioctl(fd, TCFLSH, TCIOFLUSH);
     FFd = fd;
+    FHungUp = false;
     FReadBuffer.clear();
     FReadPos = 0;
     return 0;
@@ -184,7 +185,10 @@ bool TPosixSerialPort::ReadByte(uint8_t& LByte, int LTimeoutMs)
             eventfd_read(FKickFd, &value);
             return false;
         }
-        if (fds[0].revents & POLLIN) {
+        const short revents = fds[0].revents;
+        const bool lineDown = (revents & (POLLHUP | POLLERR)) != 0;
+        if (revents & (POLLIN | POLLHUP | POLLERR)) {
+            // What the device sent before it went is still taken.
             FReadBuffer.resize(kReadChunk);
             const ssize_t got = ::read(FFd, FReadBuffer.data(), size_t(kReadChunk));
             if (got > 0) {
@@ -193,12 +197,19 @@ bool TPosixSerialPort::ReadByte(uint8_t& LByte, int LTimeoutMs)
                 LByte = uint8_t(FReadBuffer[0]);
                 return true;
             }
+            const int error = got < 0 ? errno : 0;
             FReadBuffer.clear();
             FReadPos = 0;
-            if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            if (lineDown || error == EIO || error == ENXIO) {
+                if (FHungUp)
+                    break; // told once already: a caller that keeps polling must not spin
+                FHungUp = true;
+                return false; // the caller closes the port: nothing to wait for
+            }
+            if (error == EAGAIN || error == EINTR)
                 continue;
         }
-        break; // hung up, error or end of file
+        break; // end of file, or a port that fails otherwise
     }
     // A dead port answers at once; wait the read out so a polling caller does not spin.
     WaitInterruptible(remainingMs(deadline));

@@ -38,9 +38,14 @@ public:
     // (a pseudo-terminal has no modem lines).
     void Configure(const TPortSettings& LSettings);
 
-    // Waits up to LTimeoutMs for one byte. A failed port (hung up, unplugged) waits the time out
-    // just the same, so a caller that polls does not spin. Interrupt ends the wait early.
+    // Waits up to LTimeoutMs for one byte. A device that has gone (see HungUp) returns at once; a
+    // port failing otherwise waits the time out just the same, so a caller that polls does not spin.
+    // Interrupt ends the wait early.
     bool ReadByte(uint8_t& LByte, int LTimeoutMs);
+    // The device behind the port has gone (a pulled USB adapter, the other end of a pseudo-terminal
+    // closed): the line hung up or reported an error, or a read failed with EIO or ENXIO. Stays so
+    // until the next Open.
+    bool HungUp() const { return FHungUp; }
 
     // Writes LData within LTimeoutMs; returns the number of bytes written.
     qint64 Write(const QByteArray& LData, int LTimeoutMs);
@@ -61,6 +66,7 @@ private:
     int FFd = -1;
     int FWakeFd = -1; // an eventfd: readable while an interrupt is pending
     int FKickFd = -1; // an eventfd: readable while a kick is pending; a read takes it
+    bool FHungUp = false;
     // Bytes already fetched from the device and not yet handed out by ReadByte.
     QByteArray FReadBuffer;
     qsizetype FReadPos = 0;

@@ -207,13 +207,17 @@ void TSerialCom::ReleasePort(bool LNotify)
     FEvent.notify_all();
     if (!released)
         return;
-    // What was queued for this connection is not sent to the next one.
-    {
-        std::lock_guard lock(FCS_SendDataList);
-        FSendData[FSendDataIdxW].clear();
-    }
+    DropQueuedSends();
     if (LNotify)
         DoNotify(&TSerialCom::OnClose);
+}
+
+void TSerialCom::DropQueuedSends()
+{
+    // What was queued for this connection is not sent to the next one. Called once the port is
+    // marked closed: Send queues nothing after that.
+    std::lock_guard lock(FCS_SendDataList);
+    FSendData[FSendDataIdxW].clear();
 }
 
 void TSerialCom::Send(const QByteArray& LData)
@@ -287,6 +291,7 @@ void TSerialCom::ExecutePass(QByteArray& LChunk, uint64_t& LChunkSession)
 
     // 1. and 2.: one byte; a chunk is handed up when full or when a read comes back empty.
     bool complete = false;
+    bool gone = false;
     {
         std::lock_guard lock(FPortLock);
         if (!FPortOpen)
@@ -301,6 +306,13 @@ void TSerialCom::ExecutePass(QByteArray& LChunk, uint64_t& LChunkSession)
             complete = LChunk.size() >= qsizetype(FBufferSize.load());
         } else {
             complete = !LChunk.isEmpty();
+            // The device has gone: the port is released here, under the lock, so no close from
+            // another thread can come between (and a port opened again meanwhile is not touched).
+            gone = FComFile->HungUp();
+            if (gone) {
+                FComFile->Close();
+                FPortOpen = false;
+            }
         }
     }
     if (complete) {
@@ -309,6 +321,12 @@ void TSerialCom::ExecutePass(QByteArray& LChunk, uint64_t& LChunkSession)
             if (OnDataReceived)
                 OnDataReceived(this, data);
         });
+    }
+    if (gone) {
+        DropQueuedSends();
+        DoNotify(&TSerialCom::OnClose);
+        DoError(SerialComError_Disconnected);
+        return;
     }
 
     // 3. and 4.: the list Send filled becomes the one to write.
@@ -466,6 +484,7 @@ QString TSerialCom::ErrorToStr(TSerialComError LError)
     case SerialComError_PortAlreadyOpen: return QStringLiteral("Port already opened");
     case SerialComError_CouldNotOpenPort: return QStringLiteral("Could not open port");
     case SerialComError_PortNotOpen: return QStringLiteral("Port not yet opend");
+    case SerialComError_Disconnected: return QStringLiteral("Device disconnected");
     }
     return QString();
 }

@@ -25,7 +25,8 @@ enum TSerialComError : int32_t {
     SerialComError_Ok,
     SerialComError_PortAlreadyOpen,
     SerialComError_CouldNotOpenPort,
-    SerialComError_PortNotOpen
+    SerialComError_PortNotOpen,
+    SerialComError_Disconnected // the device went away while the port was open; the port is closed
 };
 
 // Handshake and flag settings of the port. Those without a meaning on this platform (Binary,
@@ -73,9 +74,11 @@ using TOnText = std::function<void(TSerialCom* Sender, const QString& LText)>;
 // The worker runs from creation: it parks while the port is closed; while it is open it reads one
 // byte per pass (waiting at most kReadTimeoutMs, or until Send queues a packet), hands received
 // chunks to the main thread when they reach BufferSize bytes or a read comes back empty, writes
-// what Send queued and watches the modem lines. OnDataReceived, OnError, OnOpen, OnClose, OnText and the modem-line events run on
-// the main thread (through TMainThread::Synchronize from other threads); OnDataSent runs on the
-// worker. Events are assigned while the port is closed.
+// what Send queued and watches the modem lines. When the device goes away (the line hangs up) the
+// worker closes the port itself: OnClose, then OnError(SerialComError_Disconnected). OnDataReceived,
+// OnError, OnOpen, OnClose, OnText and the modem-line events run on the main thread (through
+// TMainThread::Synchronize from other threads); OnDataSent runs on the worker. Events are assigned
+// while the port is closed.
 class TSerialCom {
 public:
     // A one-byte read gives up after 1 ms interval + 1 ms per byte + 10 ms.
@@ -141,6 +144,7 @@ private:
     void ParkWhileClosed();
     void SignalEvent();
     void ReleasePort(bool LNotify);
+    void DropQueuedSends();
     std::unique_lock<std::mutex> LockPort();
 
     void DoError(TSerialComError LError);

@@ -433,10 +433,24 @@ TEST_F(SerialComPty, ClosingDuringTrafficNeverTouchesAReleasedHandle)
     EXPECT_FALSE(Events.OffMainThread);
 }
 
-TEST_F(SerialComPty, AHungUpPortDoesNotMakeTheWorkerSpin)
+TEST_F(SerialComPty, AHungUpLineIsClosedByTheWorkerWhichThenRests)
 {
+    QStringList order;
+    Port.OnClose = [&](TSerialCom*) {
+        order << "close";
+        Events.OffMainThread |= !TMainThread::IsMainThread();
+    };
+    Port.OnError = [&](TSerialCom*, TSerialComError e) {
+        order << TSerialCom::ErrorToStr(e);
+        Events.OffMainThread |= !TMainThread::IsMainThread();
+    };
     ASSERT_TRUE(Port.OpenCOMPort());
-    Pty.CloseMaster();
+    Pty.CloseMaster(); // the device goes, as a pulled USB adapter does
+
+    ASSERT_TRUE(WaitUntil([&] { return order.size() == 2; }, kWaitMs)) << order.join(", ").toStdString();
+    EXPECT_EQ(order, QStringList({"close", "Device disconnected"})) << "closed first, then told why";
+    EXPECT_FALSE(Port.IsOpen());
+    EXPECT_FALSE(Events.OffMainThread);
 
     // Nothing needs the main thread meanwhile, so it simply sleeps through the measurement.
     timespec before{}, after{};
@@ -446,9 +460,41 @@ TEST_F(SerialComPty, AHungUpPortDoesNotMakeTheWorkerSpin)
     const double cpuSeconds = double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9;
     EXPECT_LT(cpuSeconds, 0.5) << "a spinning worker burns about 2 s here";
 
-    EXPECT_TRUE(Port.IsOpen());
     Port.CloseCOMPort();
-    EXPECT_EQ(Events.Closes, 1);
+    EXPECT_EQ(order.size(), 2) << "a closed port closes no more";
+}
+
+TEST(SerialComReplug, TheDeviceBackUnderItsNameOpensAgainAndOnlyItsGoingIsADisconnection)
+{
+    TTestFolder folder;
+    const QByteArray link = QFile::encodeName(folder.Path("ttyUSB0"));
+    TPty first;
+    ASSERT_TRUE(first.Ok());
+    ASSERT_EQ(::symlink(QFile::encodeName(first.SlavePath()).constData(), link.constData()), 0);
+    TRecorder events;
+    TSerialCom port;
+    events.Attach(port);
+    port.PortSettings()->PortName = folder.Path("ttyUSB0");
+    ASSERT_TRUE(port.OpenCOMPort());
+    first.CloseMaster();
+    ASSERT_TRUE(WaitUntil([&] { return events.Closes == 1 && !events.Errors.isEmpty(); }, kWaitMs));
+
+    // Plugged in again: the same name leads to the new device.
+    TPty second;
+    ASSERT_TRUE(second.Ok());
+    ASSERT_EQ(::unlink(link.constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(second.SlavePath()).constData(), link.constData()), 0);
+    ASSERT_TRUE(port.OpenCOMPort());
+    second.Write("$back\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return events.Received == 7; }, kWaitMs));
+    EXPECT_EQ(events.Chunks.join(), "$back\r\n");
+    port.Send("sent");
+    EXPECT_EQ(second.Read(4), "sent");
+
+    port.CloseCOMPort();
+    EXPECT_EQ(events.Closes, 2);
+    EXPECT_EQ(events.Errors, QStringList{"Device disconnected"}) << "closed by the program: no disconnection";
+    EXPECT_FALSE(events.OffMainThread);
 }
 
 TEST(SerialComLifetime, DestructionClosesTheOpenPortWithoutEvents)
@@ -579,6 +625,7 @@ TEST(SerialComErrors, Texts)
     EXPECT_EQ(TSerialCom::ErrorToStr(SerialComError_PortAlreadyOpen), "Port already opened");
     EXPECT_EQ(TSerialCom::ErrorToStr(SerialComError_CouldNotOpenPort), "Could not open port");
     EXPECT_EQ(TSerialCom::ErrorToStr(SerialComError_PortNotOpen), "Port not yet opend");
+    EXPECT_EQ(TSerialCom::ErrorToStr(SerialComError_Disconnected), "Device disconnected");
 }
 
 TEST(SerialComErrors, ReportedOnTheMainThreadWhenRaisedElsewhere)

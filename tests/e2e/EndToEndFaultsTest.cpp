@@ -78,10 +78,12 @@ TEST_F(EndToEndFaults, HangUpInTheMiddleOfAQueue)
     station.Script("AIQ,ACF", {SR_HangUp});
     ASSERT_TRUE(runner.Run(TFormMain::CreateReadQueue(), kQueueTimeoutMs));
     EXPECT_TRUE(pty.HungUp());
+    EXPECT_FALSE(line.Port().IsOpen());
+    EXPECT_EQ(line.ClosedEvents(), 1);
     EXPECT_EQ(runner.Result, QH_CommandFailed) << Trace();
     EXPECT_EQ(runner.FailedIndex, kReadACF);
-    EXPECT_TRUE(Executed("Restore GPS Settings: Timed out")) << Trace();
-    EXPECT_FALSE(Executed("Restore AIS Settings: Timed out")) << "the failed restore ends the queue";
+    EXPECT_TRUE(Executed("Read ACF: Other error")) << Trace();
+    EXPECT_EQ(runner.Executed.size(), kReadACF + 1) << "the queue ends where the line went, with no time-outs after";
 }
 
 TEST_F(EndToEndFaults, RefusedWriteJumpsToTheRestores)

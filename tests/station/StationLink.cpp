@@ -2,6 +2,8 @@
 
 #include "core/MainThread.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -112,25 +114,11 @@ void TStationHubLink::Execute()
 
 // ---------------------------------------------------------------------------------------------
 
-TStationPty::TStationPty(TSimStation& station, bool periodic, TOnTraffic onTraffic)
-    : FStation(station), FPeriodic(periodic), FOnTraffic(std::move(onTraffic))
+TStationPty::TStationPty(TSimStation& station, bool periodic, TOnTraffic onTraffic, const QString& link)
+    : FStation(station), FPeriodic(periodic), FOnTraffic(std::move(onTraffic)), FLink(link)
 {
-    FMaster = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    char name[256] = {};
-    if (FMaster < 0 || grantpt(FMaster) != 0 || unlockpt(FMaster) != 0 || ptsname_r(FMaster, name, sizeof name) != 0) {
-        CloseAll();
+    if (!OpenLine())
         FHungUp = true;
-        return;
-    }
-    FPath = QString::fromLocal8Bit(name);
-    // Holding the terminal side open keeps the line alive while Brelwick has the port closed.
-    FSlave = ::open(name, O_RDWR | O_NOCTTY);
-    termios tio{};
-    if (FSlave >= 0 && tcgetattr(FSlave, &tio) == 0) {
-        cfmakeraw(&tio);
-        tcsetattr(FSlave, TCSANOW, &tio);
-    }
-    FThread = std::thread([this] { Execute(); });
 }
 
 TStationPty::~TStationPty()
@@ -139,6 +127,53 @@ TStationPty::~TStationPty()
     if (FThread.joinable())
         FThread.join();
     CloseAll();
+    if (!FLink.isEmpty())
+        ::unlink(QFile::encodeName(FLink).constData());
+}
+
+bool TStationPty::OpenLine()
+{
+    FMaster = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    char name[256] = {};
+    if (FMaster < 0 || grantpt(FMaster) != 0 || unlockpt(FMaster) != 0 || ptsname_r(FMaster, name, sizeof name) != 0) {
+        CloseAll();
+        return false;
+    }
+    FTerminal = QString::fromLocal8Bit(name);
+    // Holding the terminal side open keeps the line alive while Brelwick has the port closed.
+    FSlave = ::open(name, O_RDWR | O_NOCTTY);
+    termios tio{};
+    if (FSlave >= 0 && tcgetattr(FSlave, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(FSlave, TCSANOW, &tio);
+    }
+    if (!FLink.isEmpty()) {
+        // Re-pointed in one step: whoever opens the link finds the old terminal or the new one.
+        const QByteArray link = QFile::encodeName(FLink);
+        const QByteArray fresh = link + ".new";
+        ::unlink(fresh.constData());
+        if (::symlink(name, fresh.constData()) != 0 || ::rename(fresh.constData(), link.constData()) != 0) {
+            CloseAll();
+            return false;
+        }
+    }
+    FHangUpRequest = false;
+    FHungUp = false;
+    FThread = std::thread([this] { Execute(); });
+    return true;
+}
+
+bool TStationPty::ComeBack()
+{
+    if (FLink.isEmpty())
+        return false;
+    HangUp();
+    if (FThread.joinable())
+        FThread.join();
+    CloseAll();
+    FHungUp = true;
+    FOutbox.Clear();
+    return OpenLine();
 }
 
 void TStationPty::SendRaw(const QByteArray& data)
@@ -194,6 +229,7 @@ void TStationPty::Execute()
         }
         if (FHangUpRequest) {
             CloseAll();
+            FOutbox.Clear();
             FHungUp = true;
             return;
         }

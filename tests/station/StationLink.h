@@ -68,17 +68,26 @@ public:
     using TOnTraffic = std::function<void(const char* direction, const QByteArray& data)>;
 
     // periodic: send the station's unsolicited sentences once a second (the station program does).
-    explicit TStationPty(TSimStation& station, bool periodic = false, TOnTraffic onTraffic = {});
+    // link: Brelwick reaches the terminal through a symbolic link of this path, which the station
+    // points at it; Path() is then the link, and the station can come back after a hang-up under
+    // the same name, as a USB serial adapter plugged in again does.
+    explicit TStationPty(TSimStation& station, bool periodic = false, TOnTraffic onTraffic = {},
+                         const QString& link = {});
     ~TStationPty();
 
     bool IsOpen() const { return !FHungUp; }
-    QString Path() const { return FPath; }
+    QString Path() const { return FLink.isEmpty() ? FTerminal : FLink; }
     void SendRaw(const QByteArray& data);
-    // Hangs up the line: the terminal side sees the end of the connection.
+    // Hangs up the line: the station closes its end of the terminal, and Brelwick's end sees the
+    // line go down, as when the adapter is pulled. What the station still had to send is lost.
     void HangUp();
     bool HungUp() const { return FHungUp; }
+    // After a hang-up (or hanging up first): a new terminal, the link pointed at it, served as
+    // before. False without a link, or when no terminal could be had.
+    bool ComeBack();
 
 private:
+    bool OpenLine();
     void Execute();
     void CloseAll();
 
@@ -87,7 +96,8 @@ private:
     TOnTraffic FOnTraffic;
     int FMaster = -1;
     int FSlave = -1;
-    QString FPath;
+    QString FLink;
+    QString FTerminal;
     TStationOutbox FOutbox;
     std::atomic<bool> FHungUp{false};
     std::atomic<bool> FHangUpRequest{false};

@@ -1,5 +1,7 @@
 #include "tests/support/SerialLine.h"
 
+#include "core/commands/QueueHandler.h"
+
 namespace {
 constexpr uint32_t kLineBaudRate = 38400;
 }
@@ -8,6 +10,13 @@ TSerialLine::TSerialLine() : FCom(TCommunication::GetInstance()), FPort(std::mak
 {
     FPort->OnDataReceived = [this](TSerialCom*, const QByteArray& data) { FCom->DataReceived(data); };
     FPort->OnClose = [this](TSerialCom*) { ++FClosed; };
+    // As the main window does: a queue running when the device goes ends at its command.
+    FPort->OnError = [](TSerialCom*, TSerialComError LError) {
+        if (LError != SerialComError_Disconnected || TQueueHandler::RefCount() == 0)
+            return;
+        TQueueHandler::GetInstance()->AbortQueue();
+        TQueueHandler::ReleaseInstance();
+    };
     FCom->Attach(this);
     FCom->SetSerialCom(FPort.get());
 }

@@ -7,7 +7,8 @@
 #include <memory>
 
 // The main window's part of the road, for end-to-end tests: a real serial link whose received bytes
-// feed the hub and which writes what the commands send; the hub knows it as its serial port.
+// feed the hub and which writes what the commands send; the hub knows it as its serial port. When
+// the device goes, a running queue is ended at its command.
 class TSerialLine : public ICommunication {
 public:
     TSerialLine();

@@ -37,10 +37,14 @@ protected:
 
     // Starts the station with this configuration, then the window in a fresh working folder.
     // periodic: the station sends its unsolicited sentences once a second, as the station program does.
-    void Start(const TStationConfig& config = TStationConfig::Example(), bool periodic = false)
+    // link: the station is reached through a link of that name in the working folder, so that it can
+    // hang up and come back under the same port name (pty->ComeBack()).
+    void Start(const TStationConfig& config = TStationConfig::Example(), bool periodic = false,
+               const QString& link = {})
     {
         station.SetConfig(config);
-        pty = std::make_unique<TStationPty>(station, periodic);
+        pty = std::make_unique<TStationPty>(station, periodic, TStationPty::TOnTraffic{},
+                                            link.isEmpty() ? QString() : folder.Path(link));
         ASSERT_TRUE(pty->IsOpen());
         qputenv("BRELWICK_PORTS", pty->Path().toLocal8Bit());
         window = std::make_unique<TFormMain>();

@@ -798,6 +798,7 @@ void TFormMain::SerialDataReceived(const QByteArray& LData)
 
 void TFormMain::SerialPortOpened()
 {
+    FDeviceGone = false;
     SetStatus(QStringLiteral("Port opened"), palette().color(QPalette::Window));
     UpdateCommandButtons();
     FPortOpenCue = true;
@@ -815,11 +816,24 @@ void TFormMain::SerialPortClosed()
 
 void TFormMain::SerialPortError(int LError)
 {
-    SetStatus(TSerialCom::ErrorToStr(TSerialComError(LError)), Qt::red);
+    QString text = TSerialCom::ErrorToStr(TSerialComError(LError));
+    if (LError == SerialComError_Disconnected) {
+        // The port has closed already: a running queue ends at its command instead of timing out
+        // command by command on a line that is gone.
+        FDeviceGone = true;
+        FQueueHandler->AbortQueue();
+        const QString said = FLanguage->GetValue(QStringLiteral("SerialCom"), QStringLiteral("Disconnected"));
+        if (!said.isEmpty())
+            text = said;
+    }
+    SetStatus(text, Qt::red);
 }
 
 void TFormMain::DataSent(const QByteArray& LData)
 {
+    // A command already on its way when the device went: the status keeps saying why it fails.
+    if (FDeviceGone)
+        return;
     FSerCom->SerialCom()->Send(LData);
 }
 

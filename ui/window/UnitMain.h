@@ -351,6 +351,8 @@ private:
     // The station's own GNSS output settings while the diagnosis data are on: a Read or Write on
     // the Diagnostics tab reads the switched-on values, which must not become the ones to restore.
     std::optional<TGPSOutStates> FKeepGPSOutStates;
+    // The device went away and the port closed with it, until the port is opened again.
+    bool FDeviceGone = false;
     QStringList FRecentFiles;
     quint64 FStatusChanges = 0; // texts the status bar has been given
     bool FIgnoreLoadValues = false;

@@ -363,7 +363,8 @@ void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int3
     SelectDevice(0);
     DeviceSelected();
     UpdateVersionLabels();
-    EnableControls(true);
+    // A queue that ended with the port closed (the device gone, a reset) leaves the closed state.
+    EnableControls(PortOpen());
     EnableLoading(true);
 
     const bool portOpenCue = FPortOpenCue;
