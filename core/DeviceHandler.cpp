@@ -152,6 +152,40 @@ void TDeviceHandler::FireDataChangedNotification()
     TMainThread::Synchronize([this] { FObservers.Notify([](IDeviceHandler* o) { o->DeviceDataChanged(); }); });
 }
 
+namespace {
+std::unique_ptr<TDeviceData> copyOf(const TDeviceData& LDev)
+{
+    auto copy = std::make_unique<TDeviceData>();
+    copy->Assign(LDev);
+    // Assign makes a copy to be edited into a new device: it leaves these two to the target, and
+    // its real-AtoN flag resets the kind (with the message 21 entries that go with it).
+    copy->DirectionOfImpact = LDev.DirectionOfImpact;
+    copy->FunctionType = LDev.FunctionType;
+    copy->SetVirtualFlag(LDev.VirtualFlag());
+    copy->Message21 = LDev.Message21;
+    return copy;
+}
+} // namespace
+
+TConfiguration TDeviceHandler::Configuration() const
+{
+    TConfiguration config;
+    for (const auto& device : FDevices)
+        config.Devices.push_back(copyOf(*device));
+    config.AtoNStation = FAtoNStation;
+    config.Functions = static_cast<const TStationFunctions&>(*this);
+    return config;
+}
+
+void TDeviceHandler::SetConfiguration(const TConfiguration& LConfig)
+{
+    ClearDevices();
+    for (const auto& device : LConfig.Devices)
+        FDevices.push_back(copyOf(*device));
+    FAtoNStation = LConfig.AtoNStation;
+    static_cast<TStationFunctions&>(*this) = LConfig.Functions;
+}
+
 void TDeviceHandler::ClearFunctionAvailability()
 {
     Light.FunctionAvailable = false;

@@ -97,10 +97,28 @@ public:
     virtual void DeviceReleasing(const TDeviceData*) {}
 };
 
+// The functions the station offers, with their settings: the part of the live state that belongs
+// to the configuration (a Write sends them).
+struct TStationFunctions {
+    TLRRecord Light;
+    TLRRecord Racon;
+    TRepeater Repeater;
+    bool FunctionTypeAvailable = false;
+    int32_t PowerLevel = 0;
+    bool PowerLevelAvailable = false;
+};
+
+// A copy of the configuration the program holds: the devices, the station's MMSI and its functions.
+struct TConfiguration {
+    std::vector<std::unique_ptr<TDeviceData>> Devices;
+    uint64_t AtoNStation = 0;
+    TStationFunctions Functions;
+};
+
 // What the system knows about the connected station: the AtoN stations it hosts (the device list,
 // which owns its devices), the station's own MMSI and the live state of its replies.
 // Changed on the main thread; the queue thread reads it while a queue runs.
-class TDeviceHandler : public TRefCountedSingleton<TDeviceHandler> {
+class TDeviceHandler : public TRefCountedSingleton<TDeviceHandler>, public TStationFunctions {
 public:
     // The device list the program offers; the handler itself enforces no limit.
     static constexpr int kMaxDevices = 16;
@@ -128,6 +146,12 @@ public:
 
     // Calls every observer on the main thread and waits; callable from any thread.
     void FireDataChangedNotification();
+
+    // A copy of the configuration as it stands, and putting such a copy back (copied again, so it
+    // can be put back more than once). Kept around a read, so that one that does not complete
+    // leaves no half-read station behind.
+    TConfiguration Configuration() const;
+    void SetConfiguration(const TConfiguration& LConfig);
 
     // Marks light, racon, repeater, function type and power level as not offered, as before a read.
     void ClearFunctionAvailability();
@@ -167,15 +191,11 @@ public:
     // Also the MMSI of the first device, when there is one.
     void SetAtoNStation(uint64_t value);
 
+    // Light, Racon, Repeater, FunctionTypeAvailable, PowerLevel and PowerLevelAvailable come with
+    // TStationFunctions.
     TGPSOutStates GPSOutStates;
     TAISOutStates AISOutStates;
-    TLRRecord Light;
-    TLRRecord Racon;
-    TRepeater Repeater;
     TVersion Version;
-    bool FunctionTypeAvailable = false;
-    int32_t PowerLevel = 0;
-    bool PowerLevelAvailable = false;
 
 private:
     friend class TRefCountedSingleton<TDeviceHandler>;

@@ -2,6 +2,7 @@
 
 #include "core/FrameErrorList.h"
 #include "core/MainThread.h"
+#include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 
@@ -197,6 +198,50 @@ TEST_F(DeviceHandlerTest, ClearFunctionAvailability)
     EXPECT_FALSE(FHandler->PowerLevelAvailable);
     EXPECT_EQ(FHandler->Light.Config, LRC_SEQ); // only the availability changes
     EXPECT_EQ(FHandler->PowerLevel, 2);
+}
+
+TEST_F(DeviceHandlerTest, AKeptConfigurationComesBackWholeOverWhateverCameMeanwhile)
+{
+    addDevices({2111111, 992000002});
+    TDeviceData* second = FHandler->Device(1);
+    second->DirectionOfImpact = 270; // the two fields a device's Assign leaves alone
+    second->FunctionType = FT_RIS25;
+    second->SetVirtualFlag(2);
+    second->Latitude = 53.5;
+    TMessage message = TDeviceData::DefaultMessage(false);
+    message.Payload = QStringLiteral("1P000Oh1");
+    second->AddMessage(6, message);
+    FHandler->SetAtoNStation(2111111);
+    FHandler->Light = TLRRecord{true, LRC_SEQ, LRS_On, true, false};
+    FHandler->Racon = TLRRecord{true, LRC_BUS, LRS_Error, false, true};
+    FHandler->Repeater.FunctionAvailable = true;
+    FHandler->Repeater.Message8.GuardTime = 20;
+    FHandler->FunctionTypeAvailable = true;
+    FHandler->PowerLevel = 2;
+    FHandler->PowerLevelAvailable = true;
+    const QString before = DumpModel();
+
+    const TConfiguration kept = FHandler->Configuration();
+    // What a read that stops half way leaves: new blank devices, nothing offered.
+    FHandler->ClearFunctionAvailability();
+    FHandler->ClearDevices();
+    for (int i = 0; i < 3; ++i)
+        FHandler->AddDevice(std::make_unique<TDeviceData>());
+    FHandler->SetAtoNStation(0);
+    FHandler->Light.Config = LRC_DIS;
+    FHandler->Repeater.Message8.GuardTime = 30;
+    FHandler->PowerLevel = 0;
+    ASSERT_NE(DumpModel(), before);
+
+    FHandler->SetConfiguration(kept);
+    EXPECT_EQ(DumpModel(), before);
+    EXPECT_EQ(FHandler->Device(1)->DirectionOfImpact, 270);
+    EXPECT_EQ(FHandler->Device(1)->FunctionType, FT_RIS25);
+
+    // Put back as copies: edits made afterwards do not reach the kept configuration.
+    FHandler->Device(1)->Name = QStringLiteral("EDITED");
+    FHandler->SetConfiguration(kept);
+    EXPECT_EQ(DumpModel(), before);
 }
 
 class RecordingObserver : public IDeviceHandler {

@@ -802,7 +802,13 @@ void TFormMain::SerialPortOpened()
     SetStatus(QStringLiteral("Port opened"), palette().color(QPalette::Window));
     UpdateCommandButtons();
     FPortOpenCue = true;
-    ReadClicked();
+    if (MayReplaceUnwritten()) {
+        ReadStation();
+        return;
+    }
+    // Kept to be written again: the pages are there as after a read.
+    EnableControls(PortOpen());
+    UpdateCommandButtons();
 }
 
 void TFormMain::SerialPortClosed()

@@ -210,6 +210,11 @@ private:
     // LBeforeStart runs once the queue is sure to be accepted, before any of it runs.
     bool ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue, const std::function<void()>& LBeforeStart = {});
     void ReadClicked();
+    // The Read queue, as the Read button and the port's opening start it.
+    void ReadStation();
+    // Whether a read may replace the configuration: after a Write that did not complete the user
+    // is asked first; false also when the port closed meanwhile.
+    bool MayReplaceUnwritten();
     void WriteClicked();
     void ClearClicked();
     void ToggleGPSClicked();
@@ -351,6 +356,11 @@ private:
     // The station's own GNSS output settings while the diagnosis data are on: a Read or Write on
     // the Diagnostics tab reads the switched-on values, which must not become the ones to restore.
     std::optional<TGPSOutStates> FKeepGPSOutStates;
+    // The configuration as it was before the running Read: put back when the Read does not complete.
+    std::optional<TConfiguration> FBeforeRead;
+    // The configuration holds what a Write did not get onto the station: a read asks before it
+    // replaces it.
+    bool FUnwritten = false;
     // The device went away and the port closed with it, until the port is opened again.
     bool FDeviceGone = false;
     QStringList FRecentFiles;

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 
 const QString TFormMain::kQueueRead = QStringLiteral("Read Brelwick");
@@ -229,10 +230,29 @@ bool TFormMain::ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue, const std::f
 
 void TFormMain::ReadClicked()
 {
+    if (MayReplaceUnwritten())
+        ReadStation();
+}
+
+bool TFormMain::MayReplaceUnwritten()
+{
+    if (!FUnwritten)
+        return true;
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("ReplaceUnwritten")),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("ReadQuestion"));
+    box.setDefaultButton(QMessageBox::No); // Enter keeps the configuration
+    return box.exec() == QMessageBox::Yes && PortOpen();
+}
+
+void TFormMain::ReadStation()
+{
     // Emptied even when the read is refused: after an opening, the gate then lets no vendor pass that
     // an earlier connection reported.
     FDeviceHandler->Version.VendorID.clear();
     ExecuteQueue(CreateReadQueue(), [this] {
+        FBeforeRead = FDeviceHandler->Configuration();
         if (FDiagOn)
             FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
         // Only the station's replies make a function available.
@@ -335,7 +355,7 @@ void TFormMain::QueueMessage(const QString&)
 {
 }
 
-void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t)
+void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t LIdx)
 {
     const QString title = LQueue->QueueTitle();
     if (title == kQueueClear && LErr == QH_Ok) {
@@ -345,6 +365,14 @@ void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int3
         device->SetRealAtoN(true);
         FDeviceHandler->AddDevice(std::move(device));
     }
+    if (title == kQueueRead) {
+        // A read that did not complete leaves no half-read station to edit or write.
+        if (LErr != QH_Ok && FBeforeRead)
+            FDeviceHandler->SetConfiguration(*FBeforeRead);
+        FBeforeRead.reset();
+    }
+    if (title == kQueueWrite || ((title == kQueueRead || title == kQueueClear) && LErr == QH_Ok))
+        FUnwritten = LErr != QH_Ok;
     if (FKeepGPSOutStates && (title == kQueueRead || title == kQueueWrite)) {
         FDeviceHandler->GPSOutStates = *FKeepGPSOutStates;
         FKeepGPSOutStates.reset();
@@ -379,6 +407,10 @@ void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int3
             pnlResult->setText(FLanguage->GetValue(QStringLiteral("General"), QStringLiteral("Failed")));
         SetResult(pnlResult->text(), Qt::red);
         SetProgressError(true);
+        // The command that failed, not the last one run: a jump still runs the restores after it.
+        const QList<TQueueEntry>& entries = LQueue->QueueCommands();
+        if (LErr == QH_CommandFailed && LIdx >= 0 && LIdx < entries.size())
+            lblCommand->setText(entries[LIdx].Command->Title());
     }
 
     if (portOpenCue && !FDeviceHandler->Version.VendorID.startsWith(TCommandGetVersion::kVendorPrefix))
