@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -178,6 +179,77 @@ TEST_F(EndToEndWindowDevicePage, AThresholdTypedAtAPersonsPaceIsWrittenAndThePos
     EXPECT_EQ(Result(), "Ok");
     TStationConfig written = given;
     written.AtoNs[0].ACG[1] = "0075";
+    EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
+}
+
+// A Read shows what the station holds anew: an undo in a field typed before it brings back nothing
+// from before the Read, and the next Write sends what was read. Going to another tab and back, with
+// nothing read, keeps a field's history.
+TEST_F(EndToEndWindowDevicePage, AnUndoAfterAReadBringsBackNothingTypedBeforeIt)
+{
+    StartWindow();
+    ShowWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    const QKeyCombination selectAll(Qt::ControlModifier, Qt::Key_A);
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    QLineEdit* name = Page()->fldAtoNName->fldName();
+    TNumberBox* threshold = Page()->udOffPosThresh->NumberBox();
+    const QString givenName = name->text();
+    ASSERT_NE(givenName, "EDITED BUOY");
+    ASSERT_TRUE(threshold->isEnabled());
+    const auto focusOn = [](QWidget* field) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        return QApplication::focusWidget() == field;
+    };
+    ASSERT_TRUE(focusOn(name));
+    PressKeys({selectAll}, kReadDelayMs);
+    TypeAtPace("EDITED BUOY", kReadDelayMs);
+    ASSERT_TRUE(focusOn(threshold));
+    PressKeys({selectAll}, kReadDelayMs);
+    TypeAtPace("75", kReadDelayMs);
+    ASSERT_EQ(handler->Device(0)->Name, "EDITED BUOY");
+    ASSERT_EQ(handler->Device(0)->OffPositionThreshold, 75);
+
+    auto* tabs = Find<QTabWidget>("tabMain");
+    const int devicePage = tabs->indexOf(Find<QWidget>("tabDeviceSettings"));
+    ClickTab(tabs, tabs->indexOf(Find<QWidget>("tabGlobalSettings")));
+    ClickTab(tabs, devicePage);
+    ASSERT_EQ(tabs->currentIndex(), devicePage);
+    ASSERT_TRUE(focusOn(name));
+    PressKeys({undo}, kReadDelayMs);
+    EXPECT_EQ(name->text(), givenName);
+    EXPECT_EQ(handler->Device(0)->Name, givenName);
+    PressKeys({redo}, kReadDelayMs);
+    EXPECT_EQ(name->text(), "EDITED BUOY");
+    ASSERT_EQ(ErrorCount(), 0);
+
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    ASSERT_EQ(Result(), "Ok");
+    const TStationConfig written = station.SavedConfig();
+    ASSERT_EQ(written.AtoNs[0].ACG[5], "EDITED BUOY");
+    Click("btnAtoNRead");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
+    ASSERT_EQ(Result(), "Ok");
+    ServeFor(kReadDelayMs * 5);
+    for (QWidget* field : std::initializer_list<QWidget*>{name, threshold}) {
+        ASSERT_TRUE(focusOn(field));
+        for (const QKeyCombination key : {undo, undo, redo, redo}) {
+            PressKeys({key}, kReadDelayMs);
+            EXPECT_EQ(name->text(), "EDITED BUOY");
+            EXPECT_EQ(threshold->text(), "75");
+            EXPECT_EQ(handler->Device(0)->Name, "EDITED BUOY");
+            EXPECT_EQ(handler->Device(0)->OffPositionThreshold, 75);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
     EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
 }
 

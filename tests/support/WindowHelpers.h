@@ -12,14 +12,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +59,41 @@ inline testing::AssertionResult ChooseFromList(QComboBox* box, int index)
     if (!WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }))
         return testing::AssertionFailure() << "the list did not close";
     return ShowActive(box->window());
+}
+
+// The places of the entries of a line edit's standard context menu.
+enum TEditMenuEntry { emUndo, emRedo, emSeparator, emCut, emCopy, emPaste, emDelete };
+
+// Opens the context menu of the focused widget and chooses the entry with the mouse once the menu
+// shows. A spin box's menu runs its own event loop, a line edit's does not.
+inline testing::AssertionResult ChooseFromContextMenu(QWidget* focus, int entry)
+{
+    bool chosen = false;
+    bool disabled = false;
+    QTimer chooser;
+    chooser.setInterval(5);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (chosen || !menu || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+            return;
+        chosen = true;
+        QAction* action = menu->actions().value(entry);
+        disabled = !action || !action->isEnabled();
+        if (disabled)
+            menu->close(); // a click would leave it open
+        else
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    });
+    chooser.start();
+    const QPoint at = focus->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QApplication::sendEvent(focus, &event);
+    const bool closed = WaitUntil([&] { return chosen && !QApplication::activePopupWidget(); }, 10000);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (!closed || disabled)
+        return testing::AssertionFailure() << "the context menu's entry " << entry << " could not be chosen";
+    return testing::AssertionSuccess();
 }
 
 // Clicks the tab of that index in the tabs' bar, as a person does.

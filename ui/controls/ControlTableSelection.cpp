@@ -58,6 +58,8 @@ void TFrameControlTable::SetValue(int LCol, int LRow, const QString& Value)
     const bool setting = std::exchange(FSettingValue, true);
     SetControlValue(LCol, LRow, Value);
     FSettingValue = setting;
+    // The program showed a value: an undo in the cell reaches no further back.
+    TEditGuard::EndHistories(GetControl(LCol, LRow));
 }
 
 bool TFrameControlTable::GetVisible(int LCol, int LRow) const

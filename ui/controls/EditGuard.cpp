@@ -1,14 +1,12 @@
 #include "ui/controls/EditGuard.h"
 
-#include "core/MainThread.h"
-#include "ui/controls/UndoHistory.h"
+#include "ui/controls/GuardedEdit.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
-#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,95 +14,27 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
+#include <utility>
 
 namespace {
-
-const char* const kGuardedProperty = "selectionGuarded";
 
 QPointer<TEditGuard> installed; // the application's: guards every edit when it is polished
 QPointer<TEditGuard> keyGuard;  // on each guarded edit (and its spin box)
 
-QHash<const QLineEdit*, TUndoHistory> histories;
-
-// A user's action on an edit that may change its text: a key, an input method's text, a drop, a
-// middle click, an entry of its context menu. It ends with the next such event or boundary, or once
-// the event loop runs again; what it changed is then recorded.
-struct TPending {
-    QPointer<QLineEdit> Edit;
-    TUndoState Before;
-    TUndoAction Action = UA_Other;
-    bool Edited = false; // the edit reported a user's edit
-    bool Forced = false; // a change the program makes for the user
-    quint64 Serial = 0;
-};
-std::optional<TPending> pending;
-quint64 lastSerial = 0;
-const QLineEdit* restoring = nullptr; // an undo or redo is changing this edit
-
-// The text an undo gives back: a masked edit's as shown, its blanks included (its text leaves them
-// out); a plain edit's as it holds it, control characters included (it shows them as blanks).
-QString TextOf(const QLineEdit* edit)
+// Whether the key brings text that the edit's mask finds no place for, at its caret or over its
+// selection.
+bool MaskRefuses(const QLineEdit* edit, const QString& typed)
 {
-    return edit->inputMask().isEmpty() ? edit->text() : edit->displayText();
-}
-
-TUndoState StateOf(const QLineEdit* edit)
-{
-    TUndoState state;
-    state.Text = TextOf(edit);
-    state.Cursor = edit->cursorPosition();
-    state.SelStart = edit->hasSelectedText() ? int(edit->selectionStart()) : state.Cursor;
-    state.SelLength = edit->hasSelectedText() ? int(edit->selectionLength()) : 0;
-    return state;
-}
-
-bool IsPending(const QLineEdit* edit)
-{
-    return pending && pending->Edit == edit;
-}
-
-void FinishPending()
-{
-    if (!pending)
-        return;
-    const TPending done = std::move(*pending);
-    pending.reset();
-    QLineEdit* edit = done.Edit;
-    if (!edit)
-        return;
-    const TUndoState after = StateOf(edit);
-    if (after == done.Before)
-        return;
-    TUndoHistory& history = histories[edit];
-    // Only the caret or the selection moved. (A masked edit reports a digit typed over the same
-    // digit, or over a blank that is that digit, as an edit: a step of the user's, as Qt counts it,
-    // though the text stays the same.)
-    if (after.Text == done.Before.Text && !done.Edited) {
-        history.Separate();
-        return;
-    }
-    if (!done.Edited && !done.Forced) {
-        history.Clear(); // a text the program set, as Qt's history ends with it
-        return;
-    }
-    // A text set by code that told nobody (a spin box's own formatting) ended the history before.
-    if (const TUndoState* current = history.Current(); current && current->Text != done.Before.Text)
-        history.Clear();
-    history.Record(done.Before, after, done.Action);
-}
-
-void Begin(QLineEdit* edit, TUndoAction action, bool endsWithTheEvent)
-{
-    FinishPending();
-    pending = TPending{edit, StateOf(edit), action, false, false, ++lastSerial};
-    if (endsWithTheEvent) {
-        const quint64 serial = lastSerial;
-        TMainThread::Queue([serial] {
-            if (pending && pending->Serial == serial)
-                FinishPending();
-        });
-    }
+    if (edit->inputMask().isEmpty())
+        return false;
+    // Where the mask would place the text depends on the mask alone, not on what the edit holds.
+    QLineEdit probe;
+    probe.setInputMask(edit->inputMask());
+    probe.setSelection(edit->hasSelectedText() ? int(edit->selectionStart()) : edit->cursorPosition(), 1);
+    bool refused = false;
+    QObject::connect(&probe, &QLineEdit::inputRejected, &probe, [&refused] { refused = true; });
+    probe.insert(typed);
+    return refused;
 }
 
 // Whether the key brings text that the edit would insert, as Qt's line edit tells.
@@ -136,78 +66,101 @@ TUndoAction KeyAction(const QKeyEvent* key, bool typed, bool selected)
     return UA_Other;
 }
 
-// Gives the edit that state back as a user's edit would: the owner follows it as it follows typing.
-void Apply(QLineEdit* edit, const TUndoState& state)
-{
-    const QPointer<QLineEdit> alive(edit);
-    restoring = edit;
-    if (TextOf(edit) != state.Text) {
-        edit->selectAll();
-        edit->insert(state.Text);
-        if (alive && TextOf(edit) != state.Text)
-            edit->setText(state.Text);
-    }
-    if (alive) {
-        if (state.SelLength == 0)
-            edit->setSelection(state.Cursor, 0); // exactly there, also beside a mask's literal
-        else if (state.Cursor == state.SelStart)
-            edit->setSelection(state.SelStart + state.SelLength, -state.SelLength);
-        else
-            edit->setSelection(state.SelStart, state.SelLength);
-    }
-    restoring = nullptr;
-    if (alive && TextOf(edit) != state.Text)
-        histories[edit].Clear(); // its owner would not take it back
-}
-
-// The history of the edit as it stands, once the text shown is checked against it.
-TUndoHistory* CurrentHistory(const QLineEdit* edit)
-{
-    const auto it = histories.find(edit);
-    if (it == histories.end())
-        return nullptr;
-    const TUndoState* current = it->Current();
-    if (!current || current->Text != TextOf(edit)) {
-        it->Clear();
-        return nullptr;
-    }
-    return &*it;
-}
-
-void TextChanged(const QLineEdit* edit)
-{
-    if (restoring == edit || IsPending(edit))
-        return;
-    if (const auto it = histories.find(edit); it != histories.end())
-        it->Clear();
-}
-
-void Moved(const QLineEdit* edit)
-{
-    if (restoring == edit || IsPending(edit))
-        return;
-    if (const auto it = histories.find(edit); it != histories.end())
-        it->Separate();
-}
-
-// The object that does the edit's editing, which the context menu's Delete is connected to.
-QObject* LineControl(const QLineEdit* edit)
-{
-    for (QObject* child : edit->children())
-        if (qstrcmp(child->metaObject()->className(), "QWidgetLineControl") == 0)
-            return child;
-    return nullptr;
-}
-
-// The guarded edit whose keys reach the watched object: the edit itself, or a spin box's, which the
+// The guarded edit whose events reach the watched object: the edit itself, or a spin box's, which the
 // spin box hands its keys to without any filter seeing them.
-QLineEdit* GuardedEdit(QObject* watched)
+TGuardedEdit* GuardedEdit(QObject* watched)
 {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit)
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(watched))
             edit = spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    return edit && edit->property(kGuardedProperty).toBool() ? edit : nullptr;
+    return TGuardedEdit::Of(edit);
+}
+
+// What the user's key asks of the edit. An undo or redo is the guard's; a key the mask refuses
+// changes nothing; any other key may begin a step.
+bool FilterKey(TGuardedEdit& guarded, QKeyEvent* key)
+{
+    QLineEdit* edit = guarded.Edit();
+    const bool undo = key->matches(QKeySequence::Undo);
+    if (undo || key->matches(QKeySequence::Redo)) {
+        if (edit->isReadOnly())
+            return false;
+        guarded.Revert(undo);
+        key->accept();
+        return true;
+    }
+    if (edit->isReadOnly())
+        return false;
+    const bool typed = IsTyped(key);
+    if (typed && MaskRefuses(edit, key->text())) {
+        guarded.Finish();
+        key->accept();
+        return true;
+    }
+    guarded.Begin(KeyAction(key, typed, edit->hasSelectedText()), true);
+    return false;
+}
+
+// The entries of a line edit's standard context menu that the guard takes over.
+enum TMenuEntry { meNone, meUndo, meRedo, meCut, mePaste, meDelete };
+
+// Which entry of the edit's standard context menu the action is, cut loose from the slot that Qt
+// connected it to: the only way to tell them, as their texts are translated. Checked against Qt 6.4,
+// whose menu connects its Undo, Redo, Cut and Paste to the edit's slots of those names and its
+// Delete to the private slot _q_deleteSelected() of the edit's QWidgetLineControl.
+TMenuEntry TakeMenuEntry(QAction* action, QLineEdit* edit)
+{
+    const struct {
+        TMenuEntry entry;
+        const char* slot;
+    } edits[] = {{meUndo, SLOT(undo())}, {meRedo, SLOT(redo())}, {meCut, SLOT(cut())}, {mePaste, SLOT(paste())}};
+    for (const auto& [entry, slot] : edits)
+        if (QObject::disconnect(action, SIGNAL(triggered()), edit, slot))
+            return entry;
+    for (QObject* child : edit->children())
+        if (qstrcmp(child->metaObject()->className(), "QWidgetLineControl") == 0
+            && QObject::disconnect(action, SIGNAL(triggered()), child, SLOT(_q_deleteSelected())))
+            return meDelete;
+    return meNone;
+}
+
+// The entries of the edit's context menu that change its text run through the guard: its undo and
+// redo, and the cut, paste and delete recorded as steps.
+void GuardMenu(TGuardedEdit& guarded, QMenu* menu)
+{
+    QLineEdit* edit = guarded.Edit();
+    const QPointer<TGuardedEdit> target(&guarded);
+    const auto step = [edit](QAction* action, const std::function<void()>& change) {
+        QObject::connect(action, &QAction::triggered, edit, [edit, change] { TEditGuard::AsOneStep(edit, change); });
+    };
+    for (QAction* action : menu->actions()) {
+        const TMenuEntry entry = TakeMenuEntry(action, edit);
+        switch (entry) {
+        case meNone:
+            break;
+        case meUndo:
+        case meRedo: {
+            const bool undo = entry == meUndo;
+            const TUndoHistory& history = guarded.History();
+            action->setEnabled(!edit->isReadOnly() && (undo ? history.CanUndo() : history.CanRedo()));
+            QObject::connect(action, &QAction::triggered, edit, [target, undo] {
+                if (target)
+                    target->Revert(undo);
+            });
+            break;
+        }
+        case meCut:
+            step(action, [edit] { edit->cut(); });
+            break;
+        case mePaste:
+            step(action, [edit] { edit->paste(); });
+            break;
+        case meDelete:
+            step(action, [edit] { edit->del(); }); // the entry is there for a selection only
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -231,22 +184,11 @@ void TEditGuard::Install()
 
 void TEditGuard::Watch(QLineEdit* edit)
 {
-    if (edit->property(kGuardedProperty).toBool())
+    if (!edit || TGuardedEdit::Of(edit))
         return;
-    edit->setProperty(kGuardedProperty, true);
+    TGuardedEdit::Watch(edit);
     if (!keyGuard)
         keyGuard = new TEditGuard(qApp);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] {
-        if (IsPending(edit))
-            pending->Edited = true;
-    });
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
-        KeepSelectionInText(edit);
-        TextChanged(edit);
-    });
-    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [edit] { Moved(edit); });
-    QObject::connect(edit, &QLineEdit::selectionChanged, edit, [edit] { Moved(edit); });
-    QObject::connect(edit, &QObject::destroyed, keyGuard, [edit] { histories.remove(edit); });
     edit->installEventFilter(keyGuard);
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(edit->parent()))
         spin->installEventFilter(keyGuard);
@@ -263,102 +205,44 @@ void TEditGuard::KeepSelectionInText(QLineEdit* edit)
 
 void TEditGuard::AsOneStep(QLineEdit* edit, const std::function<void()>& change)
 {
-    if (!edit || !edit->property(kGuardedProperty).toBool()) {
+    const QPointer<TGuardedEdit> guarded = TGuardedEdit::Of(edit);
+    if (!guarded) {
         change();
         return;
     }
-    if (IsPending(edit)) { // within the user's key: the step ends with it
-        pending->Forced = true;
-        change();
-        return;
-    }
-    Begin(edit, UA_Other, false);
-    pending->Forced = true;
+    const bool withinKey = guarded->Pending(); // the user's key: the step ends with it
+    if (!withinKey)
+        guarded->Begin(UA_Other, false);
+    guarded->PendingAction().Forced = true;
     change();
-    FinishPending();
+    if (!guarded || !guarded->Pending())
+        return; // the program showed a value meanwhile: the history ended
+    if (!withinKey)
+        guarded->Finish();
+}
+
+void TEditGuard::EndHistories(QWidget* widget)
+{
+    if (!widget)
+        return;
+    QList<QLineEdit*> edits = widget->findChildren<QLineEdit*>();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edits.prepend(edit);
+    for (QLineEdit* edit : edits)
+        if (TGuardedEdit* guarded = TGuardedEdit::Of(edit))
+            guarded->End();
 }
 
 void TEditGuard::Undo(QLineEdit* edit)
 {
-    Revert(edit, true);
+    if (TGuardedEdit* guarded = TGuardedEdit::Of(edit))
+        guarded->Revert(true);
 }
 
 void TEditGuard::Redo(QLineEdit* edit)
 {
-    Revert(edit, false);
-}
-
-void TEditGuard::Revert(QLineEdit* edit, bool undo)
-{
-    FinishPending();
-    if (edit->isReadOnly())
-        return;
-    TUndoHistory* history = CurrentHistory(edit);
-    if (!history)
-        return;
-    const TUndoState* target = undo ? history->Undo() : history->Redo();
-    if (target)
-        Apply(edit, TUndoState(*target));
-}
-
-bool TEditGuard::MaskRefuses(const QLineEdit* edit, const QString& typed)
-{
-    // Where the mask would place the text depends on the mask alone, not on what the edit holds.
-    QLineEdit probe;
-    probe.setInputMask(edit->inputMask());
-    probe.setSelection(edit->hasSelectedText() ? int(edit->selectionStart()) : edit->cursorPosition(), 1);
-    bool refused = false;
-    QObject::connect(&probe, &QLineEdit::inputRejected, &probe, [&refused] { refused = true; });
-    probe.insert(typed);
-    return refused;
-}
-
-bool TEditGuard::FilterKey(QLineEdit* edit, QKeyEvent* key)
-{
-    const bool undo = key->matches(QKeySequence::Undo);
-    if (undo || key->matches(QKeySequence::Redo)) {
-        if (edit->isReadOnly())
-            return false;
-        Revert(edit, undo);
-        key->accept();
-        return true;
-    }
-    if (edit->isReadOnly())
-        return false;
-    const bool typed = IsTyped(key);
-    if (typed && !edit->inputMask().isEmpty() && MaskRefuses(edit, key->text())) {
-        FinishPending();
-        key->accept();
-        return true;
-    }
-    Begin(edit, KeyAction(key, typed, edit->hasSelectedText()), true);
-    return false;
-}
-
-// The entries of the edit's context menu that change its text run through the guard: its undo and
-// redo, and the cut, paste and delete recorded as steps. Qt connects them to the edit's slots (the
-// delete to the slot of the edit's line control), which name them.
-void TEditGuard::GuardMenu(QLineEdit* edit, QMenu* menu)
-{
-    QObject* control = LineControl(edit);
-    for (QAction* action : menu->actions()) {
-        for (const bool undo : {true, false}) {
-            if (!QObject::disconnect(action, SIGNAL(triggered()), edit, undo ? SLOT(undo()) : SLOT(redo())))
-                continue;
-            const TUndoHistory* history = CurrentHistory(edit);
-            action->setEnabled(!edit->isReadOnly() && history && (undo ? history->CanUndo() : history->CanRedo()));
-            QObject::connect(action, &QAction::triggered, edit, [edit, undo] { Revert(edit, undo); });
-        }
-        std::function<void()> change;
-        if (QObject::disconnect(action, SIGNAL(triggered()), edit, SLOT(cut())))
-            change = [edit] { edit->cut(); };
-        else if (QObject::disconnect(action, SIGNAL(triggered()), edit, SLOT(paste())))
-            change = [edit] { edit->paste(); };
-        else if (control && QObject::disconnect(action, SIGNAL(triggered()), control, SLOT(_q_deleteSelected())))
-            change = [edit] { edit->del(); }; // the entry is there for a selection only
-        if (change)
-            QObject::connect(action, &QAction::triggered, edit, [edit, change] { AsOneStep(edit, change); });
-    }
+    if (TGuardedEdit* guarded = TGuardedEdit::Of(edit))
+        guarded->Revert(false);
 }
 
 bool TEditGuard::eventFilter(QObject* watched, QEvent* event)
@@ -372,28 +256,29 @@ bool TEditGuard::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::ChildPolished) {
         // The standard context menu is the edit's child, polished once its entries are in.
-        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+        if (TGuardedEdit* guarded = TGuardedEdit::Of(watched))
             if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
-                GuardMenu(edit, menu);
+                GuardMenu(*guarded, menu);
         return false;
     }
-    QLineEdit* edit = GuardedEdit(watched);
-    if (!edit)
+    TGuardedEdit* guarded = GuardedEdit(watched);
+    if (!guarded)
         return false;
+    QLineEdit* edit = guarded->Edit();
     switch (event->type()) {
     case QEvent::KeyPress:
-        return FilterKey(edit, static_cast<QKeyEvent*>(event));
+        return FilterKey(*guarded, static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod: {
         const auto* input = static_cast<const QInputMethodEvent*>(event);
         if (input->replacementLength() > 0)
-            Begin(edit, UA_Other, true);
+            guarded->Begin(UA_Other, true);
         else if (!input->commitString().isEmpty())
-            Begin(edit, edit->hasSelectedText() ? UA_TypingOverSelection : UA_Typing, true);
+            guarded->Begin(edit->hasSelectedText() ? UA_TypingOverSelection : UA_Typing, true);
         return false;
     }
     case QEvent::Drop:
     case QEvent::MouseButtonRelease: // a middle click pastes
-        Begin(edit, UA_Other, true);
+        guarded->Begin(UA_Other, true);
         return false;
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
@@ -402,7 +287,7 @@ bool TEditGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
     case QEvent::Hide:
     case QEvent::ContextMenu:
-        FinishPending();
+        guarded->Finish();
         return false;
     default:
         return false;

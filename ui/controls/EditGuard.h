@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
 #include <functional>
 
-class QKeyEvent;
 class QLineEdit;
-class QMenu;
+class QWidget;
 
 // Undo and redo of every line edit of the program, those inside spin boxes and counters included.
 // Qt's own history cannot give an edit back as it was: it restores a caret from where a character was
@@ -16,7 +14,9 @@ class QMenu;
 // and selection before and after each step of the user's (a run of typed characters, a run of
 // deletions, a cut, a paste), and an undo or a redo, by key or from the context menu, gives back
 // exactly one of those states. It changes the text as the user's edits do, so the edit's owner
-// follows it as it follows typing. A text the program sets ends the history, as in Qt.
+// follows it as it follows typing.
+// An undo never reaches past a value the program showed: every text the program sets ends the
+// history, equal to the one shown or not, and so does a page showing its values anew (EndHistories).
 // A masked edit takes no key its mask refuses: the text, caret and selection stay as they were, also
 // over a selection, which Qt would blank before it finds the key refused.
 // The main window installs the guard for the whole application.
@@ -31,6 +31,10 @@ public:
     // Runs a change the program makes in the edit for its user (a paste of its own) as one step of
     // the edit's history, undone and redone as the user's own.
     static void AsOneStep(QLineEdit* edit, const std::function<void()>& change);
+    // The program showed values in the widget (a station selected, read, written or loaded): the
+    // history of every line edit in it, the widget itself when it is one, ends, whether a text
+    // changed or not. A text set by setText ends an edit's history by itself.
+    static void EndHistories(QWidget* widget);
     // Undoes or redoes the edit's last step as the keys do.
     static void Undo(QLineEdit* edit);
     static void Redo(QLineEdit* edit);
@@ -40,10 +44,4 @@ protected:
 
 private:
     explicit TEditGuard(QObject* parent);
-    static void Revert(QLineEdit* edit, bool undo);
-    static bool FilterKey(QLineEdit* edit, QKeyEvent* key);
-    // Whether the key brings text that the edit's mask finds no place for, at its caret or over its
-    // selection.
-    static bool MaskRefuses(const QLineEdit* edit, const QString& typed);
-    static void GuardMenu(QLineEdit* edit, QMenu* menu);
 };

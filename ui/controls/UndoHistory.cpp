@@ -26,6 +26,8 @@ void TUndoHistory::Record(const TUndoState& before, const TUndoState& after, TUn
     } else {
         FSteps.resize(FIndex);
         FSteps.push_back({before, after, action});
+        if (FSteps.size() > kMaxSteps)
+            FSteps.erase(FSteps.begin());
         FIndex = FSteps.size();
     }
     FOpen = true;
@@ -38,20 +40,20 @@ void TUndoHistory::Clear()
     FOpen = false;
 }
 
-const TUndoState* TUndoHistory::Undo()
+const TUndoStep* TUndoHistory::Undo()
 {
     if (!CanUndo())
         return nullptr;
     FOpen = false;
-    return &FSteps[--FIndex].Before;
+    return &FSteps[--FIndex];
 }
 
-const TUndoState* TUndoHistory::Redo()
+const TUndoStep* TUndoHistory::Redo()
 {
     if (!CanRedo())
         return nullptr;
     FOpen = false;
-    return &FSteps[FIndex++].After;
+    return &FSteps[FIndex++];
 }
 
 const TUndoState* TUndoHistory::Current() const

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 // What a line edit shows, with its caret and selection.
@@ -22,12 +23,24 @@ enum TUndoAction : int {
     UA_Other                // a paste, a cut, a selection deleted, anything else
 };
 
+// One step of a history: the states before and right after it.
+struct TUndoStep {
+    TUndoState Before;
+    TUndoState After;
+    TUndoAction Last = UA_Other; // the kind of the step's last change
+};
+
 // The undo history of one line edit, kept by the edit guard: the states before and after each step.
 // A step is a run of characters typed one after the other (the first may replace a selection), a run
 // of Backspaces or of Deletes, or any other change of the text on its own. A run ends when the caret
 // or the selection moves by anything but the run itself.
 class TUndoHistory {
 public:
+    // The most steps kept; the oldest goes once there are more. Each step holds two copies of the
+    // text, which a line edit lets grow to 32767 characters: a bound keeps an edit that takes pastes
+    // all day within a few megabytes, far beyond what anyone undoes step by step.
+    static constexpr std::size_t kMaxSteps = 100;
+
     // A change from before to after. It joins the step the history stands at the end of when it goes
     // on that step's run from where the step left the edit; otherwise it is a step of its own, and
     // the steps that could be redone are gone.
@@ -36,24 +49,20 @@ public:
     void Separate() { FOpen = false; }
     void Clear();
 
+    bool Empty() const { return FSteps.empty(); }
     bool CanUndo() const { return FIndex > 0; }
     bool CanRedo() const { return FIndex < FSteps.size(); }
-    // The state to go back to (the one before the step undone) or forward to (the one right after the
-    // step redone); none when there is nothing to undo or redo.
-    const TUndoState* Undo();
-    const TUndoState* Redo();
+    // The step undone (to go back to its Before) or redone (to go forward to its After); none when
+    // there is nothing to undo or redo.
+    const TUndoStep* Undo();
+    const TUndoStep* Redo();
     // The state the history stands at; none when it is empty.
     const TUndoState* Current() const;
 
 private:
-    struct TStep {
-        TUndoState Before;
-        TUndoState After;
-        TUndoAction Last; // the kind of the step's last change
-    };
     bool Joins(const TUndoState& before, TUndoAction action) const;
 
-    std::vector<TStep> FSteps;
+    std::vector<TUndoStep> FSteps;
     std::size_t FIndex = 0; // steps done; those from here on can be redone
     bool FOpen = false;     // the last step may still grow
 };

@@ -5,6 +5,7 @@
 #include "core/HelperFunctions.h"
 #include "ui/controls/ControlState.h"
 #include "ui/controls/ControlTable.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/controls/HelpTopic.h"
 #include "ui/controls/TabOrder.h"
 #include "ui/controls/UpDownCounter.h"
@@ -446,6 +447,9 @@ void TFrameDeviceData::SetDeviceData(TDeviceData* value)
         if (FDeviceData->TypeOfAtoN < 0)
             FDeviceData->TypeOfAtoN = 0;
         FillControls(another);
+        // An undo in a field never brings back a value of the station shown before.
+        if (another)
+            TEditGuard::EndHistories(this);
     }
     if (forgotten)
         FDeviceHandler->CheckErrors();
@@ -534,7 +538,9 @@ void TFrameDeviceData::FillControls(bool LAnotherDevice)
     // Refreshed for every device shown, not only when the mode changes.
     UpdateStationType();
     // 2. MMSI
-    fldAtoNMMSI->setText(THelperFunctions::LedingZeroes(d.MMSI, 9));
+    // Set only when it differs, as every field: a display of the same device keeps the field's history.
+    if (const QString mmsi = THelperFunctions::LedingZeroes(d.MMSI, 9); fldAtoNMMSI->displayText() != mmsi)
+        fldAtoNMMSI->setText(mmsi);
     // 3. The direction the stored name carries, so that a later change of type or page keeps it.
     const TFrameNameOfAtoN::TSplitName name = TFrameNameOfAtoN::SplitName(d.Name);
     if (!name.Suffix.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "core/HelperFunctions.h"
 #include "core/SerialCom.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/pages/FrameDeviceData.h"
 #include "ui/window/SerialComControl.h"
 #include "ui/map/Map.h"
@@ -308,6 +309,7 @@ void TFormMain::loadFinished()
     UpdateDeviceList();
     SelectDevice(0);
     DeviceSelected();
+    TEditGuard::EndHistories(this); // an undo in a field brings back no text from before the load
     if (!FIgnoreLoadValues)
         UpdateRecentFilesMenu();
     UpdateActiveTab();

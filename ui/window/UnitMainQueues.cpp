@@ -22,6 +22,7 @@
 #include "core/commands/CommandToggleGPS.h"
 #include "core/commands/CommandUniversal.h"
 #include "core/SerialCom.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/pages/FrameDeviceData.h"
 #include "ui/window/SerialComControl.h"
 
@@ -390,6 +391,9 @@ void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int3
     pbarCom->setValue(pbarCom->maximum());
     SelectDevice(0);
     DeviceSelected();
+    // The stations as read, written or cleared are shown: an undo in a field brings back no text from before.
+    if (title == kQueueRead || title == kQueueWrite || title == kQueueClear)
+        TEditGuard::EndHistories(this);
     UpdateVersionLabels();
     // A queue that ended with the port closed (the device gone, a reset) leaves the closed state.
     EnableControls(PortOpen());

@@ -12,13 +12,9 @@
 #include "ui/controls/UpDownCounter.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,46 +39,13 @@ const QKeyCombination kMenuDelete(Qt::Key_F34);
 // The entry's place in the menu, -1 for a key.
 int MenuEntry(QKeyCombination key)
 {
-    enum { eUndo, eRedo, eSeparator, eCut, eCopy, ePaste, eDelete };
     switch (key.key()) {
-    case Qt::Key_F31: return eUndo;
-    case Qt::Key_F32: return eRedo;
-    case Qt::Key_F33: return ePaste;
-    case Qt::Key_F34: return eDelete;
+    case Qt::Key_F31: return emUndo;
+    case Qt::Key_F32: return emRedo;
+    case Qt::Key_F33: return emPaste;
+    case Qt::Key_F34: return emDelete;
     default: return -1;
     }
-}
-
-// Opens the context menu of the focused widget and chooses the entry with the mouse once the menu
-// shows. A spin box's menu runs its own event loop, a line edit's does not.
-testing::AssertionResult ChooseFromContextMenu(QWidget* focus, int entry)
-{
-    bool chosen = false;
-    bool disabled = false;
-    QTimer chooser;
-    chooser.setInterval(5);
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (chosen || !menu || !menu->windowHandle() || !menu->windowHandle()->isExposed())
-            return;
-        chosen = true;
-        QAction* action = menu->actions().value(entry);
-        disabled = !action || !action->isEnabled();
-        if (disabled)
-            menu->close(); // a click would leave it open
-        else
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    });
-    chooser.start();
-    const QPoint at = focus->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
-    QApplication::sendEvent(focus, &event);
-    const bool closed = WaitUntil([&] { return chosen && !QApplication::activePopupWidget(); }, 10000);
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    if (!closed || disabled)
-        return testing::AssertionFailure() << "the context menu's entry " << entry << " could not be chosen";
-    return testing::AssertionSuccess();
 }
 
 // Presses the keys into the focused widget, the menu's entries through its context menu.
@@ -352,6 +315,111 @@ TEST_F(EditGuardTest, UndoAndRedoGiveBackTheEditAsItWasBeforeOrAfterTheStep)
             EXPECT_EQ(edit->displayText(), QString(c.typed));
             EXPECT_EQ(c.edit.stored(), c.edit.expected(c.typed));
             EXPECT_EQ(QApplication::focusWidget(), focus);
+        }
+    }
+}
+
+// A text the program sets ends the edit's history, also when it is the text the edit shows already
+// (Qt tells no change then) and however it is set; an undo after it has nothing to undo, and a redo
+// brings back nothing either.
+TEST_F(EditGuardTest, AnUndoNeverReachesPastATextTheProgramSet)
+{
+    QLineEdit* numberBox = FCounter->NumberBox()->findChild<QLineEdit*>();
+    const auto setItsOwn = [](QLineEdit* edit) { return [edit] { edit->setText(edit->text()); }; };
+    struct TCase {
+        const char* what;
+        QLineEdit* edit;
+        QString typed; // into the emptied edit, then "5" and a Backspace
+        std::function<void()> program;
+        std::function<QString()> stored; // what the edit's owner holds
+    };
+    const TCase cases[] = {
+        {"a plain edit set to its own text", FPlain, "abc", setItsOwn(FPlain), [this] { return FPlain->text(); }},
+        {"a masked edit set to its own text", FMMSI, "992111112", setItsOwn(FMMSI),
+         [this] { return TFrameControlTable::MaskedText(kMMSIMask, FMMSI->displayText()); }},
+        {"a number box set to its own text", numberBox, "15", setItsOwn(numberBox),
+         [this] { return QString::number(FCounter->Value()); }},
+        {"a counter's value shown by its spin box", numberBox, "15", [this] { FCounter->NumberBox()->setValue(16); },
+         [this] { return QString::number(FCounter->Value()); }},
+        {"a table's edit cell set to its own text", Cell(cInterval), "4500", setItsOwn(Cell(cInterval)),
+         [this] { return FTable->GetValue(cInterval, 0); }},
+        {"a table's edit cell given its own value", Cell(cInterval), "4500",
+         [this] { FTable->SetValue(cInterval, 0, FTable->GetValue(cInterval, 0)); },
+         [this] { return FTable->GetValue(cInterval, 0); }},
+        {"a table's time cell given its own value", Cell(cTime), "1230",
+         [this] { FTable->SetValue(cTime, 0, FTable->GetValue(cTime, 0)); }, [this] { return FTable->GetValue(cTime, 0); }},
+        {"a table's time cell given another value", Cell(cTime), "1230", [this] { FTable->SetValue(cTime, 0, "08:15"); },
+         [this] { return FTable->GetValue(cTime, 0); }},
+        {"the values of a window shown anew", FDest, "211000001", [this] { TEditGuard::EndHistories(&FWindow); },
+         [this] { return FDest->displayText(); }},
+    };
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "undone and redone from the context menu" : "undone and redone by key");
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            QWidget* focus = c.edit->focusProxy() ? c.edit->focusProxy() : c.edit;
+            focus->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }));
+            c.edit->selectAll();
+            PressKeys({Qt::Key_Backspace}, kGapMs);
+            TypeAtPace(c.typed + "5", kGapMs);
+            PressKeys({Qt::Key_Backspace}, kGapMs);
+            c.program();
+            const TLineEditState shown = LineEditState(c.edit);
+            const QString stored = c.stored();
+            if (menu) {
+                // The entries are there, and do nothing.
+                EXPECT_FALSE(ChooseFromContextMenu(focus, MenuEntry(kMenuUndo)));
+                EXPECT_FALSE(ChooseFromContextMenu(focus, MenuEntry(kMenuRedo)));
+            } else {
+                PressKeys({kUndo, kUndo, kRedo}, kGapMs);
+            }
+            EXPECT_EQ(LineEditState(c.edit), shown);
+            EXPECT_EQ(c.stored(), stored);
+            EXPECT_EQ(QApplication::focusWidget(), focus);
+        }
+    }
+}
+
+// Without the program showing anything, the history stays while the focus goes to another field or
+// another window and comes back.
+TEST_F(EditGuardTest, MovingToAnotherFieldOrWindowKeepsTheHistory)
+{
+    QWidget other;
+    auto* otherEdit = new QLineEdit(&other);
+    other.resize(200, 60);
+    const struct {
+        const char* what;
+        const char* typed;
+        std::function<void()> away;
+    } moves[] = {
+        {"another field", "7", [this] { PressKeys({Qt::Key_Tab}, kGapMs); }},
+        {"another window", "8", [&] {
+             ASSERT_TRUE(ShowActive(&other));
+             otherEdit->setFocus();
+             TypeAtPace("x", kGapMs);
+             other.hide();
+             ASSERT_TRUE(ShowActive(&FWindow));
+         }},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.what);
+        for (QLineEdit* edit : {FPlain, FMMSI, Cell(cTime)}) {
+            edit->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+            const QString before = edit->displayText();
+            PressKeys({Qt::Key_Home}, kGapMs);
+            TypeAtPace(move.typed, kGapMs);
+            const QString typed = edit->displayText();
+            ASSERT_NE(typed, before);
+            move.away();
+            edit->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+            PressKeys({kUndo}, kGapMs);
+            EXPECT_EQ(edit->displayText(), before);
+            PressKeys({kRedo}, kGapMs);
+            EXPECT_EQ(edit->displayText(), typed);
+            EXPECT_EQ(QApplication::focusWidget(), edit);
         }
     }
 }

@@ -630,6 +630,75 @@ TEST_F(FrameDeviceDataTest, TypingIntoAnyFieldKeepsTheFocusThere)
     }
 }
 
+// Another station shown ends the history of every field, also where it shows the text the field
+// showed already: an undo there brings back nothing typed for the station shown before, and writes
+// nothing into this one. Showing the same station again, as entering its tab does, keeps it.
+TEST_F(FrameDeviceDataTest, AnUndoNeverBringsBackWhatWasTypedForTheStationShownBefore)
+{
+    ASSERT_TRUE(ShowActive(page.get()));
+    for (int i : {0, 1})
+        Device(i)->Dimension[2] = 1;
+    const QKeyCombination selectAll(Qt::ControlModifier, Qt::Key_A);
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    struct TCase {
+        const char* what;
+        std::function<QLineEdit*()> edit;
+        QList<QKeyCombination> keys; // pressed, then the text typed, for the station shown first
+        QString typed;
+        const char* field;
+        const char* stored; // what the station shown first holds then, as the second does
+    };
+    const auto box = [](TCustomUpDownCounter* counter) { return counter->NumberBox()->findChild<QLineEdit*>(); };
+    const TCase cases[] = {
+        {"the MMSI", [&] { return page->fldAtoNMMSI; }, {selectAll}, "992111112", "MMSI", "992111112"},
+        {"the name", [&] { return page->fldAtoNName->fldName(); }, {selectAll}, "WRECK", "Name", "WRECK"},
+        {"dimension C", [&] { return box(page->FrameDimension->udDimC()); }, {Qt::Key_End}, "5\b", "DimensionC", "1"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(0);
+        QLineEdit* edit = c.edit();
+        ASSERT_NE(edit, nullptr);
+        QWidget* focus = edit->focusProxy() ? edit->focusProxy() : edit;
+        focus->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }));
+        PressKeys(c.keys, kReadDelayMs);
+        for (const QChar key : c.typed) {
+            if (key == QLatin1Char('\b'))
+                PressKeys({Qt::Key_Backspace}, kReadDelayMs);
+            else
+                TypeAtPace(key, kReadDelayMs);
+        }
+        ASSERT_EQ(Fields(*Device(0))[c.field], c.stored);
+        const QString typed = edit->displayText();
+
+        // The same station shown again: the history stays.
+        page->UpdateControls();
+        Settle();
+        PressKeys({undo}, kReadDelayMs);
+        EXPECT_NE(edit->displayText(), typed);
+        PressKeys({redo}, kReadDelayMs);
+        EXPECT_EQ(edit->displayText(), typed);
+        EXPECT_EQ(Fields(*Device(0))[c.field], c.stored);
+
+        Show(1);
+        const QMap<QString, QString> second = Fields(*Device(1));
+        ASSERT_EQ(second[c.field], c.stored);
+        const QString shown = edit->displayText();
+        focus->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }));
+        for (const QKeyCombination key : {undo, undo, redo, redo}) {
+            PressKeys({key}, kReadDelayMs);
+            Settle();
+            EXPECT_EQ(edit->displayText(), shown);
+            EXPECT_EQ(Fields(*Device(1)), second);
+        }
+        EXPECT_EQ(Fields(*Device(0))[c.field], c.stored);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+    }
+}
+
 // A coordinate the edit cannot read is an error of its device and field, as long as the edit holds
 // it: refreshing the page keeps the text and the error, reading a text or showing another device
 // ends it. The device keeps the position it holds meanwhile.

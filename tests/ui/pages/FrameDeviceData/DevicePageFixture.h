@@ -11,6 +11,7 @@
 #include "tests/support/WorkFolder.h"
 #include "ui/pages/FrameDeviceData.h"
 #include "ui/controls/ControlTable.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/editors/CoordinateEdit.h"
 #include "ui/map/Map.h"
 
@@ -27,6 +28,7 @@ protected:
 
     void SetUp() override
     {
+        TEditGuard::Install(); // as the main window does
         language = TLanguage::GetInstance();
         language->SetLanguagePath(QStringLiteral("lang"));
         language->SetLanguage(QStringLiteral("English"));

@@ -1,0 +1,173 @@
+#include "ui/controls/GuardedEdit.h"
+
+#include "core/MainThread.h"
+#include "ui/controls/EditGuard.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QVariant>
+
+#include <utility>
+
+namespace {
+
+const char* const kGuardProperty = "guardedEdit"; // the edit's TGuardedEdit
+
+} // namespace
+
+TGuardedEdit::TGuardedEdit(QLineEdit* edit)
+    : QObject(edit)
+    , FEdit(edit)
+{
+    edit->setProperty(kGuardProperty, QVariant::fromValue<QObject*>(this));
+}
+
+TGuardedEdit* TGuardedEdit::Watch(QLineEdit* edit)
+{
+    if (TGuardedEdit* guarded = Of(edit))
+        return guarded;
+    auto* guarded = new TGuardedEdit(edit);
+    connect(edit, &QLineEdit::textEdited, guarded, [guarded] {
+        if (guarded->FPending)
+            guarded->FPending->Edited = true;
+    });
+    connect(edit, &QLineEdit::textChanged, guarded, [guarded] { guarded->TextChanged(); });
+    connect(edit, &QLineEdit::cursorPositionChanged, guarded, [guarded] { guarded->Moved(); });
+    connect(edit, &QLineEdit::selectionChanged, guarded, [guarded] { guarded->Moved(); });
+    return guarded;
+}
+
+TGuardedEdit* TGuardedEdit::Of(const QObject* edit)
+{
+    return edit ? dynamic_cast<TGuardedEdit*>(edit->property(kGuardProperty).value<QObject*>()) : nullptr;
+}
+
+QString TGuardedEdit::TextOf(const QLineEdit* edit)
+{
+    return edit->inputMask().isEmpty() ? edit->text() : edit->displayText();
+}
+
+TUndoState TGuardedEdit::StateOf(const QLineEdit* edit)
+{
+    TUndoState state;
+    state.Text = TextOf(edit);
+    state.Cursor = edit->cursorPosition();
+    state.SelStart = edit->hasSelectedText() ? int(edit->selectionStart()) : state.Cursor;
+    state.SelLength = edit->hasSelectedText() ? int(edit->selectionLength()) : 0;
+    return state;
+}
+
+void TGuardedEdit::Begin(TUndoAction action, bool endsWithTheEvent)
+{
+    Finish();
+    History(); // a text the program set meanwhile ended it
+    FPending = TPendingEdit{StateOf(FEdit), action, false, false, ++FSerial};
+    if (endsWithTheEvent) {
+        const quint64 serial = FSerial;
+        TMainThread::Queue([self = QPointer<TGuardedEdit>(this), serial] {
+            if (self && self->FPending && self->FPending->Serial == serial)
+                self->Finish();
+        });
+    }
+}
+
+void TGuardedEdit::Finish()
+{
+    if (!FPending)
+        return;
+    const TPendingEdit done = std::move(*FPending);
+    FPending.reset();
+    const TUndoState after = StateOf(FEdit);
+    if (after == done.Before)
+        return;
+    // Only the caret or the selection moved. (A masked edit reports a digit typed over the same digit,
+    // or over a blank that is that digit, as an edit: a step of the user's, as Qt counts it, though
+    // the text stays the same.)
+    if (after.Text == done.Before.Text && !done.Edited) {
+        FHistory.Separate();
+        return;
+    }
+    if (!done.Edited && !done.Forced) {
+        FHistory.Clear(); // a text the program set
+        return;
+    }
+    // A text set by code that told nobody (a spin box's own formatting) ended the history before.
+    if (const TUndoState* current = FHistory.Current(); current && current->Text != done.Before.Text)
+        FHistory.Clear();
+    FHistory.Record(done.Before, after, done.Action);
+    Hold();
+}
+
+TUndoHistory& TGuardedEdit::History()
+{
+    // Qt ends an edit's modified state with every text set, equal to the one shown or not, told by a
+    // change of the text or not (a spin box sets its edit's text with its signals blocked), and the
+    // guard holds it while the history has steps: an edit no longer modified had a text set. So has
+    // one that shows another text than the history stands at.
+    if (!FHistory.Empty()) {
+        const TUndoState* current = FHistory.Current();
+        if (!FEdit->isModified() || !current || current->Text != TextOf(FEdit))
+            FHistory.Clear();
+    }
+    return FHistory;
+}
+
+void TGuardedEdit::End()
+{
+    FPending.reset();
+    FHistory.Clear();
+}
+
+void TGuardedEdit::Revert(bool undo)
+{
+    Finish();
+    if (FEdit->isReadOnly())
+        return;
+    const TUndoStep* step = undo ? History().Undo() : History().Redo();
+    if (!step)
+        return;
+    Apply(TUndoState(undo ? step->Before : step->After));
+}
+
+void TGuardedEdit::TextChanged()
+{
+    TEditGuard::KeepSelectionInText(FEdit);
+    if (!FRestoring && !FPending)
+        FHistory.Clear(); // a text the program set
+}
+
+void TGuardedEdit::Moved()
+{
+    if (!FRestoring && !FPending)
+        FHistory.Separate();
+}
+
+void TGuardedEdit::Apply(const TUndoState& state)
+{
+    const QPointer<TGuardedEdit> alive(this);
+    FRestoring = true;
+    if (TextOf(FEdit) != state.Text) {
+        FEdit->selectAll();
+        FEdit->insert(state.Text);
+        if (alive && TextOf(FEdit) != state.Text)
+            FEdit->setText(state.Text);
+    }
+    if (!alive)
+        return;
+    if (state.SelLength == 0)
+        FEdit->setSelection(state.Cursor, 0); // exactly there, also beside a mask's literal
+    else if (state.Cursor == state.SelStart)
+        FEdit->setSelection(state.SelStart + state.SelLength, -state.SelLength);
+    else
+        FEdit->setSelection(state.SelStart, state.SelLength);
+    FRestoring = false;
+    if (TextOf(FEdit) != state.Text)
+        FHistory.Clear(); // its owner would not take it back
+    else
+        Hold();
+}
+
+void TGuardedEdit::Hold()
+{
+    FEdit->setModified(true);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/controls/UndoHistory.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+
+// A user's action on an edit that may change its text: a key, an input method's text, a drop, a
+// middle click, an entry of its context menu. It ends with the next such event or boundary, or once
+// the event loop runs again; what it changed is then recorded.
+struct TPendingEdit {
+    TUndoState Before;
+    TUndoAction Action = UA_Other;
+    bool Edited = false; // the edit reported a user's edit
+    bool Forced = false; // a change the program makes for the user
+    quint64 Serial = 0;
+};
+
+// What the edit guard knows of one line edit: its history and the user's action under way. It is the
+// edit's child, found through the edit, and goes with it.
+class TGuardedEdit : public QObject {
+public:
+    // Guards the edit; an edit guarded already keeps its own.
+    static TGuardedEdit* Watch(QLineEdit* edit);
+    // The edit's, none when it is not guarded.
+    static TGuardedEdit* Of(const QObject* edit);
+
+    QLineEdit* Edit() const { return FEdit; }
+
+    // The text an undo gives back: a masked edit's as shown, its blanks included (its text leaves
+    // them out); a plain edit's as it holds it, control characters included (it shows them as blanks).
+    static QString TextOf(const QLineEdit* edit);
+    static TUndoState StateOf(const QLineEdit* edit);
+
+    // A user's action begins; it ends with the event being handled when endsWithTheEvent.
+    void Begin(TUndoAction action, bool endsWithTheEvent);
+    // The action under way ends: what it changed is recorded.
+    void Finish();
+    bool Pending() const { return FPending.has_value(); }
+    TPendingEdit& PendingAction() { return *FPending; }
+
+    // The history as it stands, ended by any text the program set since.
+    TUndoHistory& History();
+    // The program showed a value: an undo reaches no further back, also to before an action under way.
+    void End();
+    // Undoes or redoes a step: the edit shows the state before or right after it.
+    void Revert(bool undo);
+
+    // The edit's text changed, its caret or selection moved.
+    void TextChanged();
+    void Moved();
+
+private:
+    explicit TGuardedEdit(QLineEdit* edit);
+    // Gives the edit that state back as a user's edit would: the owner follows it as it follows typing.
+    void Apply(const TUndoState& state);
+    // The edit counts as modified from here until the program sets a text.
+    void Hold();
+
+    QLineEdit* const FEdit;
+    TUndoHistory FHistory;
+    std::optional<TPendingEdit> FPending;
+    quint64 FSerial = 0;
+    bool FRestoring = false; // an undo or redo is changing the edit
+};
