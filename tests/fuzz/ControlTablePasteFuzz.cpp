@@ -5,13 +5,15 @@
 // After the first byte 0xFF (which UTF-8 text never holds) come a user's keys, undo and redo among
 // them, in a line edit guarded as the program guards every edit: the first byte chooses a masked MMSI
 // edit of its own or the selected cell (the time cell of the selected row when that is no edit), each
-// further byte is one key or a paste of the table. After every key the edit's caret lies within its
-// text, and a digit typed lands at the caret (over the selection) with nothing else entering the text.
-// An undo gives back the text, caret and selection the edit had right before one of the changes
-// made, a redo those it had right after one, and a redo that follows an undo brings back the text
-// the undo took away, and the other way round. A masked edit never holds a NUL or a number that is no
-// ASCII digit, keeps its selection within its text, refuses such a key and a letter or sign without
-// any change, also over a selection, and takes a digit at the end.
+// further byte is one key, a row copied or a paste of the table. After every key the edit's caret
+// lies within its text, and a digit typed lands at the caret (over the selection) with nothing else
+// entering the text. An undo gives back the text, caret and selection the edit had right before one
+// of the changes made, a redo those it had right after one, and a redo that follows an undo brings
+// back the text the undo took away, and the other way round; in a cell of the table together with
+// the texts of every row as they were then, so that a row pasted is undone and redone whole, never
+// half. A masked edit never holds a NUL or a number that is no ASCII digit, keeps its selection
+// within its text, refuses such a key and a letter or sign without any change, also over a
+// selection, and takes a digit at the end.
 
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzWidgets.h"
@@ -52,8 +54,9 @@ void Build(TFrameControlTable& table)
     act->Buttons = {{QStringLiteral("Del"), QString(), -1}};
     table.AddColumn(QStringLiteral("Act"), 60, std::move(act));
     for (int r = 0; r < kRows; ++r)
-        table.AddRow({QStringLiteral("n%1").arg(r), QStringLiteral("12:30"), QStringLiteral("1"), QStringLiteral("7"),
-                      QStringLiteral("0"), QStringLiteral("note %1").arg(r), QStringLiteral("0")});
+        table.AddRow({QStringLiteral("n%1").arg(r), QStringLiteral("1%1:30").arg(r), QString::number(r % 3),
+                      QString::number(7 + r), r % 2 ? QStringLiteral("-1") : QStringLiteral("0"),
+                      QStringLiteral("note %1").arg(r), QStringLiteral("0")});
     table.EndUpdate();
 }
 
@@ -74,12 +77,18 @@ struct TEditState {
     int caret;
     int selectionStart;
     int selectionLength;
+    QList<QStringList> rows; // the table's texts, for an edit of the table's
     bool operator==(const TEditState&) const = default;
+    bool SameContent(const TEditState& other) const { return shown == other.shown && rows == other.rows; }
 };
 
-TEditState StateOf(const QLineEdit& edit)
+TEditState StateOf(const QLineEdit& edit, const TFrameControlTable* table)
 {
-    return {edit.text(), edit.displayText(), edit.cursorPosition(), edit.selectionStart(), edit.selectionLength()};
+    TEditState state{edit.text(), edit.displayText(), edit.cursorPosition(), edit.selectionStart(), edit.selectionLength(), {}};
+    if (table)
+        for (const auto& row : table->Rows())
+            state.rows.append(row->Columns);
+    return state;
 }
 
 void CheckMasked(const QLineEdit& edit)
@@ -152,7 +161,7 @@ struct THistory {
     std::vector<TEditState> befores;
     std::vector<TEditState> afters;
     int lastRevert = 0; // +1 an undo, -1 a redo, 0 anything else
-    QString beforeRevert;
+    TEditState beforeRevert;
 
     static bool Holds(const std::vector<TEditState>& states, const TEditState& state)
     {
@@ -168,9 +177,9 @@ struct THistory {
         }
         FUZZ_CHECK(Holds(way > 0 ? befores : afters, after));
         if (lastRevert == -way)
-            FUZZ_CHECK(after.shown == beforeRevert);
+            FUZZ_CHECK(after.SameContent(beforeRevert));
         lastRevert = way;
-        beforeRevert = before.shown;
+        beforeRevert = before;
     }
 
     // Any other action that left the edit so. An edit that keeps the text may still be a change of
@@ -178,7 +187,7 @@ struct THistory {
     void Acted(const TEditState& before, const TEditState& after, bool edits)
     {
         lastRevert = 0;
-        if (after == before || (after.shown == before.shown && !edits))
+        if (after == before || (after.SameContent(before) && !edits))
             return;
         befores.push_back(before);
         afters.push_back(after);
@@ -188,7 +197,10 @@ struct THistory {
 // One action of a byte: the low four bits choose it, the high four its shift or its character.
 void Act(uint8_t action, QLineEdit& edit, TFrameControlTable& table, THistory& history)
 {
-    const TEditState before = StateOf(edit);
+    // An edit of the table's steps with its rows.
+    const TFrameControlTable* rows = table.isAncestorOf(&edit) ? &table : nullptr;
+    const auto stateOf = [&] { return StateOf(edit, rows); };
+    const TEditState before = stateOf();
     const int revert = action % 16 == 8 ? 1 : action % 16 == 9 || action % 16 == 10 ? -1 : 0;
     static const QString foreign[] = {QString(QChar(0x00B2)), QString(QChar(0x0663)), QString(QChar(0xFF15)),
                                       QString(QChar(0x00BC)), QString(QChar(0x0661)), QString(QChar(0x216B)),
@@ -211,22 +223,31 @@ void Act(uint8_t action, QLineEdit& edit, TFrameControlTable& table, THistory& h
     case 7: {
         Press(edit, Qt::Key_unknown, Qt::NoModifier, foreign[size_t(high) % std::size(foreign)]);
         if (!edit.inputMask().isEmpty())
-            FUZZ_CHECK(StateOf(edit) == before); // refused: nothing changes
+            FUZZ_CHECK(stateOf() == before); // refused: nothing changes
         break;
     }
     case 8: Press(edit, Qt::Key_Z, Qt::ControlModifier); break;
     case 9: Press(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
     case 10: Press(edit, Qt::Key_Y, Qt::ControlModifier); break;
     case 11: Press(edit, Qt::Key_X, Qt::ControlModifier); break;
-    case 12: Press(edit, Qt::Key_C, Qt::ControlModifier); break;
+    case 12:
+        if (high == 0) {
+            Press(edit, Qt::Key_C, Qt::ControlModifier);
+        } else { // a row copied where it stands, as Ctrl+C in it with no text selected copies it
+            QStringList texts;
+            for (int c = 0; c < cColumns; ++c)
+                texts << table.Value(c, high % kRows);
+            QApplication::clipboard()->setText(texts.join(QLatin1Char('\t')));
+        }
+        break;
     case 13: Press(edit, Qt::Key_V, Qt::ControlModifier); break;
     case 14: Press(edit, Qt::Key_A, Qt::ControlModifier); break;
     default: table.Paste()->trigger(); break;
     }
     if (revert != 0)
-        history.Reverted(revert, before, StateOf(edit));
+        history.Reverted(revert, before, stateOf());
     else
-        history.Acted(before, StateOf(edit), !(action % 16 <= 3 || action % 16 == 12 || action % 16 == 14));
+        history.Acted(before, stateOf(), !(action % 16 <= 3 || action % 16 == 12 || action % 16 == 14));
 }
 
 // The user's keys after the paste, with the checks of the masked edits after each.
@@ -241,6 +262,7 @@ void Type(const uint8_t* keys, size_t size, TFrameControlTable& table)
     auto* cell = qobject_cast<QLineEdit*>(table.GetControl(table.SelectedColumn(), row));
     QLineEdit& edit = (keys[0] & 1) ? mmsi : cell ? *cell : *qobject_cast<QLineEdit*>(table.GetControl(cTime, row));
     TEditGuard::Watch(&edit);
+    TEditGuard::EndHistories(&table); // the keys begin from the table as the paste above set it up
     const auto checkAll = [&] {
         FUZZ_CHECK(edit.cursorPosition() >= 0 && edit.cursorPosition() <= edit.displayText().size());
         CheckMasked(mmsi);

@@ -1,6 +1,7 @@
 #include "ui/controls/ControlTable.h"
 
 #include "ui/controls/ControlState.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/controls/TabOrder.h"
 
 #include <QAction>
@@ -402,6 +403,7 @@ void TFrameControlTable::RebuildTable()
     if (FBeginUpdateCnt != 0)
         return;
     FRebuilding = true;
+    FCellHistory.Clear(); // of cells that go now
     FGrdColumns->BeginUpdate();
     FGrdValues->BeginUpdate();
     ClearControls();
@@ -549,23 +551,29 @@ void TFrameControlTable::ConnectControl(QWidget* control, TColType kind)
         control->installEventFilter(this);
         break;
     case CT_Edit:
-    case CT_MaskEdit:
-        connect(static_cast<QLineEdit*>(control), &QLineEdit::textChanged, this,
-                [this, control] { OnValueChanged(control); });
+    case CT_MaskEdit: {
+        auto* edit = static_cast<QLineEdit*>(control);
+        connect(edit, &QLineEdit::textChanged, this, [this, control] { OnValueChanged(control); });
+        // The Paste of its context menu is the table's, as Ctrl+V is, and so are the steps it makes.
+        TEditGuard::SetPaste(edit, [this] { FPaste->trigger(); });
         control->installEventFilter(this); // Ctrl+C and Ctrl+V belong to the table
         break;
+    }
     case CT_CheckBox:
         connect(static_cast<QCheckBox*>(control), &QCheckBox::toggled, this, [this, control] { OnValueChanged(control); });
+        control->installEventFilter(this); // undo and redo of a row pasted
         break;
     case CT_ComboBox:
         connect(static_cast<QComboBox*>(control), &QComboBox::activated, this,
                 [this, control] { OnValueChanged(control); });
+        control->installEventFilter(this);
         break;
     case CT_UpDownCounter:
         static_cast<TUpDownCounter*>(control)->OnChanged = [this](QObject* sender) { OnValueChanged(sender); };
         break;
     case CT_Button:
         connect(static_cast<QToolButton*>(control), &QToolButton::clicked, this, [this, control] { OnBtnClicked(control); });
+        control->installEventFilter(this);
         break;
     }
 }

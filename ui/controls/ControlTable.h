@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/ColoredGridPanel.h"
+#include "ui/controls/UndoHistory.h"
 #include "ui/controls/UpDownCounter.h"
 
 #include <QIcon>
@@ -93,7 +94,8 @@ protected:
 // The editable table of the program: column titles above a grid of live cell controls, one kind
 // per column. The table keeps every cell's text, writes each edit back into it and reports
 // changes, selection and button presses to its page; Ctrl+C and Ctrl+V copy and paste a row, or
-// the selected text of an edit cell, as tab-separated text.
+// the selected text of an edit cell, as tab-separated text. A row pasted is one step of the selected
+// cell: its undo gives back the whole row, its redo pastes it again.
 class TFrameControlTable : public QWidget {
 public:
     using TOnCellChanged = std::function<void(QObject* Sender, int LCol, int LRow)>;
@@ -233,6 +235,8 @@ private:
     QLineEdit* SelectedLineEdit() const;
 
     void OnValueChanged(QObject* Sender);
+    // Stores the text, shows it and reports it, as SetValue does, without ending the cell's history.
+    void PutValue(int LCol, int LRow, const QString& Value);
     void SetControlValue(int LCol, int LRow, const QString& text);
     void OnFocused(QObject* Sender);
     void OnFocusLost();
@@ -243,6 +247,18 @@ private:
     void ActionExecute(QAction* Sender);
     void CopyCells();
     void PasteCells();
+    void PasteText(QLineEdit* edit, const QString& part);
+    void PasteRow(const QStringList& parts);
+    // Undoes (true) and redoes (false) a row pasted from the cell home, when the row still holds in
+    // its editable cells what the paste left, or what it held before; says whether it could.
+    TUndoReach RowReach(int LRow, const QStringList& before, const QStringList& after, QWidget* home);
+    bool PutRow(int LRow, const QStringList& texts, const QStringList& expected, const QWidget* home);
+    bool EditableTextsEqual(const QStringList& a, const QStringList& b) const;
+    // A row put by a paste, its undo or its redo is the step of the cell it came from: an undo in
+    // another cell of the row reaches no further back.
+    void EndRowHistories(int LRow, const QWidget* home);
+    void EndCellHistory(QWidget* cell);
+    void RevertCell(QWidget* cell, bool undo);
 
     QWidget* FTitleStrip;
     TLinedGridPanel* FGrdColumns;
@@ -263,6 +279,10 @@ private:
     bool FFocused = false;
     bool FRebuilding = false; // focus moves while cell controls are replaced mean nothing
     bool FSettingValue = false; // within SetValue, which reports also a text the cell held already
+    // The rows pasted from a cell that keeps no history of its own (a drop-down list, a check box,
+    // a button), for that cell's undo and redo keys.
+    TUndoHistory FCellHistory;
+    QPointer<QWidget> FCellHistoryOf;
     int32_t FStretchCol = -1;
     int32_t FStretchShown = 0; // the stretch column's width in the grids
     QPointer<QWidget> FTabAfter;

@@ -1,4 +1,4 @@
-// The control table's cell values, selection, focus tracking and clipboard.
+// The control table's cell values, selection and focus tracking.
 #include "ui/controls/ControlTable.h"
 
 #include "ui/controls/ControlState.h"
@@ -7,13 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -21,7 +19,6 @@
 
 namespace {
 
-constexpr QChar kCellSeparator = QLatin1Char('\t');
 constexpr int kSignificantDigits = 15;
 
 } // namespace
@@ -51,6 +48,13 @@ void TFrameControlTable::SetValue(int LCol, int LRow, const QString& Value)
 {
     if (!ValidCell(LCol, LRow) || RefusesText(LCol, Value))
         return;
+    PutValue(LCol, LRow, Value);
+    // The program showed a value: an undo in the cell reaches no further back.
+    EndCellHistory(GetControl(LCol, LRow));
+}
+
+void TFrameControlTable::PutValue(int LCol, int LRow, const QString& Value)
+{
     QStringList& texts = FRows[size_t(LRow)]->Columns;
     while (texts.size() <= LCol)
         texts.append(QString());
@@ -58,8 +62,6 @@ void TFrameControlTable::SetValue(int LCol, int LRow, const QString& Value)
     const bool setting = std::exchange(FSettingValue, true);
     SetControlValue(LCol, LRow, Value);
     FSettingValue = setting;
-    // The program showed a value: an undo in the cell reaches no further back.
-    TEditGuard::EndHistories(GetControl(LCol, LRow));
 }
 
 bool TFrameControlTable::GetVisible(int LCol, int LRow) const
@@ -363,8 +365,19 @@ bool TFrameControlTable::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-        qobject_cast<QLineEdit*>(watched)) {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && !qobject_cast<QLineEdit*>(watched)) {
+        // A cell that keeps no history of its own undoes and redoes the rows pasted from it.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        if (!undo && !key->matches(QKeySequence::Redo))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        else
+            RevertCell(static_cast<QWidget*>(watched), undo);
+        return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         // A line edit keeps Ctrl+C and Ctrl+V for itself; the table's actions take them instead.
         auto* key = static_cast<QKeyEvent*>(event);
         QAction* action = key->matches(QKeySequence::Copy) ? FCopy : key->matches(QKeySequence::Paste) ? FPaste : nullptr;
@@ -377,71 +390,4 @@ bool TFrameControlTable::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
-}
-
-// ---- copy and paste ----
-
-QLineEdit* TFrameControlTable::SelectedLineEdit() const
-{
-    if (!ValidCell(FSelCol, FSelRow))
-        return nullptr;
-    const TColType kind = FColumns[size_t(FSelCol)]->ColType;
-    if (kind != CT_Edit && kind != CT_MaskEdit)
-        return nullptr;
-    return qobject_cast<QLineEdit*>(GetControl(FSelCol, FSelRow));
-}
-
-void TFrameControlTable::ActionExecute(QAction* Sender)
-{
-    if (Sender == FCopy)
-        CopyCells();
-    else if (Sender == FPaste)
-        TEditGuard::AsOneStep(SelectedLineEdit(), [this] { PasteCells(); }); // undone as the user's own paste
-}
-
-void TFrameControlTable::CopyCells()
-{
-    if (QLineEdit* edit = SelectedLineEdit(); edit && !edit->selectedText().isEmpty()) {
-        QApplication::clipboard()->setText(edit->selectedText());
-        return;
-    }
-    if (FSelRow < 0 || size_t(FSelRow) >= FRows.size())
-        return;
-    QStringList texts;
-    for (size_t c = 0; c < FColumns.size(); ++c)
-        texts.append(GetValue(int(c), FSelRow));
-    QApplication::clipboard()->setText(texts.join(kCellSeparator));
-}
-
-void TFrameControlTable::PasteCells()
-{
-    if (FSelRow < 0 || size_t(FSelRow) >= FRows.size())
-        return;
-    const QStringList parts = QApplication::clipboard()->text().split(kCellSeparator, Qt::KeepEmptyParts);
-    if (parts.size() != 1) {
-        if (size_t(parts.size()) != FColumns.size())
-            return;
-        const int row = FSelRow;
-        for (size_t c = 0; c < FColumns.size(); ++c)
-            if (FColumns[c]->Editable && RefusesText(int(c), parts[int(c)]))
-                return; // a row is pasted whole or not at all
-        // A part that is the cell's text leaves the cell alone, also where its control shows less
-        // of it than it holds (a number cut to the cell's mask).
-        for (size_t c = 0; c < FColumns.size(); ++c)
-            if (FColumns[c]->Editable && parts[int(c)] != GetValue(int(c), row))
-                SetControlValue(int(c), row, parts[int(c)]);
-        return;
-    }
-    QPointer<QLineEdit> edit = SelectedLineEdit();
-    if (!edit)
-        return;
-    QString text = FColumns[size_t(FSelCol)]->ColType == CT_MaskEdit ? edit->displayText() : edit->text();
-    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    text.remove(start, edit->selectedText().size());
-    text.insert(start, parts[0]);
-    if (RefusesText(FSelCol, text))
-        return; // the cell keeps its text, caret and selection
-    SetControlValue(FSelCol, FSelRow, text);
-    if (edit)
-        edit->setCursorPosition(start + int(parts[0].size()));
 }

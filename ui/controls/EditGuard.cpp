@@ -126,13 +126,19 @@ TMenuEntry TakeMenuEntry(QAction* action, QLineEdit* edit)
 }
 
 // The entries of the edit's context menu that change its text run through the guard: its undo and
-// redo, and the cut, paste and delete recorded as steps.
+// redo, and the cut, paste and delete recorded as steps; an owner's paste takes the place of the
+// edit's.
 void GuardMenu(TGuardedEdit& guarded, QMenu* menu)
 {
     QLineEdit* edit = guarded.Edit();
     const QPointer<TGuardedEdit> target(&guarded);
     const auto step = [edit](QAction* action, const std::function<void()>& change) {
-        QObject::connect(action, &QAction::triggered, edit, [edit, change] { TEditGuard::AsOneStep(edit, change); });
+        QObject::connect(action, &QAction::triggered, edit, [edit, change] {
+            TEditGuard::AsOneStep(edit, [&change] {
+                change();
+                return TUndoReach();
+            });
+        });
     };
     for (QAction* action : menu->actions()) {
         const TMenuEntry entry = TakeMenuEntry(action, edit);
@@ -154,6 +160,13 @@ void GuardMenu(TGuardedEdit& guarded, QMenu* menu)
             step(action, [edit] { edit->cut(); });
             break;
         case mePaste:
+            if (guarded.Paste) {
+                QObject::connect(action, &QAction::triggered, edit, [target] {
+                    if (target && target->Paste)
+                        target->Paste();
+                });
+                break;
+            }
             step(action, [edit] { edit->paste(); });
             break;
         case meDelete:
@@ -203,7 +216,7 @@ void TEditGuard::KeepSelectionInText(QLineEdit* edit)
         edit->deselect();
 }
 
-void TEditGuard::AsOneStep(QLineEdit* edit, const std::function<void()>& change)
+void TEditGuard::AsOneStep(QLineEdit* edit, const std::function<TUndoReach()>& change)
 {
     const QPointer<TGuardedEdit> guarded = TGuardedEdit::Of(edit);
     if (!guarded) {
@@ -214,9 +227,11 @@ void TEditGuard::AsOneStep(QLineEdit* edit, const std::function<void()>& change)
     if (!withinKey)
         guarded->Begin(UA_Other, false);
     guarded->PendingAction().Forced = true;
-    change();
+    TUndoReach reach = change();
     if (!guarded || !guarded->Pending())
         return; // the program showed a value meanwhile: the history ended
+    if (reach)
+        guarded->PendingAction().Reach = std::move(reach);
     if (!withinKey)
         guarded->Finish();
 }
@@ -231,6 +246,13 @@ void TEditGuard::EndHistories(QWidget* widget)
     for (QLineEdit* edit : edits)
         if (TGuardedEdit* guarded = TGuardedEdit::Of(edit))
             guarded->End();
+}
+
+void TEditGuard::SetPaste(QLineEdit* edit, std::function<void()> paste)
+{
+    Watch(edit);
+    if (TGuardedEdit* guarded = TGuardedEdit::Of(edit))
+        guarded->Paste = std::move(paste);
 }
 
 void TEditGuard::Undo(QLineEdit* edit)

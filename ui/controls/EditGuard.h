@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/UndoHistory.h"
+
 #include <QObject>
 
 #include <functional>
@@ -29,12 +31,17 @@ public:
     // Drops the edit's selection when it does not lie within its text.
     static void KeepSelectionInText(QLineEdit* edit);
     // Runs a change the program makes in the edit for its user (a paste of its own) as one step of
-    // the edit's history, undone and redone as the user's own.
-    static void AsOneStep(QLineEdit* edit, const std::function<void()>& change);
+    // the edit's history, undone and redone as the user's own. A change that reaches beyond the edit
+    // (a table's row pasted) returns that reach, which the step's undo and redo then run: the step
+    // is kept also when the edit itself stays as it was.
+    static void AsOneStep(QLineEdit* edit, const std::function<TUndoReach()>& change);
     // The program showed values in the widget (a station selected, read, written or loaded): the
     // history of every line edit in it, the widget itself when it is one, ends, whether a text
     // changed or not. A text set by setText ends an edit's history by itself.
     static void EndHistories(QWidget* widget);
+    // The entry Paste of the edit's context menu runs this instead of the edit's own paste, as the
+    // owner's Ctrl+V does (a table pastes whole rows).
+    static void SetPaste(QLineEdit* edit, std::function<void()> paste);
     // Undoes or redoes the edit's last step as the keys do.
     static void Undo(QLineEdit* edit);
     static void Redo(QLineEdit* edit);

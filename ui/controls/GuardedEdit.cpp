@@ -61,7 +61,7 @@ void TGuardedEdit::Begin(TUndoAction action, bool endsWithTheEvent)
 {
     Finish();
     History(); // a text the program set meanwhile ended it
-    FPending = TPendingEdit{StateOf(FEdit), action, false, false, ++FSerial};
+    FPending = TPendingEdit{StateOf(FEdit), action, false, false, {}, ++FSerial};
     if (endsWithTheEvent) {
         const quint64 serial = FSerial;
         TMainThread::Queue([self = QPointer<TGuardedEdit>(this), serial] {
@@ -78,23 +78,25 @@ void TGuardedEdit::Finish()
     const TPendingEdit done = std::move(*FPending);
     FPending.reset();
     const TUndoState after = StateOf(FEdit);
-    if (after == done.Before)
-        return;
-    // Only the caret or the selection moved. (A masked edit reports a digit typed over the same digit,
-    // or over a blank that is that digit, as an edit: a step of the user's, as Qt counts it, though
-    // the text stays the same.)
-    if (after.Text == done.Before.Text && !done.Edited) {
-        FHistory.Separate();
-        return;
-    }
-    if (!done.Edited && !done.Forced) {
-        FHistory.Clear(); // a text the program set
-        return;
+    if (!done.Reach) {
+        if (after == done.Before)
+            return;
+        // Only the caret or the selection moved. (A masked edit reports a digit typed over the same
+        // digit, or over a blank that is that digit, as an edit: a step of the user's, as Qt counts
+        // it, though the text stays the same.)
+        if (after.Text == done.Before.Text && !done.Edited) {
+            FHistory.Separate();
+            return;
+        }
+        if (!done.Edited && !done.Forced) {
+            FHistory.Clear(); // a text the program set
+            return;
+        }
     }
     // A text set by code that told nobody (a spin box's own formatting) ended the history before.
     if (const TUndoState* current = FHistory.Current(); current && current->Text != done.Before.Text)
         FHistory.Clear();
-    FHistory.Record(done.Before, after, done.Action);
+    FHistory.Record(done.Before, after, done.Action, done.Reach);
     Hold();
 }
 
@@ -126,7 +128,20 @@ void TGuardedEdit::Revert(bool undo)
     const TUndoStep* step = undo ? History().Undo() : History().Redo();
     if (!step)
         return;
-    Apply(TUndoState(undo ? step->Before : step->After));
+    const TUndoState target = undo ? step->Before : step->After;
+    if (const TUndoReach reach = step->Reach) {
+        const QPointer<TGuardedEdit> alive(this);
+        FRestoring = true;
+        const bool taken = reach(undo);
+        if (!alive)
+            return;
+        FRestoring = false;
+        if (!taken) {
+            FHistory.Clear(); // what the step reached changed since: it cannot be taken back whole
+            return;
+        }
+    }
+    Apply(target);
 }
 
 void TGuardedEdit::TextChanged()

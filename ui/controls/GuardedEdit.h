@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -17,6 +18,7 @@ struct TPendingEdit {
     TUndoAction Action = UA_Other;
     bool Edited = false; // the edit reported a user's edit
     bool Forced = false; // a change the program makes for the user
+    TUndoReach Reach;    // what that change did beyond the edit
     quint64 Serial = 0;
 };
 
@@ -53,6 +55,8 @@ public:
     // The edit's text changed, its caret or selection moved.
     void TextChanged();
     void Moved();
+
+    std::function<void()> Paste; // the owner's paste, for the context menu
 
 private:
     explicit TGuardedEdit(QLineEdit* edit);

@@ -1,8 +1,10 @@
 #include "ui/controls/UndoHistory.h"
 
+#include <utility>
+
 bool TUndoHistory::Joins(const TUndoState& before, TUndoAction action) const
 {
-    if (!FOpen || FSteps.empty() || FIndex != FSteps.size() || FSteps.back().After != before)
+    if (!FOpen || FSteps.empty() || FIndex != FSteps.size() || FSteps.back().After != before || FSteps.back().Reach)
         return false;
     const TUndoAction last = FSteps.back().Last;
     switch (action) {
@@ -18,14 +20,14 @@ bool TUndoHistory::Joins(const TUndoState& before, TUndoAction action) const
     return false;
 }
 
-void TUndoHistory::Record(const TUndoState& before, const TUndoState& after, TUndoAction action)
+void TUndoHistory::Record(const TUndoState& before, const TUndoState& after, TUndoAction action, TUndoReach reach)
 {
-    if (Joins(before, action)) {
+    if (!reach && Joins(before, action)) {
         FSteps.back().After = after;
         FSteps.back().Last = action;
     } else {
         FSteps.resize(FIndex);
-        FSteps.push_back({before, after, action});
+        FSteps.push_back({before, after, action, std::move(reach)});
         if (FSteps.size() > kMaxSteps)
             FSteps.erase(FSteps.begin());
         FIndex = FSteps.size();

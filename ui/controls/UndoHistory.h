@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // What a line edit shows, with its caret and selection.
@@ -23,11 +24,16 @@ enum TUndoAction : int {
     UA_Other                // a paste, a cut, a selection deleted, anything else
 };
 
+// What a step changed beyond its edit (a table's row pasted): called with true to undo that part,
+// with false to redo it; it tells whether it could.
+using TUndoReach = std::function<bool(bool undo)>;
+
 // One step of a history: the states before and right after it.
 struct TUndoStep {
     TUndoState Before;
     TUndoState After;
     TUndoAction Last = UA_Other; // the kind of the step's last change
+    TUndoReach Reach;            // none for a change of the edit alone
 };
 
 // The undo history of one line edit, kept by the edit guard: the states before and after each step.
@@ -43,8 +49,8 @@ public:
 
     // A change from before to after. It joins the step the history stands at the end of when it goes
     // on that step's run from where the step left the edit; otherwise it is a step of its own, and
-    // the steps that could be redone are gone.
-    void Record(const TUndoState& before, const TUndoState& after, TUndoAction action);
+    // the steps that could be redone are gone. A change with a reach is always a step of its own.
+    void Record(const TUndoState& before, const TUndoState& after, TUndoAction action, TUndoReach reach = {});
     // The caret or the selection moved: the next change begins a step of its own.
     void Separate() { FOpen = false; }
     void Clear();

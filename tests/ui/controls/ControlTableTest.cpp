@@ -1,6 +1,7 @@
 #include "ui/controls/ControlTable.h"
 
 #include "core/MainThread.h"
+#include "ui/controls/EditGuard.h"
 #include "tests/support/CounterTest.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TabWalk.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -39,6 +41,7 @@ class ControlTableTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        TEditGuard::Install(); // as the main window does
         FWindow = std::make_unique<QWidget>();
         FWindow->resize(700, 300);
         auto* layout = new QVBoxLayout(FWindow.get());
@@ -108,6 +111,14 @@ protected:
     {
         const QKeySequence sequence(key);
         QTest::keyClick(widget, Qt::Key(sequence[0].key()), sequence[0].keyboardModifiers());
+    }
+    // The keys in the cell, or the entry of its context menu.
+    void KeysOrMenu(QWidget* cell, bool menu, QKeySequence::StandardKey key, TEditMenuEntry entry)
+    {
+        if (menu)
+            ASSERT_TRUE(ChooseFromContextMenu(cell, entry));
+        else
+            Keys(cell, key);
     }
 
     std::unique_ptr<QWidget> FWindow;
@@ -1042,6 +1053,147 @@ TEST_F(ControlTableTest, PasteOfOneTextGoesIntoTheSelectedEditOnly)
     EXPECT_EQ(FTable->GetValue(0, 0), "abXef");
     ASSERT_FALSE(FChanged.empty());
     EXPECT_EQ(FChanged.back(), (Event{0, 0}));
+}
+
+// A row pasted over a row of two edits comes back whole with one undo, and goes in again whole with a
+// redo, by key and from the edit's context menu, whose Paste is the table's too.
+TEST_F(ControlTableTest, ARowPastedOverTwoEditsIsUndoneAndRedoneWhole)
+{
+    BuildPlain({CT_Edit, CT_Edit}, {{"a1", "b1"}});
+    Show();
+    auto* edit = Cell<QLineEdit>(0, 0);
+    Focus(edit);
+    const QStringList before{"a1", "b1"};
+    const QStringList pasted{"a2", "b2"};
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "from the context menu" : "by key");
+        QApplication::clipboard()->setText("a2\tb2");
+        KeysOrMenu(edit, menu, QKeySequence::Paste, emPaste);
+        EXPECT_EQ(FTable->Rows()[0]->Columns, pasted);
+        KeysOrMenu(edit, menu, QKeySequence::Undo, emUndo);
+        EXPECT_EQ(FTable->Rows()[0]->Columns, before);
+        EXPECT_EQ(Cell<QLineEdit>(1, 0)->text(), "b1");
+        KeysOrMenu(edit, menu, QKeySequence::Redo, emRedo);
+        EXPECT_EQ(FTable->Rows()[0]->Columns, pasted);
+        EXPECT_EQ(Cell<QLineEdit>(1, 0)->text(), "b2");
+        KeysOrMenu(edit, menu, QKeySequence::Undo, emUndo);
+        EXPECT_EQ(FTable->Rows()[0]->Columns, before);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+    }
+}
+
+// A row pasted is one step of the selected cell, whatever its kind and however the paste came (Ctrl+V,
+// the table's Paste action, the cell's context menu): its undo gives back every cell of the row as it
+// was, shown and stored, drop-downs, counters and check boxes included, and its redo pastes the row
+// again; a further undo goes on with what the cell held before.
+TEST_F(ControlTableTest, ARowPastedIsOneStepOfTheSelectedCellUndoneAndRedoneWhole)
+{
+    BuildAllKinds(2);
+    Show();
+    constexpr int row = 1;
+    const QStringList original = FTable->Rows()[row]->Columns;
+    const QStringList pasted = {"m", "09:45", "2", "30", "-1", "note 1", "0"};
+    // What the cells show, as texts of their kind.
+    const auto shown = [&] {
+        return QStringList{Cell<QLineEdit>(cName, row)->text(), Cell<QLineEdit>(cTime, row)->displayText(),
+                           QString::number(Cell<QComboBox>(cKind, row)->currentIndex()),
+                           QString::number(dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, row))->Value()),
+                           Cell<QCheckBox>(cOn, row)->isChecked() ? "-1" : "0"};
+    };
+    const auto rowIs = [&](const QStringList& texts) {
+        EXPECT_EQ(FTable->Rows()[row]->Columns, texts);
+        EXPECT_EQ(shown(), texts.mid(0, cNote));
+    };
+    enum TWay { wKey, wAction, wMenu };
+    struct TCase {
+        const char* what;
+        int col;
+        TWay paste;
+        TWay revert;
+        QList<QKeyCombination> typed; // into the cell before the paste
+        int typedAt;
+        const char* withTyped;
+    };
+    const TCase cases[] = {
+        {"an edit, by key", cName, wKey, wKey, {Qt::Key_End, Qt::Key_X}, cName, "n1x"},
+        {"an edit, from its menu", cName, wMenu, wMenu, {Qt::Key_End, Qt::Key_X}, cName, "n1x"},
+        {"a masked edit, by the action and key", cTime, wAction, wKey, {Qt::Key_Home, Qt::Key_0}, cTime, "02:30"},
+        {"a masked edit, from its menu", cTime, wMenu, wMenu, {Qt::Key_Home, Qt::Key_0}, cTime, "02:30"},
+        {"a drop-down list, by key", cKind, wKey, wKey, {}, -1, ""},
+        {"a check box, by the action and key", cOn, wAction, wKey, {}, -1, ""},
+    };
+    const auto act = [&](QWidget* cell, TWay way, TEditMenuEntry entry, QKeySequence::StandardKey key) {
+        if (way == wAction && entry == emPaste)
+            FTable->Paste()->trigger();
+        else
+            KeysOrMenu(cell, way == wMenu, key, entry);
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int col = 0; col < cNote; ++col)
+            FTable->SetValue(col, row, original[col]);
+        QWidget* cell = FTable->GetControl(c.col, row);
+        Focus(cell);
+        ASSERT_EQ(FTable->SelectedColumn(), c.col);
+        QStringList before = original;
+        if (c.typedAt >= 0) {
+            PressKeys(c.typed, 0);
+            before[c.typedAt] = c.withTyped;
+            rowIs(before);
+        }
+        QApplication::clipboard()->setText("m\t09:45\t2\t30\t-1\tnot taken\t1");
+        act(cell, c.paste, emPaste, QKeySequence::Paste);
+        rowIs(pasted);
+        FChanged.clear();
+        act(cell, c.revert, emUndo, QKeySequence::Undo);
+        rowIs(before);
+        std::set<int> reported;
+        for (const Event& event : FChanged)
+            reported.insert(event.col);
+        EXPECT_EQ(reported, (std::set<int>{cName, cTime, cKind, cCount, cOn})) << "every cell the paste changed";
+        act(cell, c.revert, emRedo, QKeySequence::Redo);
+        rowIs(pasted);
+        act(cell, c.revert, emUndo, QKeySequence::Undo);
+        rowIs(before);
+        act(cell, c.revert, emUndo, QKeySequence::Undo);
+        rowIs(original);
+        EXPECT_EQ(QApplication::focusWidget(), cell);
+    }
+}
+
+// Never half a row: after a row pasted, an undo in another cell of the row takes nothing back of
+// what that cell held before, and once a cell of the row changed after the paste, the paste is not
+// undone over it.
+TEST_F(ControlTableTest, AnUndoNeverTakesBackHalfARowPasted)
+{
+    BuildAllKinds(1);
+    Show();
+    auto* name = Cell<QLineEdit>(cName, 0);
+    auto* time = Cell<QLineEdit>(cTime, 0);
+    Focus(time);
+    PressKeys({Qt::Key_Home, Qt::Key_0}, 0); // a step of the time cell's own: 02:30
+    Focus(name);
+    QApplication::clipboard()->setText("m\t09:45\t2\t30\t-1\tnot taken\t1");
+    Keys(name, QKeySequence::Paste);
+    const QStringList pasted = FTable->Rows()[0]->Columns;
+    ASSERT_EQ(pasted, QStringList({"m", "09:45", "2", "30", "-1", "note 0", "0"}));
+
+    Focus(time);
+    Keys(time, QKeySequence::Undo);
+    EXPECT_EQ(FTable->Rows()[0]->Columns, pasted);
+    EXPECT_EQ(time->displayText(), "09:45");
+
+    PressKeys({Qt::Key_Home, Qt::Key_1}, 0);
+    QStringList changed = pasted;
+    changed[cTime] = "19:45";
+    ASSERT_EQ(FTable->Rows()[0]->Columns, changed);
+    Focus(name);
+    FChanged.clear();
+    Keys(name, QKeySequence::Undo);
+    EXPECT_EQ(FTable->Rows()[0]->Columns, changed);
+    EXPECT_EQ(name->text(), "m");
+    EXPECT_TRUE(FChanged.empty());
+    EXPECT_EQ(QApplication::focusWidget(), name);
 }
 
 } // namespace

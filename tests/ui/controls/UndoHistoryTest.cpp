@@ -120,6 +120,29 @@ TEST(UndoHistory, UndoGivesTheStateBeforeAndRedoTheStateRightAfterEachStep)
     EXPECT_EQ(history.Current(), nullptr);
 }
 
+TEST(UndoHistory, AStepThatReachesBeyondItsEditStandsAlone)
+{
+    std::vector<bool> reached;
+    const TUndoReach reach = [&reached](bool undo) {
+        reached.push_back(undo);
+        return true;
+    };
+    TUndoHistory history;
+    history.Record(At("1", 1), At("12", 2), UA_Typing);
+    history.Record(At("12", 2), At("12", 2), UA_Typing, reach); // a row pasted, the edit as it was
+    history.Record(At("12", 2), At("123", 3), UA_Typing);
+    EXPECT_EQ(UndoneTexts(history), (std::vector<QString>{"12", "12", "1"}));
+
+    const TUndoStep* step = history.Redo();
+    ASSERT_NE(step, nullptr);
+    EXPECT_FALSE(step->Reach);
+    step = history.Redo();
+    ASSERT_NE(step, nullptr);
+    ASSERT_TRUE(step->Reach);
+    step->Reach(false);
+    EXPECT_EQ(reached, std::vector<bool>{false});
+}
+
 TEST(UndoHistory, KeepsItsLatestStepsAndForgetsTheOldest)
 {
     TUndoHistory history;

@@ -384,6 +384,76 @@ TEST_F(MessageTableTest, ARealChangeByAPasteOrOfThePayloadTypeStillTakesEffect)
     EXPECT_TRUE(Table().GetVisible(TFrameDeviceData::mcPayloadEdit, row8));
 }
 
+// A row copied and pasted over another message's row is one step of the cell it went into: an undo
+// there, by key or from the cell's menu, gives back the whole message as it was, every field of it,
+// and a redo pastes the row again. Before, an undo gave back the selected cell only, and Write sent
+// the half-undone schedule.
+TEST_F(MessageTableTest, ARowPastedIsUndoneAndRedoneWholeInTheMessage)
+{
+    TMessage m8 = Device(0)->Message8[0];
+    m8.ScheduleMode = SM_FATDMA;
+    m8.StartUTCHourA = 10;
+    m8.StartUTCMinuteA = 30;
+    m8.StartSlotA = 25;
+    m8.SlotIntervalA = 2250;
+    m8.StartUTCHourB = 11;
+    m8.StartUTCMinuteB = 45;
+    m8.StartSlotB = 300;
+    m8.SlotIntervalB = 4500;
+    Device(0)->ChangeMessage(8, 0, m8);
+    ASSERT_TRUE(ShowActive(page.get()));
+    Show(0);
+    constexpr int row8 = 3;
+    const TMessage m6 = Device(0)->Message6[0];
+    const QStringList texts6 = Table().Rows()[kRow6]->Columns;
+    const QString messages = Device(0)->GetMessageSettings();
+
+    auto* source = Cell<QLineEdit>(TFrameDeviceData::mcSlotA, row8);
+    QTest::mouseClick(source, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), source);
+    QTest::keyClick(source, Qt::Key_C, Qt::ControlModifier); // no text selected: the whole row
+    Settle();
+    auto* target = Cell<QLineEdit>(TFrameDeviceData::mcIntervalB, kRow6);
+    QTest::mouseClick(target, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    Settle();
+    const TMessage pasted = Device(0)->Message6[0];
+    const QStringList pastedTexts = Table().Rows()[kRow6]->Columns;
+    EXPECT_EQ(pasted.ScheduleMode, SM_FATDMA);
+    EXPECT_EQ(pasted.StartUTCHourA, 10);
+    EXPECT_EQ(pasted.StartSlotA, 25);
+    EXPECT_EQ(pasted.SlotIntervalA, 2250);
+    EXPECT_EQ(pasted.StartUTCMinuteB, 45);
+    EXPECT_EQ(pasted.SlotIntervalB, 4500);
+    EXPECT_EQ(pasted.DestinationMMSI, 0u) << "the hidden destination of message 8 comes with its row";
+    EXPECT_EQ(pasted.Payload, m6.Payload);
+
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "from the cell's menu" : "by key");
+        if (menu)
+            ASSERT_TRUE(ChooseFromContextMenu(target, emUndo));
+        else
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(Device(0)->Message6[0], m6);
+        EXPECT_EQ(Device(0)->GetMessageSettings(), messages);
+        EXPECT_EQ(Table().Rows()[kRow6]->Columns, texts6);
+        EXPECT_EQ(Cell<QComboBox>(TFrameDeviceData::mcAccess, kRow6)->currentIndex(), 0);
+        EXPECT_EQ(Cell<QLineEdit>(TFrameDeviceData::mcUTCA, kRow6)->displayText(), "24:00");
+
+        if (menu)
+            ASSERT_TRUE(ChooseFromContextMenu(target, emRedo));
+        else
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        Settle();
+        EXPECT_EQ(Device(0)->Message6[0], pasted);
+        EXPECT_EQ(Table().Rows()[kRow6]->Columns, pastedTexts);
+        EXPECT_EQ(Device(0)->Message8[0], m8);
+        EXPECT_EQ(QApplication::focusWidget(), target);
+    }
+}
+
 TEST_F(MessageTableTest, AScheduleErrorMarksItsCellRed)
 {
     Show(0);
