@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -155,6 +156,17 @@ inline void PasteByKey(int gapMs)
     PressKeys({QKeyCombination(Qt::ControlModifier, Qt::Key_V)}, gapMs);
 }
 
+// An input method's commit of the text into the focused widget, with gapMs served after.
+inline void CommitAtPace(const QString& text, int gapMs)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no focus to commit into";
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(focused, &commit);
+    ServeFor(gapMs);
+}
+
 // Types each character as a key that brings that text, whatever its script.
 inline void TypeText(QWidget* widget, const QString& text)
 {
@@ -212,15 +224,19 @@ inline void FocusAt(QLineEdit* edit, const TEditPlace& place)
     edit->setSelection(place.start, place.selected);
 }
 
-// Types every key of RefusedKeys() at every place, and pastes the clipboard text of every
-// paste (its place and clipboard) with Ctrl+V, each into the focused edit as prepare(place) leaves
-// it, with gapMs served after; check(place, act) does act between what it compares before and after.
+// Types every key of RefusedKeys() at every place, and has an input method commit each there too,
+// and pastes the clipboard text of every paste (its place and clipboard) with Ctrl+V, each into the
+// focused edit as prepare(place) leaves it, with gapMs served after; check(place, act) does act
+// between what it compares before and after.
 template <class TPlaces, class TPastes, class TPrepare, class TCheck>
 void TypeAndPasteRefused(const TPlaces& places, const TPastes& pastes, int gapMs, TPrepare prepare, TCheck check)
 {
     ForEachRefusedKey(places, [&](const auto& place, const QString& key) {
         prepare(place);
         check(place, [&] { TypeAtPace(key, gapMs); });
+        SCOPED_TRACE("committed by an input method");
+        prepare(place);
+        check(place, [&] { CommitAtPace(key, gapMs); });
     });
     for (const auto& paste : pastes) {
         SCOPED_TRACE(paste.place.what);

@@ -67,6 +67,8 @@ void TFrameControlTable::PasteCells()
 
 void TFrameControlTable::PasteText(QLineEdit* edit, const QString& part)
 {
+    if (TEditGuard::Refuses(edit, part))
+        return; // as a key that brings it: the cell keeps its text, caret and selection
     const QPointer<QLineEdit> alive(edit);
     QString text = FColumns[size_t(FSelCol)]->ColType == CT_MaskEdit ? edit->displayText() : edit->text();
     const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();

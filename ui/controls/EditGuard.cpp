@@ -6,14 +6,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -21,19 +26,30 @@ namespace {
 QPointer<TEditGuard> installed; // the application's: guards every edit when it is polished
 QPointer<TEditGuard> keyGuard;  // on each guarded edit (and its spin box)
 
-// Whether the key brings text that the edit's mask finds no place for, at its caret or over its
-// selection.
-bool MaskRefuses(const QLineEdit* edit, const QString& typed)
+// The blank of a probe's mask: a character no mask of the program holds, which tells the positions
+// the user fills from the mask's literals.
+constexpr QChar kProbeBlank(0xE000);
+
+// Whether the edit's mask finds no place for any character of the text put in at that position, so
+// that it would take nothing of it: Qt would still blank a selection there, or step the caret over a
+// literal. A character that is the literal it meets is taken, as Qt steps over it.
+bool MaskRefuses(const QLineEdit* edit, const QString& text, int at)
 {
-    if (edit->inputMask().isEmpty())
+    const QString mask = edit->inputMask();
+    if (mask.isEmpty())
         return false;
-    // Where the mask would place the text depends on the mask alone, not on what the edit holds.
+    // Where the mask places the text depends on the mask alone, not on what the edit holds.
     QLineEdit probe;
-    probe.setInputMask(edit->inputMask());
-    probe.setSelection(edit->hasSelectedText() ? int(edit->selectionStart()) : edit->cursorPosition(), 1);
+    probe.setInputMask(mask.left(mask.indexOf(QLatin1Char(';'))) + QLatin1Char(';') + kProbeBlank);
+    const QString positions = probe.displayText();
+    int first = std::max(at, 0); // the first position from there that the user fills
+    for (; first < positions.size() && positions[first] != kProbeBlank; ++first)
+        if (text.contains(positions[first]))
+            return false;
+    probe.setSelection(first, 1); // the caret exactly there, also beside a literal
     bool refused = false;
     QObject::connect(&probe, &QLineEdit::inputRejected, &probe, [&refused] { refused = true; });
-    probe.insert(typed);
+    probe.insert(text);
     return refused;
 }
 
@@ -77,7 +93,7 @@ TGuardedEdit* GuardedEdit(QObject* watched)
     return TGuardedEdit::Of(edit);
 }
 
-// What the user's key asks of the edit. An undo or redo is the guard's; a key the mask refuses
+// What the user's key asks of the edit. An undo or redo is the guard's; a text the mask refuses
 // changes nothing; any other key may begin a step.
 bool FilterKey(TGuardedEdit& guarded, QKeyEvent* key)
 {
@@ -93,13 +109,51 @@ bool FilterKey(TGuardedEdit& guarded, QKeyEvent* key)
     if (edit->isReadOnly())
         return false;
     const bool typed = IsTyped(key);
-    if (typed && MaskRefuses(edit, key->text())) {
+    const bool refused = typed ? TEditGuard::Refuses(edit, key->text())
+                         : key->matches(QKeySequence::Paste)
+                             ? TEditGuard::Refuses(edit, QApplication::clipboard()->text())
+                             : false;
+    if (refused) {
         guarded.Finish();
         key->accept();
         return true;
     }
     guarded.Begin(KeyAction(key, typed, edit->hasSelectedText()), true);
     return false;
+}
+
+// A drag over the edit or its drop: one whose text the mask refuses is not taken, and the caret,
+// which a drag moves under the pointer, stays.
+bool FilterDrag(TGuardedEdit& guarded, QDropEvent* drag, bool drop)
+{
+    QLineEdit* edit = guarded.Edit();
+    const QMimeData* data = drag->mimeData();
+    if (!edit->isReadOnly() && data && data->hasText()
+        && MaskRefuses(edit, data->text(), edit->cursorPositionAt(drag->position().toPoint()))) {
+        drag->ignore();
+        return true;
+    }
+    if (drop)
+        guarded.Begin(UA_Other, true);
+    return false;
+}
+
+// A middle click pastes the selection's text where it is released, after its press moved the caret
+// there; one whose text the mask refuses does neither.
+bool FilterMiddleClick(TGuardedEdit& guarded, const QMouseEvent* click)
+{
+    QLineEdit* edit = guarded.Edit();
+    if (click->type() == QEvent::MouseButtonRelease) {
+        if (std::exchange(guarded.RefusedMiddleClick, false))
+            return true;
+        guarded.Begin(UA_Other, true);
+        return false;
+    }
+    guarded.Finish();
+    const QClipboard* clipboard = QApplication::clipboard();
+    guarded.RefusedMiddleClick = !edit->isReadOnly() && clipboard->supportsSelection()
+        && MaskRefuses(edit, clipboard->text(QClipboard::Selection), edit->cursorPositionAt(click->position().toPoint()));
+    return guarded.RefusedMiddleClick;
 }
 
 // The entries of a line edit's standard context menu that the guard takes over.
@@ -126,8 +180,8 @@ TMenuEntry TakeMenuEntry(QAction* action, QLineEdit* edit)
 }
 
 // The entries of the edit's context menu that change its text run through the guard: its undo and
-// redo, and the cut, paste and delete recorded as steps; an owner's paste takes the place of the
-// edit's.
+// redo, and the cut, paste and delete recorded as steps; a paste the mask refuses changes nothing,
+// and an owner's paste takes the place of the edit's.
 void GuardMenu(TGuardedEdit& guarded, QMenu* menu)
 {
     QLineEdit* edit = guarded.Edit();
@@ -167,7 +221,10 @@ void GuardMenu(TGuardedEdit& guarded, QMenu* menu)
                 });
                 break;
             }
-            step(action, [edit] { edit->paste(); });
+            step(action, [edit] {
+                if (!TEditGuard::Refuses(edit, QApplication::clipboard()->text()))
+                    edit->paste();
+            });
             break;
         case meDelete:
             step(action, [edit] { edit->del(); }); // the entry is there for a selection only
@@ -248,6 +305,11 @@ void TEditGuard::EndHistories(QWidget* widget)
             guarded->End();
 }
 
+bool TEditGuard::Refuses(const QLineEdit* edit, const QString& text)
+{
+    return MaskRefuses(edit, text, edit->hasSelectedText() ? int(edit->selectionStart()) : edit->cursorPosition());
+}
+
 void TEditGuard::SetPaste(QLineEdit* edit, std::function<void()> paste)
 {
     Watch(edit);
@@ -291,19 +353,30 @@ bool TEditGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return FilterKey(*guarded, static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod: {
-        const auto* input = static_cast<const QInputMethodEvent*>(event);
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        const QString commit = input->commitString();
+        if (!commit.isEmpty() && !edit->isReadOnly() && Refuses(edit, commit)) {
+            guarded->Finish();
+            input->accept();
+            return true;
+        }
         if (input->replacementLength() > 0)
             guarded->Begin(UA_Other, true);
-        else if (!input->commitString().isEmpty())
+        else if (!commit.isEmpty())
             guarded->Begin(edit->hasSelectedText() ? UA_TypingOverSelection : UA_Typing, true);
         return false;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
     case QEvent::Drop:
-    case QEvent::MouseButtonRelease: // a middle click pastes
-        guarded->Begin(UA_Other, true);
+        return watched == edit && FilterDrag(*guarded, static_cast<QDropEvent*>(event), event->type() == QEvent::Drop);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        if (watched == edit && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+            return FilterMiddleClick(*guarded, static_cast<QMouseEvent*>(event));
+        guarded->Finish();
         return false;
     case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::FocusIn:
     case QEvent::FocusOut:

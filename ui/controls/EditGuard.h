@@ -19,8 +19,9 @@ class QWidget;
 // follows it as it follows typing.
 // An undo never reaches past a value the program showed: every text the program sets ends the
 // history, equal to the one shown or not, and so does a page showing its values anew (EndHistories).
-// A masked edit takes no key its mask refuses: the text, caret and selection stay as they were, also
-// over a selection, which Qt would blank before it finds the key refused.
+// A masked edit takes no text its mask finds no place for, however it comes (a key, an input method,
+// a paste, a drop, a middle click): the text, caret and selection stay as they were, also over a
+// selection, which Qt would blank before it finds the text refused.
 // The main window installs the guard for the whole application.
 class TEditGuard : public QObject {
 public:
@@ -39,6 +40,9 @@ public:
     // history of every line edit in it, the widget itself when it is one, ends, whether a text
     // changed or not. A text set by setText ends an edit's history by itself.
     static void EndHistories(QWidget* widget);
+    // Whether the edit's mask takes nothing of the text brought in where the user's text goes in
+    // (over the selection, else at the caret): such a text changes nothing, however it comes.
+    static bool Refuses(const QLineEdit* edit, const QString& text);
     // The entry Paste of the edit's context menu runs this instead of the edit's own paste, as the
     // owner's Ctrl+V does (a table pastes whole rows).
     static void SetPaste(QLineEdit* edit, std::function<void()> paste);

@@ -56,7 +56,8 @@ public:
     void TextChanged();
     void Moved();
 
-    std::function<void()> Paste; // the owner's paste, for the context menu
+    std::function<void()> Paste;     // the owner's paste, for the context menu
+    bool RefusedMiddleClick = false; // its release pastes nothing either
 
 private:
     explicit TGuardedEdit(QLineEdit* edit);

@@ -506,6 +506,8 @@ TEST_F(ControlTableTest, AKeyADigitPositionRefusesLeavesTheMaskedCellAsItWas)
 
     const Place places[] = {
         {{"time, at its start", 0, 0}, cTime},
+        {{"time, before its colon", 2, 0}, cTime},
+        {{"time, over its colon", 2, 1}, cTime},
         {{"time, after 12:", 3, 0}, cTime},
         {{"time, at its end", 5, 0}, cTime},
         {{"time, over 12", 0, 2}, cTime},

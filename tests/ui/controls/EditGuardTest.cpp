@@ -12,7 +12,9 @@
 #include "ui/controls/UpDownCounter.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -420,6 +422,79 @@ TEST_F(EditGuardTest, MovingToAnotherFieldOrWindowKeepsTheHistory)
             PressKeys({kRedo}, kGapMs);
             EXPECT_EQ(edit->displayText(), typed);
             EXPECT_EQ(QApplication::focusWidget(), edit);
+        }
+    }
+}
+
+// A text dragged over a masked edit or dropped on it, pasted by key or from its context menu, of which
+// the mask takes nothing, changes nothing: the drag moves no caret, the drop and the paste blank no
+// selection, and the drop is refused. One the mask takes goes in.
+TEST_F(EditGuardTest, ATextTheMaskRefusesChangesNothingDroppedOrPasted)
+{
+    const struct {
+        const char* what;
+        QLineEdit* edit;
+        std::function<QString()> stored;
+    } edits[] = {
+        {"an MMSI", FMMSI, [this] { return TFrameControlTable::MaskedText(kMMSIMask, FMMSI->displayText()); }},
+        {"a single message's destination", FDest, [this] { return FDest->displayText(); }},
+        {"a table's time cell", Cell(cTime), [this] { return FTable->GetValue(cTime, 0); }},
+        {"a table's destination cell", Cell(cDestination), [this] { return FTable->GetValue(cDestination, 0); }},
+    };
+    // Each way: whether the edit took it.
+    const auto drop = [](QLineEdit* edit, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(edit->contentsRect().left() + 2, edit->height() / 2); // over its first character
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &dropped);
+        return enter.isAccepted() || move.isAccepted() || dropped.isAccepted();
+    };
+    const auto pasteByKey = [](QLineEdit*, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        PressKeys({kPaste}, kGapMs);
+        return true;
+    };
+    const auto pasteFromMenu = [](QLineEdit* edit, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        return bool(ChooseFromContextMenu(edit, emPaste));
+    };
+    const struct {
+        const char* what;
+        std::function<bool(QLineEdit*, const QString&)> bring;
+        bool refusedIsTaken; // the way takes a text the edit then refuses
+    } ways[] = {{"dropped", drop, false}, {"pasted by key", pasteByKey, true}, {"pasted from the menu", pasteFromMenu, true}};
+    for (const auto& way : ways) {
+        for (const auto& e : edits) {
+            e.edit->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return e.edit->hasFocus(); }));
+            e.edit->setText(e.edit == Cell(cTime) ? "12:30" : "211000001");
+            for (const int selected : {0, 2}) {
+                for (const QString& refused : {QStringLiteral("x"), QStringLiteral("ab"), QStringLiteral("%")}) {
+                    SCOPED_TRACE(QString("%1, %2, %3 characters selected, %4")
+                                     .arg(way.what, e.what)
+                                     .arg(selected)
+                                     .arg(refused)
+                                     .toStdString());
+                    e.edit->setSelection(0, selected);
+                    const TLineEditState before = LineEditState(e.edit);
+                    const QString stored = e.stored();
+                    EXPECT_EQ(way.bring(e.edit, refused), way.refusedIsTaken);
+                    EXPECT_EQ(LineEditState(e.edit), before);
+                    EXPECT_EQ(e.stored(), stored);
+                }
+            }
+            SCOPED_TRACE(QString("%1, %2, a digit").arg(way.what, e.what).toStdString());
+            e.edit->setCursorPosition(0);
+            const QString before = e.edit->displayText();
+            EXPECT_TRUE(way.bring(e.edit, "7"));
+            EXPECT_NE(e.edit->displayText(), before);
+            EXPECT_TRUE(e.edit->displayText().contains(QLatin1Char('7')));
+            EXPECT_EQ(QApplication::focusWidget(), e.edit);
         }
     }
 }

@@ -235,10 +235,13 @@ TEST_F(MessageTableTest, AKeyADigitPositionRefusesLeavesTheTimesAndTheDestinatio
 
     const Place places[] = {
         {{"channel A time, at its start", 0, 0}, TFrameDeviceData::mcUTCA},
+        {{"channel A time, before its colon", 2, 0}, TFrameDeviceData::mcUTCA},
+        {{"channel A time, over its colon", 2, 1}, TFrameDeviceData::mcUTCA},
         {{"channel A time, after 12:", 3, 0}, TFrameDeviceData::mcUTCA},
         {{"channel A time, at its end", 5, 0}, TFrameDeviceData::mcUTCA},
         {{"channel A time, over 12", 0, 2}, TFrameDeviceData::mcUTCA},
         {{"channel A time, over 2:3", 1, 3}, TFrameDeviceData::mcUTCA},
+        {{"channel B time, before its colon", 2, 0}, TFrameDeviceData::mcUTCB},
         {{"channel B time, after 12:", 3, 0}, TFrameDeviceData::mcUTCB},
         {{"channel B time, over 30", 3, 2}, TFrameDeviceData::mcUTCB},
         {{"destination, at its start", 0, 0}, TFrameDeviceData::mcDestination},
