@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QMargins>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,9 @@ public:
     static QString WindowCaption();
     // The MMSI warning the window raises each time it is shown.
     static QString MMSIWarningText();
+    // A question answered Yes or No in a box named LName, No being what Enter chooses.
+    static bool AskYesNo(QWidget* LParent, const char* LName, const QString& LCaption, const QString& LText,
+                         QMessageBox::Icon LIcon = QMessageBox::Warning);
 
     // ILanguage
     void LanguageChanged() override;

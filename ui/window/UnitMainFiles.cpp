@@ -71,20 +71,11 @@ QString SaveAsFile(const QString& path)
     return path + kIniExtension;
 }
 
-// A warning that asks Yes or No, No being what Enter chooses.
-bool AskYesNo(QWidget* parent, const char* name, const QString& caption, const QString& text)
-{
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setObjectName(QString::fromLatin1(name));
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
-
 // Whether an existing file may be replaced, asked in the save dialog's own words.
 bool ConfirmReplace(QWidget* parent, const QString& caption, const QString& path)
 {
-    return AskYesNo(parent, "ReplaceQuestion", caption,
-                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()));
+    const QString text = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    return TFormMain::AskYesNo(parent, "ReplaceQuestion", caption, text);
 }
 
 // The next part of a "RecentFiles" value from position pos on: a part enclosed in double quotes (inner
@@ -319,6 +310,15 @@ void TFormMain::loadFinished()
 
 // ---------------------------------------------------------------------------------------------
 // File menu
+
+bool TFormMain::AskYesNo(QWidget* LParent, const char* LName, const QString& LCaption, const QString& LText,
+                         QMessageBox::Icon LIcon)
+{
+    QMessageBox box(LIcon, LCaption, LText, QMessageBox::Yes | QMessageBox::No, LParent);
+    box.setObjectName(QString::fromLatin1(LName));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
 
 QString TFormMain::FileFailureText(const char* LKey, const QString& LPath) const
 {

@@ -29,7 +29,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 
 const QString TFormMain::kQueueRead = QStringLiteral("Read Brelwick");
@@ -239,12 +238,9 @@ bool TFormMain::MayReplaceUnwritten()
 {
     if (!FUnwritten)
         return true;
-    QMessageBox box(QMessageBox::Question, windowTitle(),
-                    FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("ReplaceUnwritten")),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setObjectName(QStringLiteral("ReadQuestion"));
-    box.setDefaultButton(QMessageBox::No); // Enter keeps the configuration
-    return box.exec() == QMessageBox::Yes && PortOpen();
+    // Enter keeps the configuration.
+    const QString text = FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("ReplaceUnwritten"));
+    return AskYesNo(this, "ReadQuestion", windowTitle(), text, QMessageBox::Question) && PortOpen();
 }
 
 void TFormMain::ReadStation()
