@@ -180,6 +180,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kDefaultWidth = 1200; // the nine tabs of expert mode side by side, without scrolling
+    static constexpr int kDefaultHeight = 760;
+    // Where a tab keeps its caption, also while it is parked.
+    static constexpr const char* kTabCaptionProperty = "tabCaption";
+
     void BuildMenus();
     void BuildTop();
     void BuildRight();

@@ -352,26 +352,6 @@ bool TFormMain::SaveSettingsTo(const QString& LPath, bool LReport)
     return saved;
 }
 
-bool TFormMain::SaveAtClose(bool LAsk)
-{
-    const QString path = QString::fromLatin1(TSettings::kDefaultFile);
-    QString reason;
-    if (FSettings->Save(path, &reason))
-        return true;
-    // The session's configuration goes with the window: the user may rather free space, or save it
-    // elsewhere, and close again. A window destroyed without closing has nobody to ask.
-    const QString failure = FileFailureText("SaveFailed", path) + QLatin1Char('\n') + reason;
-    if (!LAsk) {
-        qWarning("%s", qPrintable(failure));
-        return true;
-    }
-    const QString closeAnyway = FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("CloseAnyway"));
-    if (AskYesNo(this, "CloseQuestion", windowTitle(), failure + QStringLiteral("\n\n") + closeAnyway))
-        return true;
-    ShowFileFailure("SaveFailed", path, reason);
-    return false;
-}
-
 bool TFormMain::LoadFile(const QString& LPath, bool LUserFile)
 {
     if (FQueueHandler->InProgress())
