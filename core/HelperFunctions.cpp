@@ -141,6 +141,12 @@ bool THelperFunctions::StrToBool(const QString& LValue)
     return LValue.toUpper() == QLatin1String("TRUE");
 }
 
+bool THelperFunctions::IsBoolStr(const QString& LValue)
+{
+    const QString upper = LValue.toUpper();
+    return upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE");
+}
+
 QString THelperFunctions::BoolToStr(bool LValue)
 {
     return LValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE");

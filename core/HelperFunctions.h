@@ -29,6 +29,8 @@ public:
     static TDateTime UTCToLocalTime(TDateTime AValue);
     static TDateTime LocalTimeToUTC(TDateTime AValue);
     static bool StrToBool(const QString& LValue);
+    // Whether the text is one StrToBool reads, "TRUE" or "FALSE" in any letter case.
+    static bool IsBoolStr(const QString& LValue);
     static QString BoolToStr(bool LValue);
     static QString LedingZeroes(uint64_t LVal, int32_t LDigits);
 

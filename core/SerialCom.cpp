@@ -448,15 +448,15 @@ QString TSerialCom::SettingsToStr() const
     return fields.join(QLatin1Char(','));
 }
 
-void TSerialCom::StrToSettings(const QString& LStr)
+bool TSerialCom::StrToSettings(const QString& LStr)
 {
     if (FPortOpen) {
         DoError(SerialComError_PortAlreadyOpen);
-        return;
+        return false;
     }
     const QStringList f = LStr.split(QLatin1Char(','));
     if (f.size() < kSettingsFieldCount)
-        return;
+        return false;
     const TComFlags defaults;
     TPortSettings& s = *FPortSettings;
     s.PortName = f[kFieldPortName];
@@ -475,6 +475,7 @@ void TSerialCom::StrToSettings(const QString& LStr)
                               : text == QLatin1String("false") ? false
                                                                : defaults.*field.Flag;
     }
+    return true;
 }
 
 QString TSerialCom::ErrorToStr(TSerialComError LError)

@@ -117,7 +117,9 @@ public:
     static int32_t PortNumber(const QString& LName);
 
     QString SettingsToStr() const;
-    void StrToSettings(const QString& LStr);
+    // Takes the settings of such a string; false, the settings as they were, for a string of fewer
+    // fields or while the port is open.
+    bool StrToSettings(const QString& LStr);
 
     // Reading is for any thread; changes are for the caller that opens and closes the port.
     TPortSettings* PortSettings() const { return FPortSettings.get(); }

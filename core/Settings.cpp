@@ -302,13 +302,16 @@ void TSettings::RequestSettings(ISettings* obs)
 
 QString TSettings::GetSetting(const QString& section, const QString& key) const
 {
-    for (const TSettingEntry& entry : FEntries) {
-        if (entry.section == section && entry.key == key) {
-            FValuesTaken += entry.value.isEmpty() ? 0 : 1;
+    for (const TSettingEntry& entry : FEntries)
+        if (entry.section == section && entry.key == key)
             return entry.value;
-        }
-    }
     return QString();
+}
+
+bool TSettings::Accept(bool LAccepted) const
+{
+    FValuesTaken += LAccepted ? 1 : 0;
+    return LAccepted;
 }
 
 void TSettings::SetSetting(const QString& section, const QString& key, const QString& value)
@@ -343,7 +346,8 @@ bool TSettings::LoadOrKeep(const QString& LFilename)
         return false;
     // What a load takes shows only as the observers read, each by its own rules: whether it reads a
     // key at all may hang on keys before it (stations up to the first number missing) or on the
-    // observer's state (the window's keys after a user's file).
+    // observer's state (the window's keys after a user's file), and whether it can use what it
+    // finds on the value itself.
     QList<TSettingEntry> held = Collect();
     FEntries = EntriesOf(ini);
     FValuesTaken = 0;

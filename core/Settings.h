@@ -92,20 +92,22 @@ public:
     void RequestSettings(ISettings* obs);
 
     // The value of the first entry with exactly this section and key (case-sensitive); empty if none.
-    // A value found that is not empty counts as one the load in progress took: an empty one reads as
-    // a missing key does.
     QString GetSetting(const QString& section, const QString& key) const;
+    // An observer tells each value of the load in progress that it accepts: one it uses as it stands
+    // (a station line that reads as a station, a number within its field's range, a list of the right
+    // shape, a name among the entries), not one it looked up and threw away. Returns LAccepted.
+    bool Accept(bool LAccepted) const;
     // Appends an entry; an earlier entry of the same section and key is not replaced.
     void SetSetting(const QString& section, const QString& key, const QString& value);
 
     // Reads the file into the entry list and lets the observers pull; false when the file could not
     // be read (the observers then see an empty list).
     bool Load(const QString& LFilename = QString::fromLatin1(kDefaultFile));
-    // A load the user asks for: like Load, but a file that cannot be read, or from which the
-    // observers' reads, each by its own rules of the moment, take no value, is refused and false
-    // returned. A load of such a file (another program's, a note, keys no observer reads as they
-    // stand) would only bring every observer's defaults: instead the observers read back the values
-    // they held before, and finish as after a load.
+    // A load the user asks for: like Load, but a file that cannot be read, or of which no observer,
+    // reading by its own rules of the moment, accepts a value, is refused and false returned. A load
+    // of such a file (another program's, a note, values no observer can use) would only bring every
+    // observer's defaults: instead the observers read back the values they held before, and finish
+    // as after a load.
     bool LoadOrKeep(const QString& LFilename);
     // Lets the observers push and writes exactly their entries; false when the file could not be
     // written, which leaves the old file as it was, and LError (when given) then holds the system's
@@ -126,6 +128,6 @@ private:
     QList<TSettingEntry> Collect();
 
     QList<TSettingEntry> FEntries;
-    mutable int FValuesTaken = 0; // values GetSetting found since the last load began
+    mutable int FValuesTaken = 0; // values the observers accepted since the last load began
     TObserverList<ISettings> FObservers;
 };

@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -110,7 +111,8 @@ TEST_F(SettingsTest, SaveWritesExactlyWhatTheObserversPushed)
 }
 
 // Keeps values of section "Main" and reads them back as the program's pages do: its own keys, and
-// numbered keys from 0 up to the first one missing. A key it does not find keeps no value.
+// numbered keys from 0 up to the first one missing. A key it does not find keeps no value, and
+// neither does a value it cannot use: a repeater value is two numbers.
 struct TReader : ISettings {
     explicit TReader(QStringList* l) : log(l) {}
     void SettingsLoaded() override
@@ -118,7 +120,7 @@ struct TReader : ISettings {
         *log << "loaded";
         values.clear();
         for (const QString& key : keys)
-            if (const QString value = store->GetSetting("Main", key); !value.isEmpty())
+            if (const QString value = store->GetSetting("Main", key); store->Accept(Usable(key, value)))
                 values[key] = value;
         for (int i = 0;; ++i) {
             const QString key = numbered + QString::number(i);
@@ -126,7 +128,13 @@ struct TReader : ISettings {
             if (value.isEmpty())
                 break;
             values[key] = value;
+            store->Accept(true);
         }
+    }
+    static bool Usable(const QString& key, const QString& value)
+    {
+        static const QRegularExpression pair(QStringLiteral("^[0-9]+,[0-9]+$"));
+        return key == QLatin1String("RepeaterMsg6") ? pair.match(value).hasMatch() : !value.isEmpty();
     }
     void saveSettings() override
     {
@@ -143,9 +151,10 @@ struct TReader : ISettings {
     ~TReader() override { TSettings::ReleaseInstance(); }
 };
 
-// A load the user asks for takes a file from which the observers' reads, each by its own rules,
-// take a value; from any other the observers read back what they held, and the load is refused.
-// Which keys a load takes shows only in its reads: a numbered key after a gap is read by nothing.
+// A load the user asks for takes a file of which an observer, reading by its own rules, accepts a
+// value; from any other the observers read back what they held, and the load is refused. Which keys
+// a load takes shows only in its reads: a numbered key after a gap is read by nothing, and a value
+// looked up but thrown away is taken by nobody.
 TEST_F(SettingsTest, ALoadOfAFileFromWhichNoReadTakesAValueKeepsWhatTheObserversHeld)
 {
     TReader reader(&log);
@@ -159,6 +168,8 @@ TEST_F(SettingsTest, ALoadOfAFileFromWhichNoReadTakesAValueKeepsWhatTheObservers
         {"a key the observer reads", "[Main]\nLanguage=Deutsch\n", true},
         {"the first numbered key", "[Main]\nAtoN0=light\n", true},
         {"a key read after another section", "[Other]\nx=1\n[Main]\nRepeaterMsg6=1,20\n", true},
+        {"a value the observer throws away", "[Main]\nRepeaterMsg6=a,b\n", false},
+        {"a value thrown away beside one taken", "[Main]\nRepeaterMsg6=1\nLanguage=Dansk\n", true},
         {"a numbered key after a gap", "[Main]\nAtoN5=light\n", false},
         {"numbered keys from 1", "[Main]\nAtoN1=light\nAtoN2=light\n", false},
         {"a key with an empty value", "[Main]\nLanguage=\nAtoN0=\n", false},

@@ -132,6 +132,8 @@ public:
     static void SetBuiltInServer(const QString& value);
     // An http or https address with a host, ending in "/"; anything else gives the built-in server.
     static QString CheckedServer(const QString& value);
+    // Whether the value is such an address ("/" at its end or not).
+    static bool ValidServer(const QString& value);
     static QUrl TileUrl(const QString& base, int32_t zoom, int32_t x, int32_t y);
     static QByteArray UserAgent();
 

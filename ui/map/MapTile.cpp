@@ -272,14 +272,19 @@ void TTile::SetBuiltInServer(const QString& value)
     gBuiltInServer = value;
 }
 
+bool TTile::ValidServer(const QString& value)
+{
+    const QUrl url(value.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        && !url.hasQuery() && !url.hasFragment();
+}
+
 QString TTile::CheckedServer(const QString& value)
 {
-    QString text = value.trimmed();
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
-        || url.hasQuery() || url.hasFragment())
+    if (!ValidServer(value))
         return BuiltInServer();
+    QString text = value.trimmed();
     if (!text.endsWith(QLatin1Char('/')))
         text += QLatin1Char('/');
     return text;

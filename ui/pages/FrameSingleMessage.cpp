@@ -1,5 +1,6 @@
 #include "ui/pages/FrameSingleMessage.h"
 
+#include "core/EncapsulatedData.h"
 #include "core/HelperFunctions.h"
 #include "ui/controls/ControlState.h"
 #include "ui/controls/ControlTable.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -41,12 +43,29 @@ QString Key(const char* key)
 
 // A stored number into a list's or page control's index; a bad or out-of-range one changes nothing.
 template <class TBox>
-void SetIndexFrom(TBox* box, const QString& value)
+bool SetIndexFrom(TBox* box, const QString& value)
 {
     bool ok = false;
     const int index = value.toInt(&ok);
-    if (ok && index >= 0 && index < box->count())
-        box->setCurrentIndex(index);
+    if (!ok || index < 0 || index >= box->count())
+        return false;
+    box->setCurrentIndex(index);
+    return true;
+}
+
+// A destination as the edit keeps it: up to nine digits, blanks standing for zeros.
+bool IsDestText(const QString& text)
+{
+    static const QRegularExpression destination(QStringLiteral("^[0-9 ]{1,9}$"));
+    return destination.match(text).hasMatch() && !text.trimmed().isEmpty();
+}
+
+// An armoured payload: every character one of the armouring alphabet.
+bool IsPayload(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return TEncapsulatedData::ArmourChar(TEncapsulatedData::ArmourValue(c)) == c;
+    });
 }
 } // namespace
 
@@ -364,20 +383,33 @@ void TFrameSingleMessage::SettingsLoaded()
 {
     FLoadingSettings = true;
     auto get = [this](const char* key) { return FSettings->GetSetting(kSection, Key(key)); };
-    SetIndexFrom(FBoxMsgID, get("MsgIDIdx"));
+    // A value counts as taken where it is used; the source is chosen among the stations read later,
+    // and counts with them.
+    auto accept = [this](bool LAccepted) { return FSettings->Accept(LAccepted); };
+    accept(SetIndexFrom(FBoxMsgID, get("MsgIDIdx")));
     FLoadedSource = get("SourceMMSI");
     const int source = FBoxSourceMMSI->findText(FLoadedSource);
     if (source >= 0)
         FBoxSourceMMSI->setCurrentIndex(source);
-    SetDestText(get("DestMMSI"));
-    FBoxEnDestMMSI->setChecked(THelperFunctions::StrToBool(get("Addressed")));
-    SetIndexFrom(FBoxChannel, get("Channel"));
-    const bool dacfi = THelperFunctions::StrToBool(get("UseDACFI"));
+    const QString dest = get("DestMMSI");
+    SetDestText(dest);
+    accept(IsDestText(dest));
+    const QString addressed = get("Addressed");
+    FBoxEnDestMMSI->setChecked(THelperFunctions::StrToBool(addressed));
+    accept(THelperFunctions::IsBoolStr(addressed));
+    accept(SetIndexFrom(FBoxChannel, get("Channel")));
+    const QString dacfiText = get("UseDACFI");
+    const bool dacfi = THelperFunctions::StrToBool(dacfiText);
+    accept(THelperFunctions::IsBoolStr(dacfiText));
     const QString payload = get("Payload");
+    accept(IsPayload(payload));
     bool ok = false;
     const uint fillBits = get("FillBits").toUInt(&ok);
-    FReABM->setPlainText(get("ABMBBMSentences"));
-    SetIndexFrom(FFramePayloadEdit->tabMain(), FSettings->GetSetting(kKeyMainSection, kKeyPayloadEditTab));
+    accept(ok && fillBits < TFramePayloadEdit::kBitsPerChar);
+    const QString sentences = get("ABMBBMSentences");
+    FReABM->setPlainText(sentences);
+    accept(!sentences.isEmpty());
+    accept(SetIndexFrom(FFramePayloadEdit->tabMain(), FSettings->GetSetting(kKeyMainSection, kKeyPayloadEditTab)));
     ShowPayload(dacfi, payload, ok && fillBits < TFramePayloadEdit::kBitsPerChar ? uint8_t(fillBits) : 0);
 }
 

@@ -235,8 +235,10 @@ void TFrameTelegramList::LanguageChanged()
 
 void TFrameTelegramList::SettingsLoaded()
 {
-    SetDistUnit(StrToDistUnit(
-        FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QString::fromLatin1(kSettingsDistanceUnit))));
+    const QString unit =
+        FSettings->GetSetting(QString::fromLatin1(kSettingsSection), QString::fromLatin1(kSettingsDistanceUnit));
+    SetDistUnit(StrToDistUnit(unit));
+    FSettings->Accept(DistUnitToStr(FDistUnit) == unit); // any other text gives nautical miles
 }
 
 void TFrameTelegramList::saveSettings()

@@ -290,7 +290,7 @@ void TFrameUniversalCommand::SettingsLoaded()
             break;
         // Split at the first "|" only: a sentence may hold more.
         const qsizetype bar = value.indexOf(QLatin1Char('|'));
-        if (bar < 0)
+        if (!FSettings->Accept(bar >= 0))
             continue;
         FTblCommands->AddRow({kCommandRow[0], kCommandRow[1], value.left(bar), value.mid(bar + 1)});
     }

@@ -150,13 +150,15 @@ QList<QWidget*> TFormMain::AllTabs() const
 void TFormMain::SettingsLoaded()
 {
     auto value = [this](const QString& key) { return FSettings->GetSetting(QString::fromLatin1(kSettingsSection), key); };
+    // Each value counts as taken only where it is used: a load of which nothing is used is refused.
+    auto accept = [this](bool LAccepted) { return FSettings->Accept(LAccepted); };
     if (!FIgnoreLoadValues) {
         const QStringList bounds = value(QStringLiteral("WindowBounds")).split(kComma);
         if (bounds.size() == 4) {
             FBoundsLoaded = true;
             bool ok = false;
             int n = bounds[0].toInt(&ok);
-            if (ok) {
+            if (accept(ok)) {
                 move(n, y());
                 n = bounds[1].toInt(&ok);
             }
@@ -175,17 +177,21 @@ void TFormMain::SettingsLoaded()
                 FitToScreen();
         }
 
-        FLanguage->SetLanguage(value(QStringLiteral("Language")));
+        const QString language = value(QStringLiteral("Language"));
+        FLanguage->SetLanguage(language);
+        accept(!language.isEmpty() && FLanguage->Languages().contains(language));
         if (FLanguage->Language().isEmpty() || !FLanguage->Languages().contains(FLanguage->Language()))
             FLanguage->SetLanguage(QString::fromLatin1(kShippedLanguage));
 
-        FRecentFiles = StrToRecentFiles(value(QStringLiteral("RecentFiles")));
+        const QString recent = value(QStringLiteral("RecentFiles"));
+        FRecentFiles = StrToRecentFiles(recent);
+        accept(!recent.isEmpty());
 
         // The index counts all tabs, so that it names the same tab whatever is hidden.
         bool ok = false;
         const int tab = value(QStringLiteral("TabPage")).toInt(&ok);
         const QList<QWidget*> tabs = AllTabs();
-        if (ok && tab >= 0 && tab < tabs.size() && tabMain->indexOf(tabs[tab]) >= 0) {
+        if (accept(ok && tab >= 0 && tab < tabs.size() && tabMain->indexOf(tabs[tab]) >= 0)) {
             FArrangingTabs = true;
             tabMain->setCurrentWidget(tabs[tab]);
             FArrangingTabs = false;
@@ -193,14 +199,18 @@ void TFormMain::SettingsLoaded()
 
         TSerialCom* port = FSerCom->SerialCom();
         port->PortSettings()->BaudRate = kBaudRate;
-        port->StrToSettings(value(QStringLiteral("SerialCom")));
+        accept(port->StrToSettings(value(QStringLiteral("SerialCom"))));
         FSerCom->UpdateControl();
 
-        SetExpertMode(THelperFunctions::StrToBool(value(QStringLiteral("ExpertMode"))));
+        const QString expert = value(QStringLiteral("ExpertMode"));
+        SetExpertMode(THelperFunctions::StrToBool(expert));
+        accept(THelperFunctions::IsBoolStr(expert));
         const int payloadTab = value(QStringLiteral("SchedulerPayloadEditTab")).toInt(&ok);
-        if (ok)
+        if (accept(ok))
             FFrameDeviceData->SetPayloadEditTab(payloadTab);
-        TTile::SetDefaultServer(value(QStringLiteral("MapTileServer")));
+        const QString server = value(QStringLiteral("MapTileServer"));
+        TTile::SetDefaultServer(server);
+        accept(TTile::ValidServer(server));
     }
 
     FDeviceHandler->ClearDevices();
@@ -210,7 +220,7 @@ void TFormMain::SettingsLoaded()
         if (device.isEmpty())
             break;
         auto data = std::make_unique<TDeviceData>();
-        if (data->SetSettings(device, i)) {
+        if (accept(data->SetSettings(device, i))) {
             data->SetMessageSettings(value(DeviceKey(i, kMessageSuffix)));
             data->SetChannelSettings(value(DeviceKey(i, kChannelSuffix)));
             FDeviceHandler->AddDevice(std::move(data));
@@ -219,10 +229,10 @@ void TFormMain::SettingsLoaded()
 
     bool ok = false;
     const uint light = value(QStringLiteral("LightConfig")).toUInt(&ok);
-    if (ok && light <= LRC_BUS)
+    if (accept(ok && light <= LRC_BUS))
         FDeviceHandler->Light.Config = E_LRConfig(light);
     const uint racon = value(QStringLiteral("RaconConfig")).toUInt(&ok);
-    if (ok && racon <= LRC_BUS)
+    if (accept(ok && racon <= LRC_BUS))
         FDeviceHandler->Racon.Config = E_LRConfig(racon);
 
     struct TRepeaterKey {
@@ -244,16 +254,16 @@ void TFormMain::SettingsLoaded()
             continue;
         bool good = false;
         const uint ri = parts[0].toUInt(&good);
-        if (good && ri <= kMaxRepeatIndicator)
+        if (accept(good && ri <= kMaxRepeatIndicator))
             entry.message->RepeatIndicator = uint8_t(ri);
         if (parts.size() >= 2) {
             const uint guard = parts[1].toUInt(&good);
-            if (good && guard <= std::numeric_limits<uint8_t>::max())
+            if (accept(good && guard <= std::numeric_limits<uint8_t>::max()))
                 entry.message->GuardTime = uint8_t(guard);
         }
         if (parts.size() >= 3) {
             const double range = parts[2].toDouble(&good); // "." whatever the locale
-            if (good && std::isfinite(range) && range >= 0)
+            if (accept(good && std::isfinite(range) && range >= 0))
                 entry.message->Range = range;
         }
     }

@@ -531,7 +531,8 @@ QByteArray RandomBytes(uint32_t seed, qsizetype size)
 
 // Files a user may pick by mistake, or made by hand, from which a load of a user's file takes no
 // value: loading one would replace the whole configuration with one default station, which the next
-// close saves. Some hold keys the program writes, which that load does not read as they stand.
+// close saves. Some hold keys the program writes, which that load does not read as they stand, or
+// whose values its readers look up and throw away.
 struct TForeignFile {
     const char* name;
     QByteArray bytes;
@@ -569,6 +570,16 @@ QList<TForeignFile> ForeignFiles()
         {"aton5.ini", QByteArray("[Main]\nAtoN5=") + station.GetSettings().toUtf8() + "\n"},
         {"message.ini", QByteArray("[Main]\nAtoN0_Message=") + station.GetMessageSettings().toUtf8() + "\n"},
         {"command7.ini", "[UniversalCommand]\nCommand7=Version|$PKXR,GET,VER\n"},
+        // Values their readers cannot use: no station, no number or one beyond its field, a list of
+        // another length, a name no entry has.
+        {"garbage-station.ini", "[Main]\nAtoN0=garbage\n"},
+        {"light-text.ini", "[Main]\nLightConfig=xyz\n"},
+        {"light-beyond.ini", "[Main]\nLightConfig=9\n"},
+        {"repeater-text.ini", "[Main]\nRepeaterMsg6=a,b\n"},
+        {"repeater-short.ini", "[Main]\nRepeaterMsg21=1\n"},
+        {"unit.ini", "[TelegramList]\nDistanceUnit=xyz\n"},
+        {"message-kind.ini", "[SingleMessage]\nMsgIDIdx=a,b\n"},
+        {"source-alone.ini", "[SingleMessage]\nSourceMMSI=992000001\n"},
         // Far larger than any settings file, though it begins as one.
         {"large.ini", QByteArray("[Main]\n") + DeviceKey(0, 992000009).toUtf8(), qint64(64) * 1024 * 1024},
     };
@@ -667,8 +678,15 @@ TEST_F(UnitMainFilesTest, AFileFromWhichALoadTakesOneValueLoadsWithDefaultsForTh
     Action("mnuLoad")->trigger();
     expectLoaded(TDeviceData().MMSI);
 
+    // A value its reader takes, the rest at their defaults.
+    FFolder.Write("light.ini", "[Main]\nLightConfig=1\n");
+    ASSERT_TRUE(FWindow->LoadFromPath(Path("light.ini")));
+    EXPECT_EQ(FHandler->Light.Config, LRC_SEQ);
+    expectLoaded(TDeviceData().MMSI);
+
     // Every key the program writes, alone in a file, is one such file exactly when the load of a
     // user's file reads it: the window's own keys it leaves alone, and stations it reads from AtoN0.
+    // The single message's source is chosen among the stations the file holds: alone, it names none.
     FWindow.reset();
     Start(twoStations + QStringLiteral("[UniversalCommand]\nCommand0=Version|$PKXR,GET,VER\n"));
     ASSERT_TRUE(FWindow->SaveAsPath(Path("all.ini")));
@@ -683,7 +701,8 @@ TEST_F(UnitMainFilesTest, AFileFromWhichALoadTakesOneValueLoadsWithDefaultsForTh
         for (const QString& key : all.Keys(section)) {
             SCOPED_TRACE(section.toStdString() + "/" + key.toStdString());
             const QString value = all.ReadString(section, key);
-            const bool read = !windowKeys.contains(key) && (!key.startsWith("AtoN") || key == "AtoN0");
+            const bool read = !windowKeys.contains(key) && (!key.startsWith("AtoN") || key == "AtoN0")
+                           && key != QLatin1String("SourceMMSI");
             TIniFile one;
             one.WriteString(section, key, value);
             ASSERT_TRUE(one.Save(Path("one.ini")));
