@@ -1,5 +1,6 @@
 // What the program keeps between runs: a read station's devices, the port and the window come back
 // when the program starts again in the same folder.
+#include "core/Settings.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
 #include "ui/pages/FrameDeviceData.h"
@@ -135,6 +136,52 @@ TEST_F(EndToEndWindowSettings, ARefusedFileLeavesTheStationShown)
     EXPECT_EQ(devices->indexOfTopLevelItem(devices->currentItem()), 1);
     EXPECT_EQ(window->FrameDeviceData()->DeviceData(), handler->Device(1));
     EXPECT_EQ(window->StatusText(), "Cannot read the file: " + folder.Path("note.ini"));
+}
+
+// Closing the window, or saving, while the Read that opening the port started waits for a reply: the
+// program's file keeps the configuration from before the Read, as a Read that does not complete
+// leaves it.
+// It was saved half read: three blank stations at 0°N 0°E right after the identification, the
+// stations without their schedules at the schedules' query, without payloads at the payloads'.
+TEST_F(EndToEndWindowSettings, ClosingTheWindowDuringAReadKeepsTheConfigurationFromBeforeIt)
+{
+    Start();
+    ShowWindow();
+    handler->Device(0)->Name = "KEEP ME";
+    handler->Repeater.Message8.GuardTime = 7;
+    Find<QAction>("mnuSave")->trigger();
+    const auto configuration = [this] {
+        TIniFile ini;
+        EXPECT_TRUE(ini.Load(folder.Path("Settings.ini")));
+        QStringList kept;
+        for (const QString& key : ini.Keys("Main"))
+            if (key.startsWith("AtoN") || key.endsWith("Config") || key.startsWith("Repeater"))
+                kept << key + '=' + ini.ReadString("Main", key);
+        return kept;
+    };
+    const QStringList before = configuration();
+    ASSERT_TRUE(before.join('\n').contains("KEEP ME"));
+    ASSERT_TRUE(before.contains("RepeaterMsg8=0,7"));
+
+    for (const char* key : {"AIQ,ACF", "AIQ,ACG", "AIQ,CBR", "AIQ,MEB"}) {
+        SCOPED_TRACE(key);
+        if (!window) {
+            window = std::make_unique<TFormMain>();
+            ShowWindow();
+        }
+        station.ClearScripts();
+        station.Script(key, {SR_Held});
+        station.ClearReceived();
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return station.ReceivedKeys().contains(key); }, kQueueWaitMs));
+        Find<QAction>("mnuSave")->trigger(); // a save meanwhile keeps it too
+        EXPECT_EQ(configuration(), before);
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+        window.reset();
+        EXPECT_EQ(configuration(), before);
+        station.TakeHeld();
+    }
 }
 
 } // namespace

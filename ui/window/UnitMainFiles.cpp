@@ -285,15 +285,20 @@ void TFormMain::saveSettings()
     put(QStringLiteral("ExpertMode"), THelperFunctions::BoolToStr(ExpertMode()));
     put(QStringLiteral("SchedulerPayloadEditTab"), QString::number(FFrameDeviceData->PayloadEditTab()));
     put(QStringLiteral("MapTileServer"), TTile::DefaultServer());
-    const auto& devices = FDeviceHandler->Devices();
+    // While a Read runs the stations are half read: every save, the one at closing too, keeps the
+    // configuration from before it, as a Read that does not complete leaves it.
+    const std::optional<TConfiguration> live =
+        FBeforeRead ? std::nullopt : std::optional<TConfiguration>(FDeviceHandler->Configuration());
+    const TConfiguration& config = FBeforeRead ? *FBeforeRead : *live;
+    const auto& devices = config.Devices;
     for (std::size_t i = 0; i < devices.size(); ++i) {
         put(DeviceKey(i), devices[i]->GetSettings());
         put(DeviceKey(i, kMessageSuffix), devices[i]->GetMessageSettings());
         put(DeviceKey(i, kChannelSuffix), devices[i]->GetChannelSettings());
     }
-    put(QStringLiteral("LightConfig"), QString::number(int(FDeviceHandler->Light.Config)));
-    put(QStringLiteral("RaconConfig"), QString::number(int(FDeviceHandler->Racon.Config)));
-    const TRepeater& repeater = FDeviceHandler->Repeater;
+    put(QStringLiteral("LightConfig"), QString::number(int(config.Functions.Light.Config)));
+    put(QStringLiteral("RaconConfig"), QString::number(int(config.Functions.Racon.Config)));
+    const TRepeater& repeater = config.Functions.Repeater;
     auto pair = [](const TRepeaterMessage& m) { return QStringLiteral("%1,%2").arg(m.RepeatIndicator).arg(m.GuardTime); };
     put(QStringLiteral("RepeaterMsg6"), pair(repeater.Message6));
     put(QStringLiteral("RepeaterMsg8"), pair(repeater.Message8));
