@@ -1,5 +1,6 @@
 // The compatibility gate: the read that opening the port starts decides whether the port stays open,
 // whatever an earlier connection reported.
+#include "tests/support/NextDialog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
 
@@ -41,7 +42,7 @@ TEST_F(EndToEndWindowGate, AfterAGoodReadAMissingOrRefusedVersionReplyDisconnect
     EXPECT_TRUE(PortOpen());
 }
 
-TEST_F(EndToEndWindowGate, APortReopenedWhileAReadRunsIsClosedAgainWhenThatReadEnds)
+TEST_F(EndToEndWindowGate, APortReopenedWhileAReadRunsIsClosedAtOnceUnidentified)
 {
     Start();
     Connect();
@@ -51,15 +52,68 @@ TEST_F(EndToEndWindowGate, APortReopenedWhileAReadRunsIsClosedAgainWhenThatReadE
     Click("FButtonOpenClose");
     ASSERT_FALSE(PortOpen());
 
-    // The read of the new connection is refused, so no version is read on it: the vendor that the
-    // running read found on the old connection must not let the new one pass.
+    // The new connection's identification is refused while the read runs: the device on the line
+    // is not kept unidentified, nor judged by what the running read found on the old connection.
     Open();
-    ASSERT_TRUE(PortOpen());
+    EXPECT_FALSE(PortOpen());
     EXPECT_EQ(window->StatusText(), "Another queue is in progress");
+    EXPECT_EQ(window->StatusColor(), QColor(Qt::red));
     ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
     EXPECT_EQ(Result(), "Failed");
     EXPECT_FALSE(PortOpen());
-    EXPECT_EQ(window->StatusText(), "Port closed");
+
+    // Opened again with nothing running, the device is identified and stays.
+    station.ClearScripts();
+    Connect();
+    EXPECT_TRUE(PortOpen());
+    EXPECT_EQ(Result(), "Ok");
+}
+
+// After a Write that did not complete, an opening asks before the Read; No keeps the configuration,
+// and the device on the line is still identified: one of another vendor is let go at once, one of
+// the line's stays for the configuration to be written. Before, nothing was sent at such an
+// opening, and the next queue to end judged the device by what an earlier connection had reported.
+TEST_F(EndToEndWindowGate, AnOpeningThatKeepsTheConfigurationIdentifiesTheDeviceAllTheSame)
+{
+    Start();
+    Connect();
+    ASSERT_TRUE(PortOpen());
+    station.Script("AIACG", {SR_Nack, 0, 1, false, 1});
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    ASSERT_EQ(Result(), "Failed");
+    Click("FButtonOpenClose");
+    ASSERT_FALSE(PortOpen());
+
+    const struct {
+        const char* what;
+        QString vendor;
+        bool kept;
+    } cases[] = {{"another vendor's device", "ACME@", false}, {"the line's device", "KXRSIM@@", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStationConfig config = station.Config();
+        config.Version[3] = c.vendor;
+        station.SetConfig(config);
+        station.ClearReceived();
+        {
+            TNextDialog question(TNextDialog::Reject);
+            Open();
+            EXPECT_TRUE(question.Answered());
+        }
+        ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueIdentify));
+        EXPECT_EQ(station.ReceivedKeys(), QStringList({"AIQ,VER"}));
+        EXPECT_EQ(Text("lblDeviceVerVendor"), QString(c.vendor).remove('@'));
+        EXPECT_EQ(PortOpen(), c.kept);
+        EXPECT_EQ(window->StatusText(), c.kept ? "" : "Port closed");
+    }
+
+    // The queues after the opening's leave the port as it is.
+    ASSERT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
+    Click("btnAtoNWrite");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_TRUE(PortOpen());
 }
 
 } // namespace

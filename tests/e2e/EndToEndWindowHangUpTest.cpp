@@ -172,7 +172,8 @@ TEST_F(EndToEndWindowHangUp, AStationGoneDuringAWriteKeepsTheEditsWhichTheReopen
     EXPECT_TRUE(station.Config().AtoNs.isEmpty());
     EXPECT_EQ(Configuration(DumpModel()), edited);
 
-    // Plugged in again: the automatic read asks, No keeps the edits with the pages to write them.
+    // Plugged in again: the automatic read asks, No keeps the edits with the pages to write them,
+    // and the device on the line is identified all the same.
     ASSERT_TRUE(pty->ComeBack());
     {
         TNextDialog question(TNextDialog::Reject, [](QDialog& box) { EXPECT_EQ(box.objectName(), "ReadQuestion"); });
@@ -181,17 +182,21 @@ TEST_F(EndToEndWindowHangUp, AStationGoneDuringAWriteKeepsTheEditsWhichTheReopen
         EXPECT_TRUE(question.Answered());
         EXPECT_EQ(question.Text(), kReadQuestion);
     }
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueIdentify));
+    EXPECT_EQ(Result(), "Ok");
     EXPECT_TRUE(PortOpen());
-    EXPECT_EQ(station.ReceivedKeys(), QStringList()) << "nothing read";
+    EXPECT_EQ(station.ReceivedKeys(), QStringList({"AIQ,VER"})) << "nothing read but the version";
+    EXPECT_EQ(Text("lblDeviceVerVendor"), "KXRSIM");
     EXPECT_EQ(Configuration(DumpModel()), edited);
     EXPECT_TRUE(Find<QWidget>("tabDeviceSettings")->isEnabled());
     ASSERT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
 
     // Written again, whole.
+    station.ClearReceived();
     Click("btnAtoNWrite");
     ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
     EXPECT_EQ(Result(), "Ok");
-    EXPECT_TRUE(PortOpen()) << "the station that was read before passes as it did";
+    EXPECT_TRUE(PortOpen());
     QStringList sentences = ConfigurationSentences(EditedWrite());
     ASSERT_TRUE(sentences.removeOne("$AIAID,002111111,0,002111111,R,C*49")) << "an empty station needs no clearing";
     EXPECT_EQ(ConfigurationSentences(station.Received()), sentences);

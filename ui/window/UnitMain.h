@@ -104,10 +104,14 @@ public:
     static const QString kQueueEnableDiag;
     static const QString kQueueDisableDiag;
     static const QString kQueueSingleMessage;
+    // The version query alone: how an opening identifies the device when the user keeps the
+    // configuration instead of reading it.
+    static const QString kQueueIdentify;
 
     static std::unique_ptr<TCommandQueue> CreateReadQueue();
     // From the device list and the functions the last read found.
     static std::unique_ptr<TCommandQueue> CreateWriteQueue(const TDeviceHandler& LHandler);
+    static std::unique_ptr<TCommandQueue> CreateIdentifyQueue();
     static std::unique_ptr<TCommandQueue> CreateSingleMessageQueue(const QList<TMEBMessageRecord>& LRecords);
     static std::unique_ptr<TCommandQueue> CreateClearQueue();
     static std::unique_ptr<TCommandQueue> CreateToggleGPSQueue();
@@ -219,8 +223,14 @@ private:
     // LBeforeStart runs once the queue is sure to be accepted, before any of it runs.
     bool ExecuteQueue(std::unique_ptr<TCommandQueue> LQueue, const std::function<void()>& LBeforeStart = {});
     void ReadClicked();
-    // The Read queue, as the Read button and the port's opening start it.
-    void ReadStation();
+    // The Read queue, as the Read button and the port's opening (LOpening) start it; false when it
+    // was refused.
+    bool ReadStation(bool LOpening = false);
+    // The opening's identification without a Read; false when the queue was refused.
+    bool IdentifyStation();
+    // At the end of the queue an opening ran: the port stays open only for a device that said it
+    // is one of the line's.
+    void CheckOpeningIdentity();
     // Whether a read may replace the configuration: after a Write that did not complete the user
     // is asked first; false also when the port closed meanwhile.
     bool MayReplaceUnwritten();
@@ -376,7 +386,7 @@ private:
     quint64 FStatusChanges = 0; // texts the status bar has been given
     bool FIgnoreLoadValues = false;
     bool FDiagOn = false;
-    bool FPortOpenCue = false;
+    bool FPortOpenCue = false; // the running queue is the one an opening started: its end identifies the device
     TErrorList* FErrorList = nullptr;
 
     bool FClosed = false;

@@ -1,8 +1,9 @@
-// The serial port's events: what the window does when the port opens, closes, fails or goes away,
-// and the bytes between the port and the hub.
+// The serial port's events: what the window does when the port opens (the device on the line
+// identified), closes, fails or goes away, and the bytes between the port and the hub.
 #include "ui/window/UnitMain.h"
 
 #include "core/SerialCom.h"
+#include "core/commands/CommandGetVersion.h"
 #include "ui/window/SerialComControl.h"
 
 bool TFormMain::PortOpen() const
@@ -20,14 +21,32 @@ void TFormMain::SerialPortOpened()
     FDeviceGone = false;
     SetStatus(QStringLiteral("Port opened"), palette().color(QPalette::Window));
     UpdateCommandButtons();
-    FPortOpenCue = true;
-    if (MayReplaceUnwritten()) {
-        ReadStation();
+    // The device on the line is identified at every opening, before anything else is sent to it:
+    // by the Read, or, when the user keeps a configuration that a Write did not get onto the
+    // station, by its version alone.
+    const bool read = MayReplaceUnwritten();
+    if (!PortOpen())
+        return; // closed while the question was open
+    if (read ? ReadStation(true) : IdentifyStation())
         return;
-    }
-    // Kept to be written again: the pages are there as after a read.
-    EnableControls(PortOpen());
-    UpdateCommandButtons();
+    // No device stays connected unidentified; the refusal stays in sight.
+    const QString refused = StatusText();
+    FSerCom->SerialCom()->CloseCOMPort();
+    SetStatus(refused, Qt::red);
+}
+
+bool TFormMain::IdentifyStation()
+{
+    FDeviceHandler->Version.VendorID.clear();
+    return ExecuteQueue(CreateIdentifyQueue(), [this] { FPortOpenCue = true; });
+}
+
+void TFormMain::CheckOpeningIdentity()
+{
+    // A version reply that was missing, failed or came from another vendor's device.
+    FPortOpenCue = false;
+    if (!FDeviceHandler->Version.VendorID.startsWith(TCommandGetVersion::kVendorPrefix))
+        FSerCom->SerialCom()->CloseCOMPort();
 }
 
 void TFormMain::SerialPortClosed()

@@ -41,6 +41,7 @@ const QString TFormMain::kQueueUniversal = QStringLiteral("Universal Command");
 const QString TFormMain::kQueueEnableDiag = QStringLiteral("Enable Diagnosis Data");
 const QString TFormMain::kQueueDisableDiag = QStringLiteral("Disable Diagnosis Data");
 const QString TFormMain::kQueueSingleMessage = QStringLiteral("Send Single Message");
+const QString TFormMain::kQueueIdentify = QStringLiteral("Identify Brelwick");
 
 namespace {
 // The last entry of the Write queue: the station stores its configuration only when every command
@@ -158,6 +159,11 @@ std::unique_ptr<TCommandQueue> TFormMain::CreateWriteQueue(const TDeviceHandler&
     return queue;
 }
 
+std::unique_ptr<TCommandQueue> TFormMain::CreateIdentifyQueue()
+{
+    return SingleCommandQueue(kQueueIdentify, std::make_unique<TCommandGetVersion>());
+}
+
 std::unique_ptr<TCommandQueue> TFormMain::CreateSingleMessageQueue(const QList<TMEBMessageRecord>& LRecords)
 {
     auto queue = std::make_unique<TCommandQueue>(kQueueSingleMessage);
@@ -243,12 +249,11 @@ bool TFormMain::MayReplaceUnwritten()
     return AskYesNo(this, "ReadQuestion", windowTitle(), text, QMessageBox::Question) && PortOpen();
 }
 
-void TFormMain::ReadStation()
+bool TFormMain::ReadStation(bool LOpening)
 {
-    // Emptied even when the read is refused: after an opening, the gate then lets no vendor pass that
-    // an earlier connection reported.
     FDeviceHandler->Version.VendorID.clear();
-    ExecuteQueue(CreateReadQueue(), [this] {
+    return ExecuteQueue(CreateReadQueue(), [this, LOpening] {
+        FPortOpenCue = LOpening;
         FBeforeRead = FDeviceHandler->Configuration();
         if (FDiagOn)
             FKeepGPSOutStates = FDeviceHandler->GPSOutStates;
@@ -413,9 +418,8 @@ void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int3
             lblCommand->setText(entries[LIdx].Command->Title());
     }
 
-    if (portOpenCue && !FDeviceHandler->Version.VendorID.startsWith(TCommandGetVersion::kVendorPrefix))
-        FSerCom->SerialCom()->CloseCOMPort();
-    FPortOpenCue = false;
+    if (portOpenCue)
+        CheckOpeningIdentity();
     ArrangeTabs();
     UpdateCommandButtons();
 }
