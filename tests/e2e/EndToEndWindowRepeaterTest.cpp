@@ -10,6 +10,8 @@
 #include "ui/editors/NameOfAtoN.h"
 #include "ui/map/Map.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -88,6 +90,60 @@ TEST_F(EndToEndWindowRepeater, ValuesBeyondTheCountersGoBackUnchangedWithOtherEd
     EXPECT_EQ(station.SavedConfig(), written) << station.SavedConfig().ToText().toStdString();
     EXPECT_EQ(station.SavedConfig().AtoNs[0].ACG[1], "0500");
     EXPECT_EQ(station.SavedConfig().Repeater, QStringList({"1", "20", "OFF", "30", "2", "45", "600"}));
+}
+
+// Rows pasted with Ctrl+V on the Repeater tab go out as the counters show them: guard times of 45 and
+// 99 s and a range of 75.5 NM pasted are held at 30 s and 50 NM and written so, by every later Write
+// too; a row whose guard time is no number is refused and its row goes out as it was read.
+TEST_F(EndToEndWindowRepeater, PastedRowsAreWrittenAsTheCountersShowThem)
+{
+    TStationConfig config = TStationConfig::Example();
+    config.Repeater = QStringList({"1", "20", "OFF", "30", "0", "15", "25"});
+    Start(config);
+    ShowWindow();
+    Connect();
+    ASSERT_EQ(Result(), "Ok");
+    ClickTab(Find<QTabWidget>("tabMain"), Find<QTabWidget>("tabMain")->indexOf(Find<QWidget>("tabRepeater")));
+    TFrameControlTable* table = window->FrameRepeater()->GridRepeater();
+    const auto counter = [&](int col, int row) {
+        return dynamic_cast<TUpDownCounter*>(table->GetControl(col, row));
+    };
+    ASSERT_NE(counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg8), nullptr);
+    const struct {
+        QWidget* focus;
+        const char* row;
+    } pastes[] = {
+        {table->GetControl(TFrameRepeater::kColRepeatIndicator, TFrameRepeater::kRowMsg6), "Message 6:\t0\t45\t0"},
+        {table->GetControl(TFrameRepeater::kColRepeatIndicator, TFrameRepeater::kRowMsg21), "Message 21:\t1\t99\t75.5"},
+        {counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg8)->NumberBox(), "Message 8:\t2\tabc\t0"},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.row);
+        if (auto* box = dynamic_cast<TNumberBox*>(paste.focus))
+            QTest::mouseClick(box->findChild<QLineEdit*>(), Qt::LeftButton);
+        else
+            paste.focus->setFocus(Qt::TabFocusReason); // a click would open its list
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == paste.focus; }));
+        QApplication::clipboard()->setText(QString::fromLatin1(paste.row));
+        PasteByKey(kReadDelayMs);
+    }
+    EXPECT_EQ(counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6)->Value(), 30);
+    EXPECT_EQ(counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg8)->Value(), 30);
+    EXPECT_EQ(counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg21)->Value(), 30);
+    EXPECT_EQ(counter(TFrameRepeater::kColRange, TFrameRepeater::kRowMsg21)->Value(), 50);
+
+    for (int write = 0; write < 2; ++write) {
+        SCOPED_TRACE(write);
+        station.ClearReceived();
+        Click("btnAtoNWrite");
+        ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueWrite));
+        EXPECT_EQ(Result(), "Ok");
+        QStringList sent;
+        for (const QString& sentence : station.Received())
+            if (sentence.startsWith(QLatin1String("$PKXR,SET,REPEAT_CTRL,")))
+                sent << sentence.left(sentence.indexOf(QLatin1Char('*')));
+        EXPECT_EQ(sent, QStringList({"$PKXR,SET,REPEAT_CTRL,OFF,30,OFF,30,0,30,500"}));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Clipboard text pasted into a control table: the first two bytes choose the selected cell (and
 // whether whole rows are selected), the rest is the clipboard's text. Whatever the text, the table
-// keeps its rows and columns, and a paste changes only editable cells.
+// keeps its rows and columns, a paste changes only editable cells, and a counter cell holds what its
+// counter shows.
 //
 // After the first byte 0xFF (which UTF-8 text never holds) come a user's keys, undo and redo among
 // them, in a line edit guarded as the program guards every edit: the first byte chooses a masked MMSI
@@ -310,6 +311,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int r = 0; r < kRows; ++r) {
             FUZZ_CHECK(table.Value(cNote, r) == QStringLiteral("note %1").arg(r)); // a label takes no paste
             FUZZ_CHECK(table.Value(cAct, r) == QStringLiteral("0"));
+            // Only pastes and their undo and redo change the counters, whose numbers start within them.
+            const auto* counter = dynamic_cast<const TUpDownCounter*>(table.GetControl(cCount, r));
+            FUZZ_CHECK(counter && table.Value(cCount, r) == QString::number(counter->Value(), 'g', 15));
             // A time holds ASCII digits, blanks and its colon only, whatever was pasted.
             const QString time = table.Value(cTime, r);
             FUZZ_CHECK(std::all_of(time.cbegin(), time.cend(), [](QChar c) {

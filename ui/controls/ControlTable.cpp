@@ -306,8 +306,10 @@ void TFrameControlTable::ClearControls()
             controls.RemoveControl(control);
             control->removeEventFilter(this);
             disconnect(control, nullptr, this, nullptr);
-            if (auto* counter = dynamic_cast<TUpDownCounter*>(control))
+            if (auto* counter = dynamic_cast<TUpDownCounter*>(control)) {
                 counter->OnChanged = nullptr;
+                counter->NumberBox()->removeEventFilter(this);
+            }
             // The control may be the one whose event is running now (a button removing its row).
             control->hide();
             control->deleteLater();
@@ -568,9 +570,14 @@ void TFrameControlTable::ConnectControl(QWidget* control, TColType kind)
                 [this, control] { OnValueChanged(control); });
         control->installEventFilter(this);
         break;
-    case CT_UpDownCounter:
-        static_cast<TUpDownCounter*>(control)->OnChanged = [this](QObject* sender) { OnValueChanged(sender); };
+    case CT_UpDownCounter: {
+        auto* counter = static_cast<TUpDownCounter*>(control);
+        counter->OnChanged = [this](QObject* sender) { OnValueChanged(sender); };
+        // Its number box is typed into as an edit cell is: Ctrl+C, Ctrl+V and its menu's Paste are the table's.
+        TEditGuard::SetPaste(NumberEdit(counter), [this] { FPaste->trigger(); });
+        counter->NumberBox()->installEventFilter(this);
         break;
+    }
     case CT_Button:
         connect(static_cast<QToolButton*>(control), &QToolButton::clicked, this, [this, control] { OnBtnClicked(control); });
         control->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -94,8 +95,10 @@ protected:
 // The editable table of the program: column titles above a grid of live cell controls, one kind
 // per column. The table keeps every cell's text, writes each edit back into it and reports
 // changes, selection and button presses to its page; Ctrl+C and Ctrl+V copy and paste a row, or
-// the selected text of an edit cell, as tab-separated text. A row pasted is one step of the selected
-// cell: its undo gives back the whole row, its redo pastes it again.
+// the selected text of an edit cell or a counter's number box, as tab-separated text. A row pasted is
+// the user's input, as typed: each counter holds its part within its limits and the cell stores what
+// it shows, and a part a cell refuses refuses the whole row. It is one step of the selected cell: its
+// undo gives back the whole row, its redo pastes it again.
 class TFrameControlTable : public QWidget {
 public:
     using TOnCellChanged = std::function<void(QObject* Sender, int LCol, int LRow)>;
@@ -228,11 +231,21 @@ private:
     static bool NamesEntry(const QComboBox* combo, const QString& text);
     // Whether the column's masked cells refuse the text as their whole content.
     bool RefusesText(int LCol, const QString& text) const;
+    // What the cell takes of a part of a row the user pastes, as the user's own input: a counter's
+    // number held within its limits and rounded as it shows it; none for a text the cell refuses.
+    std::optional<QString> PastedText(int LCol, int LRow, const QString& part) const;
+    // A counter cell's text for its value.
+    static QString NumberText(double value);
+    // The line edit of a counter cell's number box, which the user types into.
+    static QLineEdit* NumberEdit(QWidget* cell);
     static QString MaskedText(const TColumn& column, const QLineEdit* edit);
     void ApplyFlags(QWidget* control, const TRow& row, int c);
     bool GetControlCell(const QObject* control, int& column, int& row) const;
+    // The cell of a cell control or of a control inside one (a counter's number box).
+    bool GetHoldingCell(const QObject* control, int& column, int& row) const;
     bool ValidCell(int LCol, int LRow) const;
     QLineEdit* SelectedLineEdit() const;
+    QLineEdit* SelectedNumberEdit() const;
 
     void OnValueChanged(QObject* Sender);
     // Stores the text, shows it and reports it, as SetValue does, without ending the cell's history.

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <optional>
+
 namespace {
 
 constexpr QChar kCellSeparator = QLatin1Char('\t');
@@ -26,6 +28,19 @@ QLineEdit* TFrameControlTable::SelectedLineEdit() const
     return qobject_cast<QLineEdit*>(GetControl(FSelCol, FSelRow));
 }
 
+QLineEdit* TFrameControlTable::SelectedNumberEdit() const
+{
+    if (!ValidCell(FSelCol, FSelRow) || FColumns[size_t(FSelCol)]->ColType != CT_UpDownCounter)
+        return nullptr;
+    return NumberEdit(GetControl(FSelCol, FSelRow));
+}
+
+QLineEdit* TFrameControlTable::NumberEdit(QWidget* cell)
+{
+    auto* counter = dynamic_cast<TUpDownCounter*>(cell);
+    return counter ? counter->NumberBox()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 void TFrameControlTable::ActionExecute(QAction* Sender)
 {
     if (Sender == FCopy)
@@ -36,7 +51,10 @@ void TFrameControlTable::ActionExecute(QAction* Sender)
 
 void TFrameControlTable::CopyCells()
 {
-    if (QLineEdit* edit = SelectedLineEdit(); edit && !edit->selectedText().isEmpty()) {
+    QLineEdit* edit = SelectedLineEdit();
+    if (!edit)
+        edit = SelectedNumberEdit();
+    if (edit && !edit->selectedText().isEmpty()) {
         QApplication::clipboard()->setText(edit->selectedText());
         return;
     }
@@ -60,6 +78,11 @@ void TFrameControlTable::PasteCells()
     if (QLineEdit* edit = SelectedLineEdit()) {
         TEditGuard::AsOneStep(edit, [&] { // undone as the user's own paste
             PasteText(edit, parts[0]);
+            return TUndoReach();
+        });
+    } else if (QLineEdit* number = SelectedNumberEdit()) {
+        TEditGuard::AsOneStep(number, [number] { // the number box takes it as typed
+            number->paste();
             return TUndoReach();
         });
     }
@@ -86,22 +109,34 @@ void TFrameControlTable::PasteRow(const QStringList& parts)
     if (size_t(parts.size()) != FColumns.size())
         return;
     const int row = FSelRow;
-    for (size_t c = 0; c < FColumns.size(); ++c)
-        if (FColumns[c]->Editable && RefusesText(int(c), parts[int(c)]))
+    QStringList texts = parts;
+    for (size_t c = 0; c < FColumns.size(); ++c) {
+        if (!FColumns[c]->Editable)
+            continue;
+        const std::optional<QString> taken = PastedText(int(c), row, parts[int(c)]);
+        if (!taken)
             return; // a row is pasted whole or not at all
+        texts[int(c)] = *taken;
+    }
     QWidget* home = GetControl(FSelCol, row); // the selected cell: its undo takes the row back
+    QLineEdit* stepEdit = qobject_cast<QLineEdit*>(home);
+    if (QLineEdit* number = NumberEdit(home)) {
+        stepEdit = number;
+        // The number being typed ends as an arrow ends it: the paste then stands for what it shows.
+        static_cast<TUpDownCounter*>(home)->NumberBox()->HoldTypedNumber();
+    }
     const QStringList before = FRows[size_t(row)]->Columns;
     const auto paste = [&]() -> TUndoReach {
         // A part that is the cell's text leaves the cell alone, also where its control shows less
         // of it than it holds (a number cut to the cell's mask).
         for (size_t c = 0; c < FColumns.size() && size_t(row) < FRows.size(); ++c)
-            if (FColumns[c]->Editable && parts[int(c)] != GetValue(int(c), row))
-                SetControlValue(int(c), row, parts[int(c)]);
+            if (FColumns[c]->Editable && texts[int(c)] != GetValue(int(c), row))
+                SetControlValue(int(c), row, texts[int(c)]);
         if (size_t(row) >= FRows.size())
             return {};
         return RowReach(row, before, FRows[size_t(row)]->Columns, home);
     };
-    if (auto* edit = qobject_cast<QLineEdit*>(home)) {
+    if (QLineEdit* edit = stepEdit) {
         TEditGuard::AsOneStep(edit, paste);
     } else if (TUndoReach reach = paste(); reach && home) {
         if (FCellHistoryOf != home) {

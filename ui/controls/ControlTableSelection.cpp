@@ -17,12 +17,6 @@
 
 #include <utility>
 
-namespace {
-
-constexpr int kSignificantDigits = 15;
-
-} // namespace
-
 // ---- cells ----
 
 bool TFrameControlTable::ValidCell(int LCol, int LRow) const
@@ -115,6 +109,14 @@ bool TFrameControlTable::GetControlCell(const QObject* control, int& column, int
     column = item->Column();
     row = item->Row();
     return ValidCell(column, row);
+}
+
+bool TFrameControlTable::GetHoldingCell(const QObject* control, int& column, int& row) const
+{
+    for (const QObject* part = control; part && part != FGrdValues; part = part->parent())
+        if (GetControlCell(part, column, row))
+            return true;
+    return false;
 }
 
 bool TFrameControlTable::NamesEntry(const QComboBox* combo, const QString& text)
@@ -211,7 +213,7 @@ void TFrameControlTable::OnValueChanged(QObject* Sender)
             break;
         }
         case CT_UpDownCounter: // a number the counter cannot show is kept as it was given
-            value = QString::number(static_cast<TUpDownCounter*>(Sender)->GivenValue(), 'g', kSignificantDigits);
+            value = NumberText(static_cast<TUpDownCounter*>(Sender)->GivenValue());
             break;
         case CT_Label:
         case CT_Button:
@@ -290,7 +292,7 @@ void TFrameControlTable::FocusChanged(QWidget* now)
 
 void TFrameControlTable::OnFocused(QObject* Sender)
 {
-    GetControlCell(Sender, FSelCol, FSelRow);
+    GetHoldingCell(Sender, FSelCol, FSelRow);
     UpdateSelection();
     if (!FFocused) {
         FCopy->setEnabled(true);
@@ -365,7 +367,9 @@ bool TFrameControlTable::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && !qobject_cast<QLineEdit*>(watched)) {
+    // A counter's number box is typed into as an edit is.
+    const bool typedInto = qobject_cast<QLineEdit*>(watched) || dynamic_cast<TNumberBox*>(watched);
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && !typedInto) {
         // A cell that keeps no history of its own undoes and redoes the rows pasted from it.
         auto* key = static_cast<QKeyEvent*>(event);
         const bool undo = key->matches(QKeySequence::Undo);
@@ -378,7 +382,8 @@ bool TFrameControlTable::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        // A line edit keeps Ctrl+C and Ctrl+V for itself; the table's actions take them instead.
+        // A line edit or a number box keeps Ctrl+C and Ctrl+V for itself; the table's actions take them
+        // instead.
         auto* key = static_cast<QKeyEvent*>(event);
         QAction* action = key->matches(QKeySequence::Copy) ? FCopy : key->matches(QKeySequence::Paste) ? FPaste : nullptr;
         if (!action || !action->isEnabled())

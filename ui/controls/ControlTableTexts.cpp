@@ -1,5 +1,5 @@
-// The texts of the control table's cells: check box texts, and the masked edits' masks, what they
-// refuse and how their texts read.
+// The texts of the control table's cells: check box texts, counter texts, the masked edits' masks,
+// what they refuse and how their texts read, and what a cell takes of a row pasted.
 #include "ui/controls/ControlTable.h"
 
 #include "ui/controls/EditGuard.h"
@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr int kSignificantDigits = 15;
 constexpr QChar kDefaultMaskBlank = QLatin1Char('_');
 // The blank of a Qt mask whose blanks lead: apart from every digit, so that what was entered can be
 // told from the blanks and moved to the right when the text is read.
@@ -232,6 +233,26 @@ bool TFrameControlTable::RefusesText(int LCol, const QString& text) const
     const TColumn& column = *FColumns[size_t(LCol)];
     const auto* parameter = dynamic_cast<const TCtrlParamMaskedEdit*>(column.Parameter.get());
     return column.ColType == CT_MaskEdit && parameter && MaskRefuses(ToInputMask(parameter->EditMask), text);
+}
+
+QString TFrameControlTable::NumberText(double value)
+{
+    return QString::number(value, 'g', kSignificantDigits);
+}
+
+std::optional<QString> TFrameControlTable::PastedText(int LCol, int LRow, const QString& part) const
+{
+    if (RefusesText(LCol, part))
+        return std::nullopt;
+    if (FColumns[size_t(LCol)]->ColType != CT_UpDownCounter)
+        return part;
+    // Unlike a value the program shows, which the cell keeps as given, what the user pastes is held
+    // as typed: the cell stores what its counter shows.
+    const auto* counter = dynamic_cast<const TUpDownCounter*>(GetControl(LCol, LRow));
+    const std::optional<double> held = counter ? counter->NumberBox()->HeldValue(part) : std::nullopt;
+    if (!held)
+        return std::nullopt;
+    return NumberText(*held);
 }
 
 QString TFrameControlTable::MaskedText(const QString& editMask, const QString& displayText)

@@ -213,6 +213,19 @@ double TNumberBox::ValueCurrency() const
     return std::nearbyint(ValueFloat() * 10000.0) / 10000.0;
 }
 
+std::optional<double> TNumberBox::HeldValue(const QString& text) const
+{
+    bool isNumber = false;
+    double number = text.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(number))
+        return std::nullopt;
+    if (FMode == nbmInteger || FMode == nbmInt64)
+        number = std::nearbyint(number); // as SetValue rounds
+    // As the spin box rounds a value set, to the places its text shows, and then bounds it.
+    number = std::clamp(QString::number(number, 'f', decimals()).toDouble(), minimum(), maximum());
+    return number == 0 ? 0.0 : number; // never "-0"
+}
+
 void TNumberBox::focusOutEvent(QFocusEvent* event)
 {
     QDoubleSpinBox::focusOutEvent(event);

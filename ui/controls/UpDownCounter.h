@@ -38,6 +38,9 @@ public:
     int64_t ValueInt() const;
     double ValueFloat() const;
     double ValueCurrency() const;
+    // The value the box takes for a number given as text with "." as decimal separator, as it takes
+    // one set: rounded to what it shows and held within its range; none for a text that is no number.
+    std::optional<double> HeldValue(const QString& text) const;
 
     std::function<void()> OnChange;
     std::function<void()> OnExit;

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -81,6 +82,20 @@ protected:
         for (int r = 0; r < rows; ++r)
             FTable->AddRow({QString("n%1").arg(r), "12:30", "1", "7", "0", QString("note %1").arg(r), "0"});
         FTable->EndUpdate();
+    }
+
+    // Two counter columns: whole numbers from 0 to 30, numbers with one decimal from rangeMin to 50.
+    void AddGuardAndRange(double rangeMin)
+    {
+        auto guard = std::make_unique<TCtrlParamUpDownCounter>();
+        guard->MaxValue = 30;
+        FTable->AddColumn("Guard", 70, std::move(guard));
+        auto range = std::make_unique<TCtrlParamUpDownCounter>();
+        range->NumberBoxMode = nbmFloat;
+        range->Decimals = 1;
+        range->MinValue = rangeMin;
+        range->MaxValue = 50;
+        FTable->AddColumn("Range", 80, std::move(range));
     }
 
     // A table of plain columns of the given kinds, titled by their index.
@@ -272,15 +287,7 @@ TEST_F(ControlTableTest, ACounterCellKeepsANumberItCannotShowUntilItIsChanged)
 TEST_F(ControlTableTest, ANumberTypedBeyondACounterCellsLimitsIsStoredAsTheLimit)
 {
     FTable->BeginUpdate();
-    auto whole = std::make_unique<TCtrlParamUpDownCounter>();
-    whole->MaxValue = 30;
-    FTable->AddColumn("Guard", 70, std::move(whole));
-    auto range = std::make_unique<TCtrlParamUpDownCounter>();
-    range->NumberBoxMode = nbmFloat;
-    range->Decimals = 1;
-    range->MinValue = 1;
-    range->MaxValue = 50;
-    FTable->AddColumn("Range", 80, std::move(range));
+    AddGuardAndRange(1);
     FTable->AddRow({"12", "2.5"});
     FTable->EndUpdate();
     Show();
@@ -808,9 +815,10 @@ TEST_F(ControlTableTest, ClickAndFocusSelectCellsWithTheHighlight)
         EXPECT_EQ(FSelections.back(), (Event{col, 0}));
     }
 
-    // The counter's number box is no cell control of its own.
-    Focus(dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, 0))->NumberBox());
-    EXPECT_EQ(FSelections.back(), (Event{-1, -1}));
+    // The counter's number box is no cell control of its own: it selects its counter's cell.
+    Focus(dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, 1))->NumberBox());
+    EXPECT_EQ(FSelections.back(), (Event{cCount, 1}));
+    EXPECT_EQ(Colour(cCount, 1), clHighlight);
 
     FTable->SetRowSelect(true);
     FTable->SetSelectedColumn(cKind);
@@ -1057,6 +1065,123 @@ TEST_F(ControlTableTest, PasteOfOneTextGoesIntoTheSelectedEditOnly)
     EXPECT_EQ(FChanged.back(), (Event{0, 0}));
 }
 
+// A row pasted is the user's input, as typed: each counter part is held within its counter's limits
+// and rounded as the counter shows it, and that is stored, also over a number the program gave beyond
+// them; a part that is no number refuses the row, which then changes nothing at all. The paste is undone
+// to the row as it was, numbers beyond the counters included, and redone with the numbers held.
+TEST_F(ControlTableTest, ARowPastedHoldsEachCounterPartWithinItsCounter)
+{
+    FTable->BeginUpdate();
+    FTable->AddColumn("Name", 80, CT_Edit);
+    AddGuardAndRange(0);
+    FTable->AddRow({"a", "12", "2.5"});
+    FTable->EndUpdate();
+    Show();
+    auto counter = [&](int col) { return dynamic_cast<TUpDownCounter*>(FTable->GetControl(col, 0)); };
+    auto* name = Cell<QLineEdit>(0, 0);
+    // Numbers the program gave beyond the counters: shown at their limits, kept as given.
+    const QStringList given{"a", "45", "60.5"};
+    struct Case {
+        const char* clipboard;
+        QStringList stored; // empty: refused
+    } const cases[] = {
+        {"b\t45\t75.5", {"b", "30", "50"}},
+        {"b\t-3\t-0.04", {"b", "0", "0"}},
+        {"b\t12.5\t2.55", {"b", "12", "2.5"}}, // halves to even; 2.55 shows as 2.5
+        {"b\t13.5\t49.96", {"b", "14", "50"}},
+        {"b\t7\t1e1", {"b", "7", "10"}},
+        {"b\t45\t60.5", {"b", "30", "50"}}, // the given numbers, pasted, are the user's
+        {"b\tabc\t2", {}},
+        {"b\t\t2", {}},
+        {"b\t7\tnan", {}},
+        {"b\t7\tinf", {}},
+        {"b\t7\t2,5", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        for (int col = 0; col < 3; ++col)
+            FTable->SetValue(col, 0, given[col]);
+        Focus(name);
+        FChanged.clear();
+        QApplication::clipboard()->setText(c.clipboard);
+        Keys(name, QKeySequence::Paste);
+        const QStringList expected = c.stored.isEmpty() ? given : c.stored;
+        EXPECT_EQ(FTable->Rows()[0]->Columns, expected);
+        EXPECT_EQ(name->text(), expected[0]);
+        for (int col : {1, 2}) {
+            const double shown = std::min(expected[col].toDouble(), counter(col)->MaxValue());
+            EXPECT_EQ(counter(col)->Value(), shown) << col;
+        }
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(FChanged, std::vector<Event>{});
+            Keys(name, QKeySequence::Undo); // the refusal is no step
+            EXPECT_EQ(FTable->Rows()[0]->Columns, given);
+        }
+    }
+
+    for (int col = 0; col < 3; ++col)
+        FTable->SetValue(col, 0, given[col]);
+    QApplication::clipboard()->setText("b\t45\t75.5");
+    Keys(name, QKeySequence::Paste);
+    ASSERT_EQ(FTable->Rows()[0]->Columns, QStringList({"b", "30", "50"}));
+    Keys(name, QKeySequence::Undo);
+    EXPECT_EQ(FTable->Rows()[0]->Columns, given);
+    EXPECT_EQ(counter(1)->Value(), 30);
+    Keys(name, QKeySequence::Redo);
+    EXPECT_EQ(FTable->Rows()[0]->Columns, QStringList({"b", "30", "50"}));
+}
+
+// In a counter cell, whose number box has the focus, Ctrl+C copies the row and Ctrl+V pastes one, as
+// in every other cell: a text selected in the number box is copied alone, as an edit's is, a number
+// being typed ends with a row pasted, and a single text goes into the number box as the user's own
+// paste, held when the typing ends.
+TEST_F(ControlTableTest, ACounterCellCopiesAndPastesRowsAsEveryCellDoes)
+{
+    BuildAllKinds(2);
+    Show();
+    auto* counter = dynamic_cast<TUpDownCounter*>(FTable->GetControl(cCount, 1));
+    TNumberBox* box = counter->NumberBox();
+    QTest::mouseClick(box->findChild<QLineEdit*>(), Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(FTable->SelectedRow(), 1);
+
+    QApplication::clipboard()->clear();
+    Keys(box, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "n1\t12:30\t1\t7\t0\tnote 1\t0");
+    Keys(box, QKeySequence::SelectAll);
+    Keys(box, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "7");
+
+    QApplication::clipboard()->setText("m\t09:45\t2\t150\t-1\tnot taken\t1");
+    Keys(box, QKeySequence::Paste);
+    EXPECT_EQ(FTable->Rows()[1]->Columns, QStringList({"m", "09:45", "2", "100", "-1", "note 1", "0"}));
+    EXPECT_EQ(counter->Value(), 100);
+    EXPECT_EQ(Cell<QComboBox>(cKind, 1)->currentIndex(), 2);
+    EXPECT_EQ(FTable->Rows()[0]->Columns[cName], "n0");
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    // A number typed beyond the counter ends with the paste, which then stands as pasted.
+    ASSERT_TRUE(TypeOverCounter(counter, "150"));
+    ASSERT_EQ(FTable->GetValue(cCount, 1), "15");
+    QApplication::clipboard()->setText("m\t09:45\t2\t15\t-1\tx\t1");
+    Keys(box, QKeySequence::Paste);
+    EXPECT_EQ(box->text(), "15");
+    EXPECT_EQ(FTable->GetValue(cCount, 1), "15");
+
+    QApplication::clipboard()->setText("42");
+    Keys(box, QKeySequence::SelectAll);
+    Keys(box, QKeySequence::Paste);
+    EXPECT_EQ(box->text(), "42");
+    EXPECT_EQ(FTable->GetValue(cCount, 1), "42");
+    QApplication::clipboard()->setText("420");
+    Keys(box, QKeySequence::SelectAll);
+    Keys(box, QKeySequence::Paste);
+    EXPECT_EQ(box->text(), "420"); // shown as typed
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(FTable->GetValue(cCount, 1), "100");
+    EXPECT_EQ(FTable->GetValue(cName, 1), "m");
+}
+
 // A row pasted over a row of two edits comes back whole with one undo, and goes in again whole with a
 // redo, by key and from the edit's context menu, whose Paste is the table's too.
 TEST_F(ControlTableTest, ARowPastedOverTwoEditsIsUndoneAndRedoneWhole)
@@ -1123,6 +1248,8 @@ TEST_F(ControlTableTest, ARowPastedIsOneStepOfTheSelectedCellUndoneAndRedoneWhol
         {"a masked edit, from its menu", cTime, wMenu, wMenu, {Qt::Key_Home, Qt::Key_0}, cTime, "02:30"},
         {"a drop-down list, by key", cKind, wKey, wKey, {}, -1, ""},
         {"a check box, by the action and key", cOn, wAction, wKey, {}, -1, ""},
+        {"a counter, by key", cCount, wKey, wKey, {Qt::Key_End, Qt::Key_5}, cCount, "75"},
+        {"a counter, from its menu", cCount, wMenu, wMenu, {Qt::Key_End, Qt::Key_5}, cCount, "75"},
     };
     const auto act = [&](QWidget* cell, TWay way, TEditMenuEntry entry, QKeySequence::StandardKey key) {
         if (way == wAction && entry == emPaste)
@@ -1135,6 +1262,8 @@ TEST_F(ControlTableTest, ARowPastedIsOneStepOfTheSelectedCellUndoneAndRedoneWhol
         for (int col = 0; col < cNote; ++col)
             FTable->SetValue(col, row, original[col]);
         QWidget* cell = FTable->GetControl(c.col, row);
+        if (auto* counter = dynamic_cast<TUpDownCounter*>(cell))
+            cell = counter->NumberBox(); // what the user types into
         Focus(cell);
         ASSERT_EQ(FTable->SelectedColumn(), c.col);
         QStringList before = original;

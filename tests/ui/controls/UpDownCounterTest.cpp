@@ -11,8 +11,10 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -297,6 +299,46 @@ TEST_F(UpDownCounterTest, IntegerModeRoundsHalvesToEven)
     EXPECT_EQ(FCounter->UpDown()->Position(), 2);
     FCounter->SetValue(1.75);
     EXPECT_EQ(FCounter->UpDown()->Position(), 4);
+}
+
+// The value a number box takes for a number given as text is the one it shows once set: set, it
+// leaves no number beyond what the box shows.
+TEST_F(UpDownCounterTest, TheValueHeldForATextIsTheOneTheBoxShows)
+{
+    struct Case {
+        TNumberBoxMode mode;
+        uint8_t decimals;
+        double min, max;
+        const char* text;
+        std::optional<double> held;
+    } const cases[] = {
+        {nbmInteger, 0, 0, 30, "17", 17},       {nbmInteger, 0, 0, 30, "45", 30},
+        {nbmInteger, 0, 0, 30, "-3", 0},        {nbmInteger, 0, 0, 30, "12.5", 12},
+        {nbmInteger, 0, 0, 30, "13.5", 14},     {nbmInteger, 0, 0, 30, "-0.4", 0},
+        {nbmFloat, 1, 0, 50, "2.5", 2.5},       {nbmFloat, 1, 0, 50, "75.5", 50},
+        {nbmFloat, 1, 0, 50, "2.55", 2.5},      {nbmFloat, 1, 0, 50, "49.96", 50},
+        {nbmFloat, 1, 0, 50, "-0.04", 0},       {nbmFloat, 1, 0, 50, "1e1", 10},
+        {nbmFloat, 2, 0, 0, "-1234.567", -1234.57}, // limits of 0 and 0 hold nothing
+        {nbmInteger, 0, 0, 30, "abc", {}},      {nbmInteger, 0, 0, 30, "", {}},
+        {nbmFloat, 1, 0, 50, "2,5", {}},        {nbmFloat, 1, 0, 50, "nan", {}},
+        {nbmFloat, 1, 0, 50, "inf", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FCounter->SetMode(c.mode);
+        FCounter->SetDecimal(c.decimals);
+        FCounter->SetMinValue(c.min);
+        FCounter->SetMaxValue(c.max);
+        const std::optional<double> held = FCounter->NumberBox()->HeldValue(QString::fromLatin1(c.text));
+        ASSERT_EQ(held.has_value(), c.held.has_value());
+        if (!held)
+            continue;
+        EXPECT_DOUBLE_EQ(*held, *c.held);
+        EXPECT_FALSE(std::signbit(*held) && *held == 0);
+        FCounter->SetValue(*held);
+        EXPECT_EQ(FCounter->Value(), *held);
+        EXPECT_EQ(FCounter->GivenValue(), *held);
+    }
 }
 
 TEST_F(UpDownCounterTest, NumberBoxSitsLeftOfTheArrows)

@@ -9,9 +9,12 @@
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/UpDownCounter.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -221,6 +224,78 @@ TEST_F(FrameRepeaterTest, AValueTypedBeyondItsLimitIsHeldThereWhenTheTypingEnds)
         EXPECT_EQ(QApplication::focusWidget(),
                   c.focusRow < 0 ? static_cast<QWidget*>(counter->NumberBox()) : Indicator(c.focusRow));
     }
+}
+
+// A row pasted with Ctrl+V, from a drop-down or from a counter's number box, is the user's input as
+// typed: its guard time and range are held within the counters' limits, and the record holds what the
+// counters show; a row whose guard time is no number is refused whole and changes nothing.
+TEST_F(FrameRepeaterTest, ARowPastedIsRecordedAsItsCountersShowIt)
+{
+    constexpr int kRI = TFrameRepeater::kColRepeatIndicator;
+    constexpr int kGuard = TFrameRepeater::kColGuardTime;
+    constexpr int kRange = TFrameRepeater::kColRange;
+    constexpr int kMsg6 = TFrameRepeater::kRowMsg6;
+    constexpr int kMsg21 = TFrameRepeater::kRowMsg21;
+    const char* const unchanged = "1/19/0 0/30/0 2/15/2.5 3/30/0";
+    struct Case {
+        const char* what;
+        int col, row; // where the focus is
+        const char* clipboard;
+        const char* record;
+    } const cases[] = {
+        {"message 6 from its drop-down", kRI, kMsg6, "Message 6:\t0\t45\t0", "0/30/0 0/30/0 2/15/2.5 3/30/0"},
+        {"message 21 from its drop-down", kRI, kMsg21, "Message 21:\t1\t99\t75.5", "1/19/0 0/30/0 1/30/50 3/30/0"},
+        {"message 21 from its guard time", kGuard, kMsg21, "Message 21:\t1\t99\t75.5", "1/19/0 0/30/0 1/30/50 3/30/0"},
+        {"message 21 from its range", kRange, kMsg21, "Message 21:\t3\t7\t2.55", "1/19/0 0/30/0 3/7/2.5 3/30/0"},
+        {"a guard time that is no number, from the drop-down", kRI, kMsg6, "Message 6:\t0\tabc\t0", unchanged},
+        {"a guard time that is no number, from the guard time", kGuard, kMsg6, "Message 6:\t0\tabc\t0", unchanged},
+    };
+    const TRepeater shown = FHandler->Repeater;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FHandler->Repeater = shown;
+        FPage->UpdateControls();
+        QWidget* focus = Table()->GetControl(c.col, c.row);
+        if (c.col != kRI) {
+            focus = Counter(c.col, c.row)->NumberBox();
+            QTest::mouseClick(focus->findChild<QLineEdit*>(), Qt::LeftButton);
+        } else {
+            focus->setFocus(Qt::MouseFocusReason);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }));
+        QApplication::clipboard()->setText(c.clipboard);
+        QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Record(), c.record);
+        const TRepeater& r = FHandler->Repeater;
+        const TRepeaterMessage* messages[] = {&r.Message6, &r.Message8, &r.Message21};
+        for (int row = kMsg6; row <= kMsg21; ++row) {
+            EXPECT_EQ(Indicator(row)->currentIndex(), messages[row]->RepeatIndicator) << row;
+            EXPECT_EQ(Counter(kGuard, row)->Value(), messages[row]->GuardTime) << row;
+        }
+        EXPECT_DOUBLE_EQ(Counter(kRange, kMsg21)->Value(), r.Message21.Range);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+    }
+}
+
+// Ctrl+C in a guard time or range copies the row, which Ctrl+V in another row's guard time pastes there.
+TEST_F(FrameRepeaterTest, ARowIsCopiedAndPastedFromCounterCells)
+{
+    FPage->UpdateControls();
+    for (int col : {TFrameRepeater::kColGuardTime, TFrameRepeater::kColRange}) {
+        SCOPED_TRACE(col);
+        QApplication::clipboard()->clear();
+        TNumberBox* box = Counter(col, TFrameRepeater::kRowMsg21)->NumberBox();
+        QTest::mouseClick(box->findChild<QLineEdit*>(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), "Message 21:\t2\t15\t2.5");
+    }
+    TNumberBox* guard6 = Counter(TFrameRepeater::kColGuardTime, TFrameRepeater::kRowMsg6)->NumberBox();
+    QTest::mouseClick(guard6->findChild<QLineEdit*>(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), guard6);
+    QTest::keyClick(guard6, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Record(), "2/15/0 0/30/0 2/15/2.5 3/30/0");
+    EXPECT_EQ(guard6->Value(), 15);
 }
 
 TEST_F(FrameRepeaterTest, TheRangeIsShownAndReadWithAPointWhateverTheLocale)
