@@ -30,9 +30,9 @@ QString TargetPath(const QString& LFilename)
     const QString canonical = info.canonicalFilePath(); // empty for a link to nothing yet
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
+} // namespace
 
-// Writes every byte, through short writes and interruptions; false with errno set when one fails.
-bool WriteAll(int fd, const QByteArray& bytes)
+bool TWholeFile::WriteAll(int fd, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -50,7 +50,6 @@ bool WriteAll(int fd, const QByteArray& bytes)
     }
     return true;
 }
-} // namespace
 
 QString TWholeFile::SystemReason(int LError)
 {

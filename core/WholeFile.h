@@ -17,6 +17,10 @@ public:
     // may be written.
     static bool Write(const QString& LFilename, const QByteArray& bytes, QString* LError = nullptr);
 
+    // Writes every byte to the open file, through short writes and interruptions; false with errno
+    // set when a write fails.
+    static bool WriteAll(int fd, const QByteArray& bytes);
+
     // The system's words for an error number.
     static QString SystemReason(int LError);
 };

@@ -1,5 +1,7 @@
 // The terminal and command log pages of the main window, offscreen, against the simulated station on
 // a pseudo-terminal, through the real serial link.
+#include "core/WholeFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowStation.h"
 #include "ui/pages/FrameCommandLog.h"
@@ -7,6 +9,7 @@
 #include "ui/controls/Terminal.h"
 
 #include <QGroupBox>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTabWidget>
 
@@ -45,6 +48,30 @@ TEST_F(EndToEndWindowTerminal, TheAutomaticReadShowsOnTheTerminalAndInItsLog)
     EXPECT_TRUE(QString::fromUtf8(folder.Read("Log/Toggle GPS On_Off.log")).contains("Queue Finished:  Toggle GPS On/Off"));
     EXPECT_EQ(Find<QTabWidget>("tabMain")->indexOf(Find<QWidget>("tabCommandLog")),
               Find<QTabWidget>("tabMain")->indexOf(Find<QWidget>("tabTerminal")) + 1);
+}
+
+// A full disk under the log folder: the read still ends "Ok" with the port open, and the status bar
+// says which log was cut and why, until the next queue starts.
+TEST_F(EndToEndWindowTerminal, AnAutomaticReadWhoseLogCannotBeWrittenSaysSoOnTheStatusBar)
+{
+    Start();
+    {
+        TFileSizeLimit limit(1000); // the read's protocol is longer
+        ASSERT_TRUE(limit.IsSet());
+        Connect();
+    }
+    EXPECT_TRUE(PortOpen());
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(QFileInfo(folder.Path("Log/Read Brelwick.log")).size(), 1000);
+    EXPECT_EQ(window->StatusText(), "Cannot write the command log: " + folder.Path("Log/Read Brelwick.log") + " (" +
+                                        TWholeFile::SystemReason(EFBIG) + ")");
+    EXPECT_EQ(window->StatusColor(), QColor(Qt::red));
+
+    Click("btnToggleGPS");
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueToggleGPS));
+    EXPECT_EQ(Result(), "Ok");
+    EXPECT_EQ(window->StatusText(), "");
+    EXPECT_NE(window->StatusColor(), QColor(Qt::red));
 }
 
 } // namespace

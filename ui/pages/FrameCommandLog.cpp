@@ -3,12 +3,18 @@
 #include "core/commands/CommandBase.h"
 #include "core/commands/CommandQueue.h"
 #include "core/HelperFunctions.h"
+#include "core/WholeFile.h"
 #include "ui/controls/Terminal.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -36,6 +42,7 @@ TFrameCommandLog::TFrameCommandLog(QWidget* owner)
 
 TFrameCommandLog::~TFrameCommandLog()
 {
+    OnLogFailed = nullptr; // nobody is left to tell
     CloseLog();
 }
 
@@ -112,22 +119,39 @@ void TFrameCommandLog::AddLines(const QStringList& LLines)
 
 void TFrameCommandLog::WriteToLog(const QString& LText)
 {
-    if (!FLogFile)
+    if (FLogFile < 0)
         return;
-    // Flushed line for line: the file holds the protocol so far whatever happens to the program.
-    FLogFile->write((LText + QLatin1Char('\n')).toUtf8());
-    FLogFile->flush();
+    // Line for line: the file holds the protocol so far whatever happens to the program. After a
+    // failure the log stops, cut, rather than go on with lines after a gap.
+    if (!TWholeFile::WriteAll(FLogFile, (LText + QLatin1Char('\n')).toUtf8())) {
+        const int error = errno;
+        ::close(FLogFile);
+        FLogFile = -1;
+        LogFailed(FLogPath, error);
+    }
+}
+
+void TFrameCommandLog::LogFailed(const QString& LPath, int LError)
+{
+    if (OnLogFailed)
+        OnLogFailed(QFileInfo(LPath).absoluteFilePath(), TWholeFile::SystemReason(LError));
 }
 
 void TFrameCommandLog::OpenLog(const QString& LTitle)
 {
     CloseLog(); // a queue abandoned without its end leaves its file behind, closed
-    if (!QDir().mkpath(LogFolder()))
+    FLogPath = LogFileName(LTitle);
+    if (::mkdir(QFile::encodeName(LogFolder()).constData(), 0777) != 0 && errno != EEXIST) {
+        LogFailed(LogFolder(), errno);
         return;
-    auto file = std::make_unique<QFile>(LogFileName(LTitle));
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    }
+    // A "Log" that is not a folder fails here, as the file that cannot be made in it.
+    const int fd = ::open(QFile::encodeName(FLogPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        LogFailed(FLogPath, errno);
         return;
-    FLogFile = std::move(file);
+    }
+    FLogFile = fd;
     WriteToLog(Separator());
     WriteToLog(StartTime());
     WriteToLog(Separator());
@@ -135,10 +159,13 @@ void TFrameCommandLog::OpenLog(const QString& LTitle)
 
 void TFrameCommandLog::CloseLog()
 {
-    if (!FLogFile)
+    if (FLogFile < 0)
         return;
-    FLogFile->close();
-    FLogFile.reset();
+    const int fd = FLogFile;
+    FLogFile = -1;
+    // A file system may keep a write's failure until the file closes (network, quota).
+    if (::close(fd) != 0 && errno != EINTR)
+        LogFailed(FLogPath, errno);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,14 +5,12 @@
 
 #include <QStringList>
 
-#include <memory>
-
-class QFile;
+#include <functional>
 
 // The Command Log tab: a readable protocol of every queue run and of every sentence sent, on its
 // terminal and, line for line, in a file per queue title in the folder "Log" of the start folder.
-// Each run of a queue overwrites the file of its title. File errors are swallowed: the terminal
-// always shows the whole protocol.
+// Each run of a queue overwrites the file of its title. The terminal always shows the whole
+// protocol; a log that cannot be written whole is reported once per queue through OnLogFailed.
 class TFrameCommandLog : public TTerminalPage {
     Q_OBJECT
 public:
@@ -27,7 +25,11 @@ public:
     void QueueMessage(const QString& LMsg) override;
     void DataSent(const QByteArray& LData) override;
 
-    bool LogOpen() const { return FLogFile != nullptr; }
+    bool LogOpen() const { return FLogFile >= 0; }
+
+    // A queue's log that could not be written whole, at the first failure: the log's absolute path
+    // and the system's reason. The rest of that queue's protocol reaches the terminal only.
+    std::function<void(const QString& LPath, const QString& LReason)> OnLogFailed;
 
     // The folder of the logs, relative to the start folder.
     static QString LogFolder();
@@ -49,6 +51,8 @@ private:
     void WriteToLog(const QString& LText);
     void OpenLog(const QString& LTitle);
     void CloseLog();
+    void LogFailed(const QString& LPath, int LError);
 
-    std::unique_ptr<QFile> FLogFile;
+    int FLogFile = -1; // written unbuffered, so that a failure shows at the write that meets it
+    QString FLogPath;
 };

@@ -3,6 +3,7 @@
 #include "core/commands/ContinuousCommands.h"
 #include "core/HelperFunctions.h"
 #include "core/SerialCom.h"
+#include "ui/pages/FrameCommandLog.h"
 #include "ui/pages/FrameDeviceData.h"
 #include "ui/window/FrameErrorListPage.h"
 #include "ui/pages/FrameGlobalSettings.h"
@@ -224,6 +225,9 @@ void TFormMain::FormCreate()
     FFrameUniversalCommand->SetSendCallBack([this] { SendUniversalCommand(FFrameUniversalCommand->Command()); });
     FFrameSingleMessage->SetSendCallBack([this] { SendSingleMessage(FFrameSingleMessage->MEBRecords()); });
     FFrameSingleMessage->OnNotSent = [this](const QString& LMessage) { SetStatus(LMessage, Qt::red); };
+    FFrameCommandLog->OnLogFailed = [this](const QString& LPath, const QString& LReason) {
+        ShowFileFailure("LogFailed", LPath, LReason);
+    };
     ArrangeTabs();
     FContCmd = std::make_unique<TContinousCommands>();
     EnableControls(false);

@@ -4,6 +4,7 @@
 
 #include "core/commands/ContinuousCommands.h"
 #include "core/SerialCom.h"
+#include "ui/pages/FrameCommandLog.h"
 #include "ui/pages/FrameSingleMessage.h"
 #include "ui/pages/FrameUniverasalCommand.h"
 #include "ui/window/SerialComControl.h"
@@ -21,6 +22,7 @@ bool TFormMain::FormClose(bool LAsk)
     FFrameUniversalCommand->SetSendCallBack({});
     FFrameSingleMessage->SetSendCallBack({});
     FFrameSingleMessage->OnNotSent = nullptr;
+    FFrameCommandLog->OnLogFailed = nullptr;
     FContCmd.reset();
     FSettings->Remove(this);
     TSettings::ReleaseInstance();

@@ -4,9 +4,11 @@
 
 #include "core/commands/CommandGetVersion.h"
 #include "core/DeviceHandler.h"
+#include "core/WholeFile.h"
 #include "core/NMEA.h"
 #include "core/HelperFunctions.h"
 #include "tests/station/StationLink.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/QueueRunner.h"
 #include "tests/support/TestWait.h"
@@ -33,6 +35,9 @@ protected:
         devices = TDeviceHandler::GetInstance();
         link = std::make_unique<TStationHubLink>(station);
         page = std::make_unique<TFrameCommandLog>();
+        page->OnLogFailed = [this](const QString& LPath, const QString& LReason) {
+            failures << LPath + " (" + LReason + ")";
+        };
         runner = std::make_unique<TQueueRunner>();
     }
     void TearDown() override
@@ -64,6 +69,7 @@ protected:
     std::unique_ptr<TStationHubLink> link;
     std::unique_ptr<TFrameCommandLog> page;
     std::unique_ptr<TQueueRunner> runner;
+    QStringList failures; // what the page reported of its logs, "<path> (<reason>)"
 };
 
 TEST(FrameCommandLog, LogFileNamesStayInsideTheLogFolder)
@@ -139,24 +145,64 @@ TEST_F(FrameCommandLogTest, TheToggleQueuesWriteTheirFiles)
     EXPECT_EQ(QDir(folder.Path("Log")).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);
 }
 
-TEST_F(FrameCommandLogTest, ALogThatCannotBeWrittenLeavesTheTerminalProtocol)
+// A log that cannot be written whole is reported once, at its first failure, with its full path and
+// the system's reason; the queue's result and the terminal's protocol are as without it, and the
+// next queue logs as usual.
+TEST_F(FrameCommandLogTest, ALogThatCannotBeWrittenWholeIsReportedOnceAndLeavesTheTerminalProtocol)
 {
-    // "Log" is a file: no folder can be made.
-    ASSERT_TRUE(folder.Write("Log", "not a folder"));
-    ASSERT_TRUE(runner->RunCommand(std::make_unique<TCommandGetVersion>()));
-    EXPECT_FALSE(page->LogOpen());
-    EXPECT_EQ(folder.Read("Log"), "not a folder");
-    const QStringList shown = TerminalLinesAfterQueue();
-    EXPECT_EQ(shown.mid(shown.size() - 4), QStringList({kSep, "Queue Finished:  Read Version", "Result:          Ok", kSep}));
+    const QString file = folder.Path(TFrameCommandLog::LogFileName("Read Version"));
+    const struct {
+        const char* name;
+        std::function<void()> prepare;    // done before the queue
+        rlim_t limit;                     // the file size limit while the queue runs; 0: none
+        QString failure;                  // reported; empty: nothing
+    } cases[] = {
+        {"a size-limited file system", [] {}, 400, file + " (" + TWholeFile::SystemReason(EFBIG) + ")"},
+        {"a file named Log", [&] { ASSERT_TRUE(folder.Write("Log", "not a folder")); }, 0,
+         file + " (" + TWholeFile::SystemReason(ENOTDIR) + ")"},
+        {"a folder in the file's place", [&] { ASSERT_TRUE(QDir(folder.Root()).mkpath("Log/Read Version.log")); }, 0,
+         file + " (" + TWholeFile::SystemReason(EISDIR) + ")"},
+        {"a log written whole", [] {}, 0, QString()},
+    };
+    const auto removeLog = [&] {
+        QDir(folder.Path("Log")).removeRecursively();
+        QFile::remove(folder.Path("Log"));
+    };
+    int reads = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeLog();
+        c.prepare();
+        failures.clear();
+        {
+            std::unique_ptr<TFileSizeLimit> limit;
+            if (c.limit > 0) {
+                limit = std::make_unique<TFileSizeLimit>(c.limit);
+                ASSERT_TRUE(limit->IsSet());
+            }
+            ASSERT_TRUE(runner->RunCommand(std::make_unique<TCommandGetVersion>()));
+        }
+        EXPECT_EQ(runner->Result, QH_Ok);
+        EXPECT_FALSE(page->LogOpen());
+        EXPECT_EQ(failures, c.failure.isEmpty() ? QStringList() : QStringList{c.failure});
+        if (c.limit > 0) { // the piece that fitted stays, for what it tells
+            EXPECT_EQ(QFileInfo(file).size(), qint64(c.limit));
+        }
+        ++reads;
+        ASSERT_TRUE(WaitUntil([&] { return page->Terminal()->Text().count("Queue Finished:  Read Version") == reads; }));
+        QStringList shown = page->Terminal()->Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        shown = shown.mid(shown.lastIndexOf("Start Queue: Read Version") - 1);
+        EXPECT_EQ(shown.size(), 13) << shown.join('\n').toStdString();
+        EXPECT_TRUE(shown.contains(QRegularExpression(R"(^\$AIVER,.*\*[0-9A-F]{2}$)"))) << "the version reply";
+        EXPECT_EQ(shown.mid(shown.size() - 4),
+                  QStringList({kSep, "Queue Finished:  Read Version", "Result:          Ok", kSep}));
 
-    // The file's name is taken by a folder: no file, and the next queue logs as usual.
-    ASSERT_TRUE(QFile::remove(folder.Path("Log")));
-    ASSERT_TRUE(QDir(folder.Root()).mkpath("Log/Read Version.log"));
-    ASSERT_TRUE(runner->RunCommand(std::make_unique<TCommandGetVersion>()));
-    EXPECT_FALSE(page->LogOpen());
-    EXPECT_EQ(TerminalLinesAfterQueue(2).filter("Queue Finished:  Read Version").size(), 2);
-    ASSERT_TRUE(runner->Run(TFormMain::CreateToggleGPSQueue()));
-    EXPECT_TRUE(FileLines("Toggle GPS On/Off").contains("Result:          Ok"));
+        removeLog();
+        failures.clear();
+        ASSERT_TRUE(runner->Run(TFormMain::CreateToggleGPSQueue()));
+        EXPECT_EQ(failures, QStringList());
+        EXPECT_TRUE(FileLines("Toggle GPS On/Off").contains("Result:          Ok"));
+    }
 }
 
 TEST_F(FrameCommandLogTest, SentencesOutsideAQueueReachTheTerminalOnly)
