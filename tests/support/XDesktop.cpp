@@ -6,7 +6,6 @@
 #include <QList>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -93,12 +92,14 @@ TXDesktop::~TXDesktop()
 bool TXDesktop::StartServer(const QSize& LScreen)
 {
     // The server takes the first free display and names it on its output: tests running side by
-    // side never meet.
+    // side never meet. It does not reset when its last client leaves: a reset drops the clients
+    // still connecting, and on a busy machine openbox may still be connecting when a poll of xprop
+    // below ends, and then gives up.
     EndWithParent(FServer);
     FServer.setProcessChannelMode(QProcess::SeparateChannels);
     FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-screen"), QStringLiteral("0"),
                                            QStringLiteral("%1x%2x%3").arg(LScreen.width()).arg(LScreen.height()).arg(kDepth),
-                                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset"),
                                            QStringLiteral("-displayfd"), QStringLiteral("1")});
     QElapsedTimer timer;
     timer.start();
@@ -159,7 +160,9 @@ bool TXDesktop::WaitManaged(const QSize& LScreen, int LPanel)
                      + QString::fromLocal8Bit(FWindowManager.readAllStandardError());
             return false;
         }
-        QThread::msleep(kPollMs);
+        // Without an event loop a process's end shows only to a wait for it, which also keeps what
+        // it said for the error above.
+        FWindowManager.waitForFinished(kPollMs);
     }
 }
 

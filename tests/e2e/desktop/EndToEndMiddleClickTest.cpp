@@ -2,6 +2,7 @@
 // under a real X server, which the offscreen platform cannot stand for (it has no selection). Into a
 // masked edit, a selection whose text the mask takes nothing of changes nothing: neither the text,
 // nor the caret, nor the selection; one it takes goes in.
+#include "core/MainThread.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WindowHelpers.h"
@@ -19,6 +20,20 @@
 #include <memory>
 
 namespace {
+
+// Serves the main thread until a posted event and a deferred call queued now have run: whatever the
+// click before set off on this thread, through either queue, has run by then. A refused paste shows
+// only as nothing changed, which a fixed wait cannot tell from a paste still to come.
+testing::AssertionResult ServedAfterClick()
+{
+    auto posted = std::make_shared<bool>(false);
+    auto deferred = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [posted] { *posted = true; }, Qt::QueuedConnection);
+    TMainThread::Queue([deferred] { *deferred = true; });
+    if (WaitUntil([&] { return *posted && *deferred; }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the calls queued after the click did not run";
+}
 
 class EndToEndMiddleClick : public testing::Test {
 protected:
@@ -82,7 +97,7 @@ TEST_F(EndToEndMiddleClick, ASelectionTheMaskRefusesChangesNothingOneItTakesGoes
                 const TLineEditState before = LineEditState(e.edit);
                 const QString stored = e.stored();
                 QTest::mouseClick(e.edit, Qt::MiddleButton, Qt::NoModifier, QPoint(e.edit->contentsRect().left() + 2, e.edit->height() / 2));
-                ServeFor(20);
+                ASSERT_TRUE(ServedAfterClick());
                 EXPECT_EQ(LineEditState(e.edit), before);
                 EXPECT_EQ(e.stored(), stored);
                 EXPECT_EQ(QApplication::focusWidget(), e.edit);
@@ -92,8 +107,9 @@ TEST_F(EndToEndMiddleClick, ASelectionTheMaskRefusesChangesNothingOneItTakesGoes
         e.edit->setText(e.filled);
         QApplication::clipboard()->setText(QStringLiteral("7"), QClipboard::Selection);
         QTest::mouseClick(e.edit, Qt::MiddleButton, Qt::NoModifier, QPoint(e.edit->contentsRect().left() + 2, e.edit->height() / 2));
-        ServeFor(20);
-        EXPECT_TRUE(e.edit->displayText().contains(QLatin1Char('7'))) << e.edit->displayText().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return e.edit->displayText().contains(QLatin1Char('7')); }))
+            << e.edit->displayText().toStdString();
+        ASSERT_TRUE(ServedAfterClick());
         EXPECT_EQ(e.stored(), e.edit->displayText());
     }
 }
