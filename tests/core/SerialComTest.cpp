@@ -220,8 +220,9 @@ TEST_F(SerialComPty, SendWhileClosedReportsAndQueuesNothing)
     ASSERT_TRUE(Port.OpenCOMPort());
     Port.Send("kept");
     EXPECT_EQ(Pty.Read(4), QByteArray("kept"));
-    ServeFor(100);
-    EXPECT_EQ(Pty.Drain(), QByteArray());
+    // The line keeps the order of sending: had "lost" been kept, it would come before this.
+    Port.Send("next");
+    EXPECT_EQ(Pty.Read(4), QByteArray("next"));
 }
 
 TEST_F(SerialComPty, AFailingHandlerCostsOnePassOnly)
@@ -245,8 +246,8 @@ TEST_F(SerialComPty, AFailingHandlerCostsOnePassOnly)
     ASSERT_TRUE(WaitUntil([&] { return sentCalls == 1; }, kWaitMs));
     Port.Send("two");
     EXPECT_EQ(Pty.Read(3), QByteArray("two"));
-    ServeFor(100);
-    EXPECT_EQ(Pty.Drain(), QByteArray()); // "one" is not written again
+    Port.Send("end");
+    EXPECT_EQ(Pty.Read(3), QByteArray("end")); // "one" is not written again before it
 
     Pty.Write("lost");
     ASSERT_TRUE(WaitUntil([&] { return receivedCalls == 1; }, kWaitMs));

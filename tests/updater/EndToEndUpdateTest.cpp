@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Frames before the first program frame: version and erase.
@@ -81,10 +83,14 @@ protected:
         return path;
     }
 
-    // The worker's end, should it come late, reports no success.
+    // The worker's end, should it come late, reports no success. The worker has been joined by
+    // now, its end handed to the main thread as a queued call: a call queued after it runs later.
     void ServeAndExpectNoSuccess(const TFormBoot& form) const
     {
-        QTest::qWait(400);
+        EXPECT_TRUE(form.BitBtnOpenCrypt->isEnabled()) << "the worker is still there";
+        auto served = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(qApp, [served] { *served = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(WaitFor([&] { return *served; }));
         EXPECT_FALSE(LogHas(form, kSuccess));
         EXPECT_FALSE(Sim.Frames().contains(QStringLiteral("frame jump")));
     }

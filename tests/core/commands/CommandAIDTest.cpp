@@ -38,25 +38,43 @@ TEST_F(CommandAIDTest, ReadRebuildsTheDeviceListInReplyOrder)
 
 TEST_F(CommandAIDTest, RepliesSpreadOverTimeAreCollectedUntilThreeHundredMillisecondsPass)
 {
+    // Sent a tenth of a second apart. Whether they all belong to the read depends on when the command
+    // took them, which a busy machine stretches: the check is made when each came within the collect
+    // time of the one before, and the read is tried again when they did not.
     station.Script("AIQ,AID", {SR_Silent});
-    TCommandAID cmd(CT_AIGet);
-    cmd.CreateCommand();
-    cmd.Send();
-    QElapsedTimer sinceLast;
-    for (const char* aton : {"002111111,P", "992111112,C", "992111113,M"}) {
-        link->SendRaw(TSimStation::Frame(QStringLiteral("AIAID,002111111,1,%1,C").arg(aton)));
-        sinceLast.start();
-        ServeFor(100);
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        TCommandAID cmd(CT_AIGet);
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> taken; // when the command took each reply
+        cmd.OnCommandReply = [&](TCommandBase*, const QString&) { taken << clock.elapsed(); };
+        cmd.CreateCommand();
+        cmd.Send();
+        QElapsedTimer sinceLast;
+        for (const char* aton : {"002111111,P", "992111112,C", "992111113,M"}) {
+            link->SendRaw(TSimStation::Frame(QStringLiteral("AIAID,002111111,1,%1,C").arg(aton)));
+            sinceLast.start();
+            ServeFor(100);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return cmd.Finished(); }));
+        EXPECT_GE(sinceLast.elapsed(), 300);
+        // All three reached it, late ones too: none is left on its way to the next attempt.
+        ASSERT_TRUE(WaitUntil([&] { return taken.size() == 3; }));
+        bool spread = true;
+        for (qsizetype i = 1; spread && i < taken.size(); ++i)
+            spread = taken[i] - taken[i - 1] < qint64(TCommandAID::kCollectIntervalMs);
+        if (!spread && attempt + 1 < kAttempts)
+            continue;
+        EXPECT_EQ(cmd.CmdError(), CE_Ok);
+        ASSERT_EQ(DeviceMMSIs(), (QList<uint64_t>{2111111, 992111112, 992111113}));
+        // The first reply is the station's own AtoN, whatever its letter.
+        EXPECT_TRUE(devices->Devices()[0]->RealAtoN());
+        EXPECT_EQ(devices->Devices()[0]->DeviceType, ParentAtoN);
+        EXPECT_EQ(devices->Devices()[1]->DeviceType, ChildAtoN);
+        EXPECT_EQ(devices->Devices()[2]->DeviceType, Maintance);
+        break;
     }
-    ASSERT_TRUE(WaitUntil([&] { return cmd.Finished(); }));
-    EXPECT_GE(sinceLast.elapsed(), 300);
-    EXPECT_EQ(cmd.CmdError(), CE_Ok);
-    ASSERT_EQ(DeviceMMSIs(), (QList<uint64_t>{2111111, 992111112, 992111113}));
-    // The first reply is the station's own AtoN, whatever its letter.
-    EXPECT_TRUE(devices->Devices()[0]->RealAtoN());
-    EXPECT_EQ(devices->Devices()[0]->DeviceType, ParentAtoN);
-    EXPECT_EQ(devices->Devices()[1]->DeviceType, ChildAtoN);
-    EXPECT_EQ(devices->Devices()[2]->DeviceType, Maintance);
 }
 
 TEST_F(CommandAIDTest, ReplyEdgeCases)
@@ -138,8 +156,11 @@ TEST_F(CommandAIDTest, LateReplyAfterItsQueueEndedLeavesTheDeviceListAlone)
     cmd.SetQueueEnded(true);
     int finishes = 0;
     cmd.OnCommandFinished = [&](TCommandBase*) { ++finishes; };
+    int taken = 0;
+    cmd.OnCommandReply = [&](TCommandBase*, const QString&) { ++taken; };
     link->SendRaw(TSimStation::Frame("AIAID,002111111,1,992111119,V,C"));
-    ServeFor(TCommandAID::kCollectIntervalMs * 3);
+    ASSERT_TRUE(WaitUntil([&] { return taken == 1; }));
+    ServeFor(TCommandAID::kCollectIntervalMs * 3); // a collect time it must not have started
     EXPECT_EQ(finishes, 0);
     ASSERT_EQ(DeviceMMSIs(), (QList<uint64_t>{2111111, 992111112, 992111113}));
     EXPECT_EQ(devices->Devices()[0].get(), first);

@@ -45,7 +45,8 @@ TEST(KXTimer, FiresOnceOnTheMainThreadAfterItsInterval)
     ASSERT_TRUE(WaitUntil([&] { return probe.fired == 1; }));
     EXPECT_GE(probe.firedAt, 200);
     EXPECT_TRUE(probe.onMainThread);
-    ServeFor(400);
+    // Its thread hands an expiry over and waits for it: once the thread has ended, none can follow.
+    ASSERT_TRUE(WaitUntil([&] { return !probe.timer.ThreadRunning(); }));
     EXPECT_EQ(probe.fired, 1) << "a timer without auto reload fires once";
     EXPECT_TRUE(probe.timer.Enabled()) << "expiry does not clear Enabled";
 }
@@ -80,7 +81,7 @@ TEST(KXTimer, DisablingCancelsThePendingExpiry)
     TTimerProbe probe(200);
     probe.Arm();
     probe.timer.SetEnabled(false);
-    ServeFor(500);
+    ASSERT_TRUE(WaitUntil([&] { return !probe.timer.ThreadRunning(); }));
     EXPECT_EQ(probe.fired, 0);
 }
 
@@ -92,7 +93,7 @@ TEST(KXTimer, AutoReloadFiresEveryInterval)
     ASSERT_TRUE(WaitUntil([&] { return probe.fired >= 3; }));
     probe.timer.SetEnabled(false);
     const int seen = probe.fired;
-    ServeFor(300);
+    ASSERT_TRUE(WaitUntil([&] { return !probe.timer.ThreadRunning(); }));
     EXPECT_LE(probe.fired, seen + 1) << "an expiry already handed over may still arrive, nothing after";
 }
 

@@ -16,6 +16,14 @@
 
 namespace {
 
+// The sentences the hub hands to its observers.
+struct TSentenceProbe : ICommunication {
+    QStringList Sentences;
+    void DataSent(const QByteArray&) override {}
+    void DataReceived(const QByteArray&) override {}
+    void NMEATelReceived(const QString& LTel, bool) override { Sentences << LTel; }
+};
+
 // A command whose outcome is scripted: it ends with its result as soon as it is sent.
 class TScriptedCommand : public TCommandBase {
 public:
@@ -318,11 +326,15 @@ TEST_F(QueueHandlerTest, RepliesAndMessagesOfTheRunningCommandReachTheObservers)
     EXPECT_EQ(recorder.messages, QStringList{"message of talker"});
     EXPECT_EQ(recorder.log.last(), "finished Q Ok 0");
 
-    // Once its run is over, the command's replies are no longer the queue's.
+    // Once its run is over, the command's replies are no longer the queue's. The hub hands a
+    // sentence to all its observers at once: once the probe has it, the command has had it too.
     EXPECT_FALSE(asking->OnCommandReply);
+    TSentenceProbe probe;
+    com->Attach(&probe);
     com->DataReceived(THelperFunctions::StrToByteArr(reply));
-    ServeFor(300);
+    EXPECT_TRUE(WaitUntil([&] { return probe.Sentences == QStringList{reply}; }));
     EXPECT_EQ(recorder.replies.size(), 1);
+    com->Detach(&probe);
     TCommunication::ReleaseInstance();
 }
 

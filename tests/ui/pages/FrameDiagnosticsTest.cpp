@@ -219,10 +219,12 @@ TEST_F(FrameDiagnosticsTest, TheTerminalShowsTheSentencesThePageUsed)
     badChecksum[badChecksum.size() - 3] = badChecksum[badChecksum.size() - 3] == '0' ? '1' : '0';
     const QByteArray other = TSimStation::Frame("GPGGA,123519,4807.038,N") + badChecksum
         + "!AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*5C\r\n";
-    com->DataReceived(TSimStation::Frame("PKXR,RES,ACK") + used + other);
-    const QString expected = QString::fromLatin1(used).remove('\r');
-    ASSERT_TRUE(WaitUntil([&] { return page->Terminal->Text() == expected; })) << page->Terminal->Text().toStdString();
-    ServeFor(150);
+    // A used sentence after the others shows that the page has had them all.
+    const QByteArray last = Status(kExample);
+    com->DataReceived(TSimStation::Frame("PKXR,RES,ACK") + used + other + last);
+    const QString expected = QString::fromLatin1(used + last).remove('\r');
+    EXPECT_TRUE(WaitUntil([&] { return page->Terminal->Text().endsWith(QString::fromLatin1(last).remove('\r')); }))
+        << page->Terminal->Text().toStdString();
     EXPECT_EQ(page->Terminal->Text(), expected);
 }
 

@@ -436,8 +436,10 @@ TEST_F(FrameUniverasalCommandTest, ASendFollowsItsQueueOnTheTerminalUntilItEnds)
     auto other = TFormMain::CreateToggleGPSQueue();
     ASSERT_EQ(handler->ExecuteCue(other), QH_Ok);
     ASSERT_TRUE(WaitUntil([&] { return !handler->InProgress(); }));
-    ServeFor(50);
-    EXPECT_EQ(page->Terminal()->Text(), shown);
+    // The queue has told its end: a line appended now shows after anything the page took of it.
+    page->Terminal()->AppendText("marker\r\n");
+    EXPECT_TRUE(WaitUntil([&] { return page->Terminal()->Text().endsWith("marker\n"); }));
+    EXPECT_EQ(page->Terminal()->Text(), shown + "marker\n");
 
     link.reset();
     TQueueHandler::ReleaseInstance();
