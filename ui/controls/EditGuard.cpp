@@ -1,6 +1,7 @@
 #include "ui/controls/EditGuard.h"
 
 #include "ui/controls/GuardedEdit.h"
+#include "ui/controls/InputMask.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -18,39 +19,20 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
 
-QPointer<TEditGuard> installed; // the application's: guards every edit when it is polished
-QPointer<TEditGuard> keyGuard;  // on each guarded edit (and its spin box)
-
-// The blank of a probe's mask: a character no mask of the program holds, which tells the positions
-// the user fills from the mask's literals.
-constexpr QChar kProbeBlank(0xE000);
-
-// Whether the edit's mask finds no place for any character of the text put in at that position, so
-// that it would take nothing of it: Qt would still blank a selection there, or step the caret over a
-// literal. A character that is the literal it meets is taken, as Qt steps over it.
+// Whether the edit's mask takes nothing of the text put in at that position.
 bool MaskRefuses(const QLineEdit* edit, const QString& text, int at)
 {
-    const QString mask = edit->inputMask();
-    if (mask.isEmpty())
-        return false;
-    // Where the mask places the text depends on the mask alone, not on what the edit holds.
-    QLineEdit probe;
-    probe.setInputMask(mask.left(mask.indexOf(QLatin1Char(';'))) + QLatin1Char(';') + kProbeBlank);
-    const QString positions = probe.displayText();
-    int first = std::max(at, 0); // the first position from there that the user fills
-    for (; first < positions.size() && positions[first] != kProbeBlank; ++first)
-        if (text.contains(positions[first]))
-            return false;
-    probe.setSelection(first, 1); // the caret exactly there, also beside a literal
-    bool refused = false;
-    QObject::connect(&probe, &QLineEdit::inputRejected, &probe, [&refused] { refused = true; });
-    probe.insert(text);
-    return refused;
+    return TInputMask(edit->inputMask()).Refuses(text, at);
+}
+
+// Where the user's text goes in: over the selection, else at the caret.
+int InsertionPoint(const QLineEdit* edit)
+{
+    return edit->hasSelectedText() ? int(edit->selectionStart()) : edit->cursorPosition();
 }
 
 // Whether the key brings text that the edit would insert, as Qt's line edit tells.
@@ -156,6 +138,24 @@ bool FilterMiddleClick(TGuardedEdit& guarded, const QMouseEvent* click)
     return guarded.RefusedMiddleClick;
 }
 
+// An input method's commit goes in over the selection, else at the caret; one the mask refuses changes
+// nothing.
+bool FilterInputMethod(TGuardedEdit& guarded, QInputMethodEvent* input)
+{
+    QLineEdit* edit = guarded.Edit();
+    const QString commit = input->commitString();
+    if (!commit.isEmpty() && !edit->isReadOnly() && TEditGuard::Refuses(edit, commit)) {
+        guarded.Finish();
+        input->accept();
+        return true;
+    }
+    if (input->replacementLength() > 0)
+        guarded.Begin(UA_Other, true);
+    else if (!commit.isEmpty())
+        guarded.Begin(edit->hasSelectedText() ? UA_TypingOverSelection : UA_Typing, true);
+    return false;
+}
+
 // The entries of a line edit's standard context menu that the guard takes over.
 enum TMenuEntry { meNone, meUndo, meRedo, meCut, mePaste, meDelete };
 
@@ -194,6 +194,7 @@ void GuardMenu(TGuardedEdit& guarded, QMenu* menu)
             });
         });
     };
+    guarded.EndAtProgramText(); // Undo and Redo are offered as the history stands now
     for (QAction* action : menu->actions()) {
         const TMenuEntry entry = TakeMenuEntry(action, edit);
         switch (entry) {
@@ -233,19 +234,83 @@ void GuardMenu(TGuardedEdit& guarded, QMenu* menu)
     }
 }
 
-} // namespace
+// Finds every line edit of the application as it is polished, and guards it: every widget is polished
+// before it first shows, and so before the user can type into it.
+class TEditFinder : public QObject {
+public:
+    using QObject::QObject;
 
-TEditGuard::TEditGuard(QObject* parent)
-    : QObject(parent)
-{
-}
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                TEditGuard::Watch(edit);
+        return false;
+    }
+};
+
+// Watches what the user does to each guarded edit, on the edit and on its spin box: keys and input
+// methods, drags, drops and clicks, and the context menu. It begins and ends the user's actions,
+// takes the undo and redo, and keeps out what the mask refuses.
+class TUserActionFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            // The standard context menu is the edit's child, polished once its entries are in.
+            if (TGuardedEdit* guarded = TGuardedEdit::Of(watched))
+                if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
+                    GuardMenu(*guarded, menu);
+            return false;
+        }
+        TGuardedEdit* guarded = GuardedEdit(watched);
+        if (!guarded)
+            return false;
+        const bool onEdit = watched == guarded->Edit();
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return FilterKey(*guarded, static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            return FilterInputMethod(*guarded, static_cast<QInputMethodEvent*>(event));
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return onEdit && FilterDrag(*guarded, static_cast<QDropEvent*>(event), event->type() == QEvent::Drop);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (onEdit && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+                return FilterMiddleClick(*guarded, static_cast<QMouseEvent*>(event));
+            guarded->Finish();
+            return false;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+        case QEvent::ContextMenu:
+            guarded->Finish();
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+QPointer<TEditFinder> editFinder;             // the application's, once the guard is installed
+QPointer<TUserActionFilter> userActionFilter; // on each guarded edit and its spin box
+
+} // namespace
 
 void TEditGuard::Install()
 {
-    if (installed)
+    if (editFinder)
         return;
-    installed = new TEditGuard(qApp);
-    qApp->installEventFilter(installed);
+    editFinder = new TEditFinder(qApp);
+    qApp->installEventFilter(editFinder);
     // Edits polished before the guard came.
     for (QWidget* w : QApplication::allWidgets())
         if (auto* edit = qobject_cast<QLineEdit*>(w))
@@ -257,11 +322,11 @@ void TEditGuard::Watch(QLineEdit* edit)
     if (!edit || TGuardedEdit::Of(edit))
         return;
     TGuardedEdit::Watch(edit);
-    if (!keyGuard)
-        keyGuard = new TEditGuard(qApp);
-    edit->installEventFilter(keyGuard);
+    if (!userActionFilter)
+        userActionFilter = new TUserActionFilter(qApp);
+    edit->installEventFilter(userActionFilter);
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(edit->parent()))
-        spin->installEventFilter(keyGuard);
+        spin->installEventFilter(userActionFilter);
 }
 
 void TEditGuard::KeepSelectionInText(QLineEdit* edit)
@@ -307,7 +372,7 @@ void TEditGuard::EndHistories(QWidget* widget)
 
 bool TEditGuard::Refuses(const QLineEdit* edit, const QString& text)
 {
-    return MaskRefuses(edit, text, edit->hasSelectedText() ? int(edit->selectionStart()) : edit->cursorPosition());
+    return MaskRefuses(edit, text, InsertionPoint(edit));
 }
 
 void TEditGuard::SetPaste(QLineEdit* edit, std::function<void()> paste)
@@ -327,64 +392,4 @@ void TEditGuard::Redo(QLineEdit* edit)
 {
     if (TGuardedEdit* guarded = TGuardedEdit::Of(edit))
         guarded->Revert(false);
-}
-
-bool TEditGuard::eventFilter(QObject* watched, QEvent* event)
-{
-    if (this == installed) {
-        // Every widget is polished before it first shows, and so before the user can type into it.
-        if (event->type() == QEvent::Polish)
-            if (auto* edit = qobject_cast<QLineEdit*>(watched))
-                Watch(edit);
-        return false;
-    }
-    if (event->type() == QEvent::ChildPolished) {
-        // The standard context menu is the edit's child, polished once its entries are in.
-        if (TGuardedEdit* guarded = TGuardedEdit::Of(watched))
-            if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
-                GuardMenu(*guarded, menu);
-        return false;
-    }
-    TGuardedEdit* guarded = GuardedEdit(watched);
-    if (!guarded)
-        return false;
-    QLineEdit* edit = guarded->Edit();
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return FilterKey(*guarded, static_cast<QKeyEvent*>(event));
-    case QEvent::InputMethod: {
-        auto* input = static_cast<QInputMethodEvent*>(event);
-        const QString commit = input->commitString();
-        if (!commit.isEmpty() && !edit->isReadOnly() && Refuses(edit, commit)) {
-            guarded->Finish();
-            input->accept();
-            return true;
-        }
-        if (input->replacementLength() > 0)
-            guarded->Begin(UA_Other, true);
-        else if (!commit.isEmpty())
-            guarded->Begin(edit->hasSelectedText() ? UA_TypingOverSelection : UA_Typing, true);
-        return false;
-    }
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return watched == edit && FilterDrag(*guarded, static_cast<QDropEvent*>(event), event->type() == QEvent::Drop);
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-        if (watched == edit && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
-            return FilterMiddleClick(*guarded, static_cast<QMouseEvent*>(event));
-        guarded->Finish();
-        return false;
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-    case QEvent::Hide:
-    case QEvent::ContextMenu:
-        guarded->Finish();
-        return false;
-    default:
-        return false;
-    }
 }

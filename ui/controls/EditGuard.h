@@ -2,7 +2,7 @@
 
 #include "ui/controls/UndoHistory.h"
 
-#include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -17,13 +17,11 @@ class QWidget;
 // deletions, a cut, a paste), and an undo or a redo, by key or from the context menu, gives back
 // exactly one of those states. It changes the text as the user's edits do, so the edit's owner
 // follows it as it follows typing.
-// An undo never reaches past a value the program showed: every text the program sets ends the
-// history, equal to the one shown or not, and so does a page showing its values anew (EndHistories).
 // A masked edit takes no text its mask finds no place for, however it comes (a key, an input method,
 // a paste, a drop, a middle click): the text, caret and selection stay as they were, also over a
 // selection, which Qt would blank before it finds the text refused.
 // The main window installs the guard for the whole application.
-class TEditGuard : public QObject {
+class TEditGuard {
 public:
     // Installs the guard on the application; once installed, further calls do nothing.
     static void Install();
@@ -36,10 +34,15 @@ public:
     // (a table's row pasted) returns that reach, which the step's undo and redo then run: the step
     // is kept also when the edit itself stays as it was.
     static void AsOneStep(QLineEdit* edit, const std::function<TUndoReach()>& change);
+
+    // ---- The program's own texts ----
+    // An undo never reaches past a value the program showed. A text set into an edit ends its history
+    // by itself (TGuardedEdit::EndAtProgramText tells it, also when the text equals the one shown).
     // The program showed values in the widget (a station selected, read, written or loaded): the
     // history of every line edit in it, the widget itself when it is one, ends, whether a text
-    // changed or not. A text set by setText ends an edit's history by itself.
+    // changed or not.
     static void EndHistories(QWidget* widget);
+
     // Whether the edit's mask takes nothing of the text brought in where the user's text goes in
     // (over the selection, else at the caret): such a text changes nothing, however it comes.
     static bool Refuses(const QLineEdit* edit, const QString& text);
@@ -49,10 +52,4 @@ public:
     // Undoes or redoes the edit's last step as the keys do.
     static void Undo(QLineEdit* edit);
     static void Redo(QLineEdit* edit);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    explicit TEditGuard(QObject* parent);
 };

@@ -60,7 +60,7 @@ TUndoState TGuardedEdit::StateOf(const QLineEdit* edit)
 void TGuardedEdit::Begin(TUndoAction action, bool endsWithTheEvent)
 {
     Finish();
-    History(); // a text the program set meanwhile ended it
+    EndAtProgramText();
     FPending = TPendingEdit{StateOf(FEdit), action, false, false, {}, ++FSerial};
     if (endsWithTheEvent) {
         const quint64 serial = FSerial;
@@ -89,29 +89,29 @@ void TGuardedEdit::Finish()
             return;
         }
         if (!done.Edited && !done.Forced) {
-            FHistory.Clear(); // a text the program set
+            End(); // a text the program set
             return;
         }
     }
     // A text set by code that told nobody (a spin box's own formatting) ended the history before.
     if (const TUndoState* current = FHistory.Current(); current && current->Text != done.Before.Text)
-        FHistory.Clear();
+        End();
     FHistory.Record(done.Before, after, done.Action, done.Reach);
     Hold();
 }
 
-TUndoHistory& TGuardedEdit::History()
+bool TGuardedEdit::ProgramSetText() const
 {
-    // Qt ends an edit's modified state with every text set, equal to the one shown or not, told by a
-    // change of the text or not (a spin box sets its edit's text with its signals blocked), and the
-    // guard holds it while the history has steps: an edit no longer modified had a text set. So has
-    // one that shows another text than the history stands at.
-    if (!FHistory.Empty()) {
-        const TUndoState* current = FHistory.Current();
-        if (!FEdit->isModified() || !current || current->Text != TextOf(FEdit))
-            FHistory.Clear();
-    }
-    return FHistory;
+    if (FHistory.Empty())
+        return false;
+    const TUndoState* current = FHistory.Current();
+    return !FEdit->isModified() || !current || current->Text != TextOf(FEdit);
+}
+
+void TGuardedEdit::EndAtProgramText()
+{
+    if (ProgramSetText())
+        End();
 }
 
 void TGuardedEdit::End()
@@ -125,7 +125,8 @@ void TGuardedEdit::Revert(bool undo)
     Finish();
     if (FEdit->isReadOnly())
         return;
-    const TUndoStep* step = undo ? History().Undo() : History().Redo();
+    EndAtProgramText();
+    const TUndoStep* step = undo ? FHistory.Undo() : FHistory.Redo();
     if (!step)
         return;
     const TUndoState target = undo ? step->Before : step->After;
@@ -148,7 +149,7 @@ void TGuardedEdit::TextChanged()
 {
     TEditGuard::KeepSelectionInText(FEdit);
     if (!FRestoring && !FPending)
-        FHistory.Clear(); // a text the program set
+        End(); // a text the program set
 }
 
 void TGuardedEdit::Moved()

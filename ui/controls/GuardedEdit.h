@@ -45,8 +45,24 @@ public:
     bool Pending() const { return FPending.has_value(); }
     TPendingEdit& PendingAction() { return *FPending; }
 
-    // The history as it stands, ended by any text the program set since.
-    TUndoHistory& History();
+    // The history as it was last brought up to date (EndAtProgramText).
+    const TUndoHistory& History() const { return FHistory; }
+
+    // ---- How the program's own texts end the history ----
+    // An undo never reaches past a text the program set, equal to the one shown or not. The guard
+    // tells such a text, wherever it came from, by
+    // - Qt's modified state, which every text set ends, told by a change of the text or not (a spin
+    //   box sets its edit's text with its signals blocked); the guard holds it while the history has
+    //   steps (Hold);
+    // - the text shown, when it is another than the one the history stands at;
+    // - a change of the text while no action of the user's is under way (TextChanged), or one that an
+    //   action under way did not make as the user's (Finish).
+    // Where the program shows the text an edit shows already, Qt sets nothing: TEditGuard::EndHistories
+    // ends the history then (End).
+    // Whether the program set a text since the history was last brought up to date.
+    bool ProgramSetText() const;
+    // Ends the history when the program set a text since; done before the history is read or added to.
+    void EndAtProgramText();
     // The program showed a value: an undo reaches no further back, also to before an action under way.
     void End();
     // Undoes or redoes a step: the edit shows the state before or right after it.
