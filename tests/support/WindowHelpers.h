@@ -156,13 +156,15 @@ inline void PasteByKey(int gapMs)
     PressKeys({QKeyCombination(Qt::ControlModifier, Qt::Key_V)}, gapMs);
 }
 
-// An input method's commit of the text into the focused widget, with gapMs served after.
-inline void CommitAtPace(const QString& text, int gapMs)
+// An input method's commit of the text into the focused widget, with gapMs served after; it replaces
+// replaceLength characters from replaceFrom, counted from the caret (-1: the character before it), as
+// an input method does that composes with what was typed before.
+inline void CommitAtPace(const QString& text, int gapMs, int replaceFrom = 0, int replaceLength = 0)
 {
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr) << "no focus to commit into";
     QInputMethodEvent commit;
-    commit.setCommitString(text);
+    commit.setCommitString(text, replaceFrom, replaceLength);
     QApplication::sendEvent(focused, &commit);
     ServeFor(gapMs);
 }
@@ -224,8 +226,8 @@ inline void FocusAt(QLineEdit* edit, const TEditPlace& place)
     edit->setSelection(place.start, place.selected);
 }
 
-// Types every key of RefusedKeys() at every place, and has an input method commit each there too,
-// and pastes the clipboard text of every paste (its place and clipboard) with Ctrl+V, each into the
+// Types every key of RefusedKeys() at every place, and has an input method commit each there too, also
+// in place of the character before the caret, and pastes the clipboard text of every paste (its place and clipboard) with Ctrl+V, each into the
 // focused edit as prepare(place) leaves it, with gapMs served after; check(place, act) does act
 // between what it compares before and after.
 template <class TPlaces, class TPastes, class TPrepare, class TCheck>
@@ -237,6 +239,9 @@ void TypeAndPasteRefused(const TPlaces& places, const TPastes& pastes, int gapMs
         SCOPED_TRACE("committed by an input method");
         prepare(place);
         check(place, [&] { CommitAtPace(key, gapMs); });
+        SCOPED_TRACE("committed by an input method over the character before the caret");
+        prepare(place);
+        check(place, [&] { CommitAtPace(key, gapMs, -1, 1); });
     });
     for (const auto& paste : pastes) {
         SCOPED_TRACE(paste.place.what);

@@ -138,13 +138,15 @@ bool FilterMiddleClick(TGuardedEdit& guarded, const QMouseEvent* click)
     return guarded.RefusedMiddleClick;
 }
 
-// An input method's commit goes in over the selection, else at the caret; one the mask refuses changes
-// nothing.
+// An input method's commit goes in over the selection, else at the caret, or in place of the characters
+// it replaces, counted from there (the character before the caret, when it composes with it); one the
+// mask refuses changes nothing, not even what it would replace.
 bool FilterInputMethod(TGuardedEdit& guarded, QInputMethodEvent* input)
 {
     QLineEdit* edit = guarded.Edit();
     const QString commit = input->commitString();
-    if (!commit.isEmpty() && !edit->isReadOnly() && TEditGuard::Refuses(edit, commit)) {
+    if (!commit.isEmpty() && !edit->isReadOnly()
+        && MaskRefuses(edit, commit, InsertionPoint(edit) + input->replacementStart())) {
         guarded.Finish();
         input->accept();
         return true;

@@ -2,6 +2,21 @@
 
 #include <algorithm>
 
+namespace {
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool IsHexDigit(QChar c)
+{
+    return IsAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+} // namespace
+
 TInputMask::TInputMask(const QString& inputMask)
 {
     // As Qt reads a mask: up to the first ";", "\" makes the next character a literal, the case
@@ -36,19 +51,18 @@ bool TInputMask::Accepts(QChar maskChar, QChar c)
         return c.isPrint();
     case '9':
     case '0':
-        return c.isNumber();
+        return IsAsciiDigit(c);
     case 'D':
     case 'd':
-        return c.isNumber() && c.digitValue() > 0;
+        return IsAsciiDigit(c) && c != QLatin1Char('0');
     case '#':
-        return c.isNumber() || c == QLatin1Char('+') || c == QLatin1Char('-');
+        return IsAsciiDigit(c) || c == QLatin1Char('+') || c == QLatin1Char('-');
     case 'B':
     case 'b':
         return c == QLatin1Char('0') || c == QLatin1Char('1');
     case 'H':
     case 'h':
-        return c.isNumber() || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        return IsHexDigit(c);
     default:
         return false;
     }

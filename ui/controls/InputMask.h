@@ -3,10 +3,11 @@
 #include <QList>
 #include <QString>
 
-// A Qt input mask read once into its display positions, which take what Qt's mask takes there; the
-// mask's blank only where any printable character goes (a blank typed where a digit goes is refused).
-// It tells without a widget whether a line edit with that mask would take anything of a text put in,
-// as Qt's line edit places it.
+// A Qt input mask read once into its display positions, which take what Qt's mask takes there, as the
+// program's masked edits take it (TFrameControlTable::SetInputMask): the ASCII digits alone where a
+// digit goes, and the mask's blank only where any printable character goes (a blank typed where a
+// digit goes is refused). It tells without a widget whether a line edit with that mask would take
+// anything of a text put in, as Qt's line edit places it.
 class TInputMask {
 public:
     // The mask as QLineEdit::inputMask gives it: the mask, then ";" and the blank.

@@ -499,4 +499,57 @@ TEST_F(EditGuardTest, ATextTheMaskRefusesChangesNothingDroppedOrPasted)
     }
 }
 
+// An input method's commit that replaces the character before the caret, or the characters selected,
+// with a text the mask finds no place for changes nothing: neither the text nor the caret nor the
+// selection. One the mask takes goes in there.
+TEST_F(EditGuardTest, AnInputMethodsCommitOverACharacterTheMaskRefusesChangesNothing)
+{
+    const struct {
+        const char* what;
+        QLineEdit* edit;
+        const char* text;
+        std::function<QString()> stored;
+    } edits[] = {
+        {"a single message's destination", FDest, "211378120", [this] { return FDest->displayText(); }},
+        {"an MMSI", FMMSI, "992111112",
+         [this] { return TFrameControlTable::MaskedText(kMMSIMask, FMMSI->displayText()); }},
+        {"a table's time cell", Cell(cTime), "12:30", [this] { return FTable->GetValue(cTime, 0); }},
+        {"a table's destination cell", Cell(cDestination), "211000001",
+         [this] { return FTable->GetValue(cDestination, 0); }},
+    };
+    const struct {
+        const char* what;
+        int start;
+        int selected;
+    } places[] = {{"at the end", 9, 0}, {"in the middle", 3, 0}, {"after the first", 1, 0}, {"over two", 1, 2}};
+    const QString refused[] = {QString(QChar(0x0661)), QString(QChar(0xFF15)), QStringLiteral("x"), QStringLiteral("+")};
+    for (const auto& e : edits) {
+        e.edit->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.edit->hasFocus(); }));
+        for (const auto& place : places) {
+            for (const QString& text : refused) {
+                SCOPED_TRACE(QString("%1, %2, U+%3")
+                                 .arg(e.what, place.what)
+                                 .arg(text[0].unicode(), 4, 16, QChar('0'))
+                                 .toStdString());
+                e.edit->setText(e.text);
+                e.edit->setSelection(place.start, place.selected);
+                const TLineEditState before = LineEditState(e.edit);
+                const QString stored = e.stored();
+                CommitAtPace(text, kGapMs, -1, 1);
+                EXPECT_EQ(LineEditState(e.edit), before);
+                EXPECT_EQ(e.stored(), stored);
+            }
+        }
+        SCOPED_TRACE(QString("%1, a digit").arg(e.what).toStdString());
+        e.edit->setText(e.text);
+        e.edit->setCursorPosition(1);
+        CommitAtPace("7", kGapMs, -1, 1);
+        EXPECT_EQ(e.edit->displayText(), QString(e.text).replace(0, 1, "7"));
+        EXPECT_EQ(e.stored(), e.edit == FMMSI ? TFrameControlTable::MaskedText(kMMSIMask, e.edit->displayText())
+                                              : e.edit->displayText());
+        EXPECT_EQ(QApplication::focusWidget(), e.edit);
+    }
+}
+
 } // namespace
