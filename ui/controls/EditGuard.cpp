@@ -16,12 +16,15 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
 
 #include <utility>
 
 namespace {
+
+int refreshes = 0; // TEditGuard::TRefresh objects alive
 
 // Whether the edit's mask takes nothing of the text put in at that position.
 bool MaskRefuses(const QLineEdit* edit, const QString& text, int at)
@@ -358,6 +361,43 @@ void TEditGuard::AsOneStep(QLineEdit* edit, const std::function<TUndoReach()>& c
         guarded->PendingAction().Reach = std::move(reach);
     if (!withinKey)
         guarded->Finish();
+}
+
+void TEditGuard::ShowText(QLineEdit* edit, const QString& text)
+{
+    if (TGuardedEdit::TextOf(edit) != text)
+        edit->setText(text);
+    else
+        ValueShown(edit);
+}
+
+void TEditGuard::ShowText(QPlainTextEdit* edit, const QString& text)
+{
+    if (edit->toPlainText() != text)
+        edit->setPlainText(text); // Qt's history ends with it
+    else if (refreshes == 0)
+        edit->document()->clearUndoRedoStacks();
+}
+
+void TEditGuard::ValueShown(QLineEdit* edit)
+{
+    if (refreshes != 0)
+        return;
+    if (TGuardedEdit* guarded = TGuardedEdit::Of(edit))
+        guarded->End();
+}
+
+TEditGuard::TRefresh::TRefresh(bool LActive)
+    : FActive(LActive)
+{
+    if (FActive)
+        ++refreshes;
+}
+
+TEditGuard::TRefresh::~TRefresh()
+{
+    if (FActive)
+        --refreshes;
 }
 
 void TEditGuard::EndHistories(QWidget* widget)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // Undo and redo of every line edit of the program, those inside spin boxes and counters included.
@@ -38,9 +39,32 @@ public:
     // ---- The program's own texts ----
     // An undo never reaches past a value the program showed. A text set into an edit ends its history
     // by itself (TGuardedEdit::EndAtProgramText tells it, also when the text equals the one shown).
+    // Where the program shows the text a field shows already, these end the history; they are the
+    // only way a page shows a text only when it differs.
+    // Shows the text: set only when it differs (an equal text would move the caret and report a
+    // change to the owner), and the history ends either way.
+    static void ShowText(QLineEdit* edit, const QString& text);
+    // The same for a plain text edit, which keeps Qt's own history.
+    static void ShowText(QPlainTextEdit* edit, const QString& text);
+    // The program showed a value through a setter that sets the edit's text only when it differs
+    // (a spin box's setValue): the history ends as a text set ends it.
+    static void ValueShown(QLineEdit* edit);
+    // While one lives, the program shows again what its fields showed (a station shown anew, its tab
+    // entered; a view of the same data brought up): a field that shows its value already keeps its
+    // history. A field shown another value ends it all the same.
+    class TRefresh {
+    public:
+        explicit TRefresh(bool LActive = true);
+        ~TRefresh();
+        TRefresh(const TRefresh&) = delete;
+        TRefresh& operator=(const TRefresh&) = delete;
+
+    private:
+        const bool FActive;
+    };
     // The program showed values in the widget (a station selected, read, written or loaded): the
     // history of every line edit in it, the widget itself when it is one, ends, whether a text
-    // changed or not.
+    // changed or not, refresh or not.
     static void EndHistories(QWidget* widget);
 
     // Whether the edit's mask takes nothing of the text brought in where the user's text goes in

@@ -57,8 +57,8 @@ public:
     // - the text shown, when it is another than the one the history stands at;
     // - a change of the text while no action of the user's is under way (TextChanged), or one that an
     //   action under way did not make as the user's (Finish).
-    // Where the program shows the text an edit shows already, Qt sets nothing: TEditGuard::EndHistories
-    // ends the history then (End).
+    // Where the program shows the text an edit shows already, Qt sets nothing: TEditGuard::ShowText,
+    // ValueShown and EndHistories end the history then (End).
     // Whether the program set a text since the history was last brought up to date.
     bool ProgramSetText() const;
     // Ends the history when the program set a text since; done before the history is read or added to.

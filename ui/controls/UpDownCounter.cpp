@@ -2,6 +2,7 @@
 
 #include "core/HelperFunctions.h"
 #include "ui/controls/ControlState.h"
+#include "ui/controls/EditGuard.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -118,6 +119,7 @@ void TNumberBox::SetValue(double value)
     if (FMode == nbmInteger || FMode == nbmInt64)
         value = std::nearbyint(value);
     setValue(value);
+    TEditGuard::ValueShown(lineEdit()); // the spin box sets no text equal to the one shown
 }
 
 int TNumberBox::RangeWidth() const

@@ -34,6 +34,7 @@ public:
     void SetDecimal(uint8_t value);
 
     double Value() const { return value(); }
+    // The program shows the value: the box's history ends, also when it showed that value already.
     void SetValue(double value);
     int64_t ValueInt() const;
     double ValueFloat() const;

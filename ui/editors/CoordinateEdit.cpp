@@ -1,5 +1,7 @@
 #include "ui/editors/CoordinateEdit.h"
 
+#include "ui/controls/EditGuard.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,10 +105,9 @@ void TCoordinateEditControl::SetReadOnly(bool value)
 void TCoordinateEditControl::ShowCoord()
 {
     const QString text = TCoordinateEdit::CoordToStr(FCoord, FCoordType, FCoordFormat);
-    if (text == FFldCoord->text())
-        return; // the same text: its reading stands
-    SetInvalid(false);
-    FFldCoord->setText(text);
+    if (text != FFldCoord->text())
+        SetInvalid(false); // the same text keeps its reading
+    TEditGuard::ShowText(FFldCoord, text);
 }
 
 void TCoordinateEditControl::ShowFormat()

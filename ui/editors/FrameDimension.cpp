@@ -1,6 +1,7 @@
 #include "ui/editors/FrameDimension.h"
 
 #include "ui/controls/ControlState.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/controls/ManualUpDownCounter.h"
 
 #include <QEvent>
@@ -154,6 +155,8 @@ void TFrameDimension::ArrangeControls()
         FUdDimC->move(g.DimC.topLeft());
         FUdDimD->move(g.DimD.topLeft());
     }
+    // The same dimensions in the new arrangement: what was typed into the counters stays undoable.
+    const TEditGuard::TRefresh refresh;
     const int32_t b = FDimB, c = FDimC, d = FDimD;
     ShowDimA();
     FUdDimB->SetValueInt(b);

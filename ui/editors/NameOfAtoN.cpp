@@ -1,6 +1,7 @@
 #include "ui/editors/NameOfAtoN.h"
 
 #include "core/HelperFunctions.h"
+#include "ui/controls/EditGuard.h"
 
 #include <QKeyEvent>
 
@@ -49,6 +50,13 @@ QValidator::State TNameEdit::TNoControlCharacters::validate(QString& input, int&
 }
 
 void TNameEdit::SetProgramText(const QString& text)
+{
+    FValidator->FBypass = true;
+    TEditGuard::ShowText(this, text);
+    FValidator->FBypass = false;
+}
+
+void TNameEdit::AdjustText(const QString& text)
 {
     if (text == this->text())
         return;
@@ -175,7 +183,7 @@ void TFrameNameOfAtoN::SetUseDirOfImpact(bool value)
 
 void TFrameNameOfAtoN::UpdateText()
 {
-    FFldName->SetProgramText(BuildText(FFldName->text(), FMaxLen, FUseDirOfImpact, FDirOfImpact));
+    FFldName->AdjustText(BuildText(FFldName->text(), FMaxLen, FUseDirOfImpact, FDirOfImpact));
 }
 
 void TFrameNameOfAtoN::LimitCursor()

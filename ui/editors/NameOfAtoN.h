@@ -14,8 +14,12 @@ class TNameEdit : public QLineEdit {
 public:
     explicit TNameEdit(QWidget* parent = nullptr);
 
-    // Sets the text as the program has it, control characters included.
+    // Shows the text as the program has it, control characters included: the field's history ends,
+    // also when it showed that text already (TEditGuard::ShowText).
     void SetProgramText(const QString& text);
+    // Gives the field the text its own rules make of what it holds (the direction's suffix, the length),
+    // set only when it differs: what the user typed stays undoable.
+    void AdjustText(const QString& text);
 
     std::function<bool(QKeyEvent* event)> OnKeyDown; // false swallows the key
     std::function<void()> OnKeyUp;

@@ -515,6 +515,9 @@ void TFrameDeviceData::FillControls(bool LAnotherDevice)
     if (!FDeviceData)
         return;
     ReportPendingPosition();
+    // The same station shown again (its tab entered, chosen anew) keeps what its fields can undo;
+    // another one ends it (SetDeviceData).
+    const TEditGuard::TRefresh refresh(!LAnotherDevice);
     FUpdatingControls = true;
     TDeviceData& d = *FDeviceData;
     // A value a counter kept from the device shown before is not this device's.
@@ -538,9 +541,7 @@ void TFrameDeviceData::FillControls(bool LAnotherDevice)
     // Refreshed for every device shown, not only when the mode changes.
     UpdateStationType();
     // 2. MMSI
-    // Set only when it differs, as every field: a display of the same device keeps the field's history.
-    if (const QString mmsi = THelperFunctions::LedingZeroes(d.MMSI, 9); fldAtoNMMSI->displayText() != mmsi)
-        fldAtoNMMSI->setText(mmsi);
+    TEditGuard::ShowText(fldAtoNMMSI, THelperFunctions::LedingZeroes(d.MMSI, 9));
     // 3. The direction the stored name carries, so that a later change of type or page keeps it.
     const TFrameNameOfAtoN::TSplitName name = TFrameNameOfAtoN::SplitName(d.Name);
     if (!name.Suffix.isEmpty())

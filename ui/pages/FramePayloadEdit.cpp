@@ -2,6 +2,7 @@
 
 #include "core/EncapsulatedData.h"
 #include "ui/controls/ControlState.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/controls/HelpTopic.h"
 #include "ui/controls/TabOrder.h"
 #include "ui/controls/UpDownCounter.h"
@@ -125,6 +126,8 @@ TFramePayloadEdit::TFramePayloadEdit(QWidget* owner)
     // bit counter, which a key would then change.
     TTabOrder::FocusableTabBar(FTabMain);
     connect(FTabMain, &QTabWidget::currentChanged, this, [this] {
+        // The same message in the other view: what was typed in either stays undoable.
+        const TEditGuard::TRefresh refresh;
         ShowMessageData();
         TTabOrder::FocusTabBar(FTabMain);
     });
@@ -306,8 +309,7 @@ void TFramePayloadEdit::ShowMessageData()
     FUdFI->SetValueInt(decoded.FI);
     FUdNumberOfBits->SetValueInt(decoded.Length);
     FHgrdData->SetBytes(decoded.Binary);
-    if (FReDataText->toPlainText() != decoded.Text)
-        FReDataText->setPlainText(decoded.Text);
+    TEditGuard::ShowText(FReDataText, decoded.Text);
     FReEncoded->setPlainText(FMessageData.Payload);
     FSemUpdate = false;
 }

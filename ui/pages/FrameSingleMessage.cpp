@@ -4,6 +4,7 @@
 #include "core/HelperFunctions.h"
 #include "ui/controls/ControlState.h"
 #include "ui/controls/ControlTable.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/pages/FramePayloadEdit.h"
 
 #include <QCheckBox>
@@ -329,8 +330,7 @@ void TFrameSingleMessage::UpdateMaxBinaryLen()
 
 void TFrameSingleMessage::SetDestText(const QString& LText)
 {
-    if (FFlDestMMSI->text() != LText)
-        FFlDestMMSI->setText(LText);
+    TEditGuard::ShowText(FFlDestMMSI, LText);
 }
 
 void TFrameSingleMessage::ShowPayload(bool LDACFI, const QString& LPayload, uint8_t LFillBits)

@@ -10,6 +10,7 @@
 #include "tests/support/WindowHelpers.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/UpDownCounter.h"
+#include "ui/editors/NameOfAtoN.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -114,9 +115,10 @@ protected:
         TFrameControlTable::SetInputMask(FMMSI, TFrameControlTable::ToInputMask(kMMSIMask));
         FDest = new QLineEdit(&FWindow); // as the single message's destination
         TFrameControlTable::SetInputMask(FDest, "000000000; ");
-        for (QWidget* w : std::initializer_list<QWidget*>{FEarly, FPlain, FSpin, FTable, FCounter, FMMSI, FDest})
+        FName = new TNameEdit(&FWindow);
+        for (QWidget* w : std::initializer_list<QWidget*>{FEarly, FPlain, FSpin, FTable, FCounter, FMMSI, FDest, FName})
             layout->addWidget(w);
-        FWindow.resize(400, 360);
+        FWindow.resize(400, 400);
         ASSERT_TRUE(ShowActive(&FWindow));
     }
 
@@ -130,6 +132,7 @@ protected:
     TUpDownCounter* FCounter = nullptr;
     QLineEdit* FMMSI = nullptr;
     QLineEdit* FDest = nullptr;
+    TNameEdit* FName = nullptr;
 };
 
 TEST_F(EditGuardTest, AKeyAfterAnUndoAndRedoLandsWhereTheEditShowsItsCaret)
@@ -343,6 +346,14 @@ TEST_F(EditGuardTest, AnUndoNeverReachesPastATextTheProgramSet)
          [this] { return QString::number(FCounter->Value()); }},
         {"a counter's value shown by its spin box", numberBox, "15", [this] { FCounter->NumberBox()->setValue(16); },
          [this] { return QString::number(FCounter->Value()); }},
+        // The boxes and the name set nothing where they show the text already.
+        {"a counter given the value it shows", numberBox, "15", [this] { FCounter->SetValue(FCounter->Value()); },
+         [this] { return QString::number(FCounter->Value()); }},
+        {"a number box given the value it shows", numberBox, "15",
+         [this] { FCounter->NumberBox()->SetValue(FCounter->Value()); },
+         [this] { return QString::number(FCounter->Value()); }},
+        {"a name given the text it shows", FName, "WRECK", [this] { FName->SetProgramText(FName->text()); },
+         [this] { return FName->text(); }},
         {"a table's edit cell set to its own text", Cell(cInterval), "4500", setItsOwn(Cell(cInterval)),
          [this] { return FTable->GetValue(cInterval, 0); }},
         {"a table's edit cell given its own value", Cell(cInterval), "4500",

@@ -2,6 +2,7 @@
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHelpers.h"
+#include "ui/controls/EditGuard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +185,33 @@ TEST_F(CoordinateEditControlTest, SettingTheValueTwiceReportsOnceForTheLastText)
     FEdit->SetCoord(-8.25);
     EXPECT_EQ(Settle(), 1);
     EXPECT_DOUBLE_EQ(FReported, -8.25);
+}
+
+// A coordinate the program sets ends the field's history, also when the field shows its text already;
+// the same coordinate shown again in a refresh of its page keeps it.
+TEST_F(CoordinateEditControlTest, ACoordinateSetEndsTheHistoryARefreshKeepsIt)
+{
+    TEditGuard::Install(); // as the main window does
+    ASSERT_TRUE(ShowActive(FEdit.get()));
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    for (const bool refresh : {true, false}) {
+        SCOPED_TRACE(refresh ? "shown again in a refresh" : "set");
+        FEdit->SetCoord(8.25);
+        Settle();
+        Field()->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Field()->hasFocus(); }));
+        PressKeys({Qt::Key_End, Qt::Key_Backspace}, 0);
+        TypeAtPace("0", 0);
+        ASSERT_EQ(Field()->text(), "8.2500000");
+        Settle();
+        {
+            const TEditGuard::TRefresh shownAgain(refresh);
+            FEdit->SetCoord(8.25);
+        }
+        PressKeys({undo}, 0);
+        EXPECT_EQ(Field()->text(), refresh ? "8.250000" : "8.2500000");
+        EXPECT_EQ(QApplication::focusWidget(), Field());
+    }
 }
 
 TEST_F(CoordinateEditControlTest, UnreadableOrOutOfRangeTextTurnsRedAndIsReportedAsUnreadable)

@@ -1,5 +1,6 @@
 #include "ui/editors/FrameDimension.h"
 
+#include "ui/controls/EditGuard.h"
 #include "ui/controls/ManualUpDownCounter.h"
 
 #include "tests/support/CounterTest.h"
@@ -314,6 +315,40 @@ TEST_F(FrameDimensionTest, CounterChangesReachTheHost)
     FFrame->SetDimC(100); // shown at the counter's limit, and kept as given
     EXPECT_EQ(FFrame->udDimC()->ValueInt(), 63);
     EXPECT_EQ(FFrame->DimC(), 100);
+}
+
+// A resize or another shape shows the same dimensions anew: what was typed into a counter stays
+// undoable. A dimension set ends its counter's history, also when the counter shows it already.
+TEST_F(FrameDimensionTest, TypingStaysUndoableThroughResizesUntilADimensionIsSet)
+{
+    TEditGuard::Install(); // as the main window does
+    ASSERT_TRUE(ShowActive(FFrame.get()));
+    SetDims(10, 10, 5, 5);
+    TNumberBox* box = FFrame->udDimC()->NumberBox();
+    box->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    PressKeys({QKeyCombination(Qt::ControlModifier, Qt::Key_A)}, 0);
+    TypeAtPace("12", 0);
+    ASSERT_EQ(FFrame->DimC(), 12);
+    FFrame->resize(300, 200);
+    FFrame->SetStationType(ST_Circle);
+    FFrame->SetStationType(ST_Rectangle);
+    box->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    PressKeys({undo}, 0);
+    EXPECT_EQ(box->text(), "5");
+    EXPECT_EQ(FFrame->DimC(), 5);
+    PressKeys({redo}, 0);
+    EXPECT_EQ(box->text(), "12");
+    EXPECT_EQ(FFrame->DimC(), 12);
+
+    FFrame->SetDimC(12);
+    PressKeys({undo}, 0);
+    EXPECT_EQ(box->text(), "12");
+    EXPECT_EQ(FFrame->DimC(), 12);
+    EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 // Dimensions beyond their counters' ranges (a station's C of 80, a file's A of 600) stay as given

@@ -11,6 +11,7 @@
 #include "tests/support/TestWait.h"
 #include "tests/support/UrlCatcher.h"
 #include "tests/support/WindowHelpers.h"
+#include "ui/controls/EditGuard.h"
 #include "ui/controls/UpDownCounter.h"
 #include "ui/editors/HexGrid.h"
 
@@ -483,6 +484,65 @@ TEST_F(FramePayloadEditTest, BothTabsShowTheSameStoredPayload)
     FFrame->tabMain()->setCurrentIndex(TFrame::kTextTab);
     EXPECT_EQ(Text(), "AI");
     EXPECT_EQ(FFrame->MessageData().Payload, "19");
+}
+
+// A change of tab shows the stored message again in the view it brings up: what was typed into the
+// text and the bit count stays undoable. A message the program shows ends their histories, also
+// where it shows what they show already.
+TEST_F(FramePayloadEditTest, AMessageShownEndsTheHistoriesATabChangeKeepsThem)
+{
+    TEditGuard::Install(); // as the main window does
+    ASSERT_TRUE(ShowActive(FFrame.get()));
+    Open(294, Message6("1BCDEF")); // "ARSTUV", 36 bits
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    QTabWidget* tabs = FFrame->tabMain();
+    QLineEdit* bits = FFrame->udNumberOfBits()->NumberBox()->findChild<QLineEdit*>();
+    const struct {
+        const char* what;
+        int tab;
+        QWidget* field;
+        QString (*shown)(const TFrame&);
+        const char* undone; // what an undo shows
+    } fields[] = {
+        {"the text", TFrame::kTextTab, FFrame->reDataText(),
+         [](const TFrame& f) { return f.reDataText()->toPlainText(); }, "ARSTUVQ"},
+        {"the bit count", TFrame::kBinaryTab, FFrame->udNumberOfBits()->NumberBox(),
+         [](const TFrame& f) { return f.udNumberOfBits()->NumberBox()->text(); }, "3"},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.what);
+        ClickTab(tabs, f.tab);
+        f.field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.field->hasFocus(); }));
+        if (f.tab == TFrame::kTextTab) {
+            PressKeys({Qt::Key_End}, 0);
+            TypeAtPace("Q", 0);
+            PressKeys({Qt::Key_Backspace}, 0);
+        } else {
+            bits->end(false);
+            PressKeys({Qt::Key_Backspace}, 0);
+            TypeAtPace("6", 0);
+        }
+        const QString shown = f.shown(*FFrame);
+        ClickTab(tabs, 1 - f.tab);
+        ClickTab(tabs, f.tab);
+        f.field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.field->hasFocus(); }));
+        PressKeys({undo}, 0);
+        EXPECT_EQ(f.shown(*FFrame), QString(f.undone));
+        PressKeys({redo}, 0);
+        EXPECT_EQ(f.shown(*FFrame), shown);
+        EXPECT_EQ(FFrame->MessageData().Payload, "1BCDEF");
+
+        FFrame->SetMessageData(FFrame->MessageData());
+        for (const QKeyCombination key : {undo, undo, redo}) {
+            PressKeys({key}, 0);
+            EXPECT_EQ(f.shown(*FFrame), shown);
+        }
+        EXPECT_EQ(FFrame->MessageData().Payload, "1BCDEF");
+        EXPECT_EQ(QApplication::focusWidget(), f.field);
+    }
 }
 
 TEST_F(FramePayloadEditTest, HelpImagesOpenTheirTopics)

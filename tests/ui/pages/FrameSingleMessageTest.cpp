@@ -560,6 +560,72 @@ TEST_F(FrameSingleMessageTest, AKeyADigitPositionRefusesLeavesTheDestinationAsIt
     check(afterFirst, [&] { TypeAtPace(u"\u00B2"_qs, 20); });
 }
 
+// A conversion ends the history of every field it shows a value in, also where the field shows that
+// value already: an undo there afterwards brings back nothing typed before it, and Send sends what the
+// fields show.
+TEST_F(FrameSingleMessageTest, AnUndoNeverBringsBackWhatWasTypedBeforeAConversionShowedTheSame)
+{
+    AddDevice(992351000);
+    NewPage();
+    ASSERT_TRUE(ShowActive(page.get()));
+    QList<TMEBMessageRecord> sent;
+    page->SetSendCallBack([&] { sent = page->MEBRecords(); });
+    page->reABM()->setPlainText("!AIABM,1,1,0,211378120,1,6,1BCDEF,0*0B"); // "ARSTUV" to 211378120
+    const QKeyCombination selectAll(Qt::ControlModifier, Qt::Key_A);
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    const QKeyCombination shiftLeft(Qt::ShiftModifier, Qt::Key_Left);
+    QPlainTextEdit* text = page->FramePayloadEdit()->reDataText();
+    QLineEdit* dest = page->flDestMMSI();
+    const struct {
+        const char* what;
+        QWidget* field;
+        std::function<void()> type;
+        std::function<QString()> shown;
+    } fields[] = {
+        {"the payload's text", text, [&] {
+             PressKeys({selectAll}, 20);
+             TypeAtPace("ARSTUVQ", 20);
+             PressKeys({Qt::Key_Backspace}, 20);
+         }, [&] { return text->toPlainText(); }},
+        {"the destination", dest, [&] {
+             PressKeys({selectAll}, 20);
+             TypeAtPace("211378120", 20);
+             PressKeys({Qt::Key_End, shiftLeft}, 20);
+             TypeAtPace("9", 20);
+             PressKeys({Qt::Key_Backspace}, 20);
+             TypeAtPace("0", 20);
+         }, [&] { return dest->displayText(); }},
+    };
+    QStringList typed;
+    for (const auto& f : fields) {
+        f.field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.field->hasFocus(); }));
+        f.type();
+        typed << f.shown();
+    }
+    ASSERT_EQ(typed, QStringList({"ARSTUV", "211378120"}));
+    QTest::mouseClick(page->btnConvert(), Qt::LeftButton);
+    ASSERT_TRUE(page->SingleMsg().Valid);
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.what);
+        f.field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.field->hasFocus(); }));
+        const QString shown = f.shown();
+        for (const QKeyCombination key : {undo, undo, redo}) {
+            PressKeys({key}, 20);
+            EXPECT_EQ(f.shown(), shown);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), f.field);
+    }
+    EXPECT_EQ(text->toPlainText(), "ARSTUV");
+    EXPECT_EQ(dest->displayText(), "211378120");
+    QTest::mouseClick(page->btnSend(), Qt::LeftButton);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].Payload, "1BCDEF");
+    EXPECT_EQ(sent[0].DestMMSI, 211378120u);
+}
+
 TEST_F(FrameSingleMessageTest, AStoredCheckStateGivesWayToTheRuleOfTheMessageKind)
 {
     AddDevice(992351000);
