@@ -31,9 +31,10 @@ public:
     // Drops the edit's selection when it does not lie within its text.
     static void KeepSelectionInText(QLineEdit* edit);
     // Runs a change the program makes in the edit for its user (a paste of its own) as one step of
-    // the edit's history, undone and redone as the user's own. A change that reaches beyond the edit
-    // (a table's row pasted) returns that reach, which the step's undo and redo then run: the step
-    // is kept also when the edit itself stays as it was.
+    // the edit's history, undone and redone as the user's own; the texts it sets are the user's, so
+    // a change that leaves the edit as it showed itself keeps its history. A change that reaches
+    // beyond the edit (a table's row pasted) returns that reach, which the step's undo and redo then
+    // run: the step is kept also when the edit itself stays as it was.
     static void AsOneStep(QLineEdit* edit, const std::function<TUndoReach()>& change);
 
     // ---- The program's own texts ----

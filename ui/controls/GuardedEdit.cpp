@@ -78,6 +78,10 @@ void TGuardedEdit::Finish()
     const TPendingEdit done = std::move(*FPending);
     FPending.reset();
     const TUndoState after = StateOf(FEdit);
+    // A change made for the user is the user's, whatever texts it set to make it (a row pasted that
+    // sets a cell to what it shows).
+    if (done.Forced)
+        Hold();
     if (!done.Reach) {
         if (after == done.Before)
             return;

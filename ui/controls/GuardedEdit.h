@@ -53,7 +53,7 @@ public:
     // tells such a text, wherever it came from, by
     // - Qt's modified state, which every text set ends, told by a change of the text or not (a spin
     //   box sets its edit's text with its signals blocked); the guard holds it while the history has
-    //   steps (Hold);
+    //   steps (Hold), also over the texts a change made for the user sets (TEditGuard::AsOneStep);
     // - the text shown, when it is another than the one the history stands at;
     // - a change of the text while no action of the user's is under way (TextChanged), or one that an
     //   action under way did not make as the user's (Finish).

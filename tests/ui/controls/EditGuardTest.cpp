@@ -510,6 +510,54 @@ TEST_F(EditGuardTest, ATextTheMaskRefusesChangesNothingDroppedOrPasted)
     }
 }
 
+// A row pasted into a table that changes nothing the row shows (the time's digits 0230 over the 02:30
+// it shows, the row as it stands) is no step of the selected cell and keeps its history: an undo after
+// it takes back what was typed into the cell before, and a redo brings it again.
+TEST_F(EditGuardTest, ARowPastedThatChangesNothingShownKeepsTheCellsHistory)
+{
+    const QStringList original{"12345", "12:30", "211000001"};
+    const struct {
+        const char* what;
+        int col;
+        QList<QKeyCombination> keys; // the typing and the paste
+        const char* clipboard;
+        const char* typed; // what the cell shows then
+    } cases[] = {
+        {"the time's digits over a time typed", cTime, {Qt::Key_Home, Qt::Key_0, kPaste}, "12345\t0230\t211000001",
+         "02:30"},
+        {"the time's digits over a time typed, from the menu", cTime, {Qt::Key_Home, Qt::Key_0, kMenuPaste},
+         "12345\t0230\t211000001", "02:30"},
+        {"the row as it shows over an interval typed", cInterval, {Qt::Key_End, Qt::Key_7, kPaste},
+         "123457\t12:30\t211000001", "123457"},
+    };
+    const auto row = [this] {
+        return QStringList{FTable->GetValue(cInterval, 0), FTable->GetValue(cTime, 0), FTable->GetValue(cDestination, 0)};
+    };
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "undone and redone from the context menu" : "undone and redone by key");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (int col : {cInterval, cTime, cDestination})
+                FTable->SetValue(col, 0, original[col]);
+            QLineEdit* cell = Cell(c.col);
+            cell->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cell->hasFocus(); }));
+            QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+            PressOrChoose(c.keys);
+            QStringList typed = original;
+            typed[c.col] = c.typed;
+            EXPECT_EQ(row(), typed);
+            EXPECT_EQ(cell->displayText(), QString(c.typed));
+            PressOrChoose(menu ? ThroughTheMenu({kUndo}) : QList<QKeyCombination>{kUndo});
+            EXPECT_EQ(row(), original);
+            EXPECT_EQ(cell->displayText(), original[c.col]);
+            PressOrChoose(menu ? ThroughTheMenu({kRedo}) : QList<QKeyCombination>{kRedo});
+            EXPECT_EQ(row(), typed);
+            EXPECT_EQ(QApplication::focusWidget(), cell);
+        }
+    }
+}
+
 // An input method's commit that replaces the character before the caret, or the characters selected,
 // with a text the mask finds no place for changes nothing: neither the text nor the caret nor the
 // selection. One the mask takes goes in there.
