@@ -52,7 +52,7 @@ inline testing::AssertionResult TypeOverCounter(TCustomUpDownCounter* counter, c
 }
 
 // How the user ends typing into a counter.
-enum TTypingEnd : int { teTab, teEnter, teArrowUp, teArrowDown, teWheelDown };
+enum TTypingEnd : int { teTab, teEnter, teArrowUp, teArrowDown, teWheelDown, teKeyUp, teKeyDown };
 
 // Ends the typing as a person does, with the focus in the counter's number box.
 inline void EndTyping(TCustomUpDownCounter* counter, TTypingEnd end)
@@ -69,6 +69,12 @@ inline void EndTyping(TCustomUpDownCounter* counter, TTypingEnd end)
         break;
     case teArrowDown:
         QTest::mouseClick(counter->UpDown()->DownButton(), Qt::LeftButton);
+        break;
+    case teKeyUp:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        break;
+    case teKeyDown:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         break;
     case teWheelDown: {
         QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -TCustomUpDownCounter::kWheelNotch),
@@ -155,16 +161,7 @@ protected:
     // number the box cut short.
     void CheckTypedValuesAreHeldWithinTheLimits()
     {
-        struct Case {
-            const char* what;
-            TNumberBoxMode mode;
-            double min, max, start;
-            const char* typed;
-            TTypingEnd end;
-            double held;
-            int position;
-            std::vector<double> reported;
-        } const cases[] = {
+        CheckTyping({
             {"within the limits", nbmInteger, 0, 30, 12, "17", teTab, 17, 17, {1, 17}},
             {"beyond the maximum", nbmInteger, 0, 30, 12, "45", teTab, 30, 30, {4, 30}},
             {"three digits beyond", nbmInteger, 0, 112, 42, "200", teTab, 112, 112, {2, 20, 112}},
@@ -176,12 +173,33 @@ protected:
             {"ended by the arrow up", nbmInteger, 0, 30, 12, "45", teArrowUp, 30, 30, {4, 30}},
             {"ended by the arrow down", nbmInteger, 0, 30, 12, "45", teArrowDown, 29, 29, {4, 30, 29}},
             {"ended by the wheel", nbmInteger, 0, 30, 12, "45", teWheelDown, 29, 29, {4, 30, 29}},
+            // The arrow keys do as the arrow buttons: the limit first, then one step.
+            {"ended by the Down key", nbmInteger, 0, 30, 12, "45", teKeyDown, 29, 29, {4, 30, 29}},
+            {"ended by the Up key", nbmInteger, 0, 30, 12, "45", teKeyUp, 30, 30, {4, 30}},
+            {"below the minimum, ended by the Up key", nbmInteger, 10, 100, 50, "5", teKeyUp, 11, 1, {10, 11}},
             {"float beyond the maximum", nbmFloat, 0, 50, 2.5, "75.5", teTab, 50, 500, {7, 50}},
             {"float decimals beyond", nbmFloat, 0, 50, 2.5, "50.25", teTab, 50, 500, {5, 50}},
             {"float below the minimum", nbmFloat, 1, 5, 3, "0.25", teTab, 1, 0, {1}},
             {"float ended by the arrow down", nbmFloat, 0, 50, 2.5, "75", teArrowDown, 49.9, 499, {7, 50, 49.9}},
             {"currency beyond the maximum", nbmCurrency, 0, 2, 1, "3.5", teTab, 2, 20, {2}},
-        };
+        });
+    }
+
+    struct TTypingCase {
+        const char* what;
+        TNumberBoxMode mode;
+        double min, max, start;
+        const char* typed;
+        TTypingEnd end;
+        double held;
+        int position;
+        std::vector<double> reported; // the values the owner is told, each once, after the start
+        bool deleted = false;         // what was typed deleted with Backspace before the end
+    };
+
+    // Types over a counter between another field as a person does, and ends the typing.
+    void CheckTyping(const std::vector<TTypingCase>& cases)
+    {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* counter = new TCounter(&window);
@@ -195,19 +213,22 @@ protected:
                 reported.push_back(counter->GivenValue());
         };
         TNumberBox* box = counter->NumberBox();
-        for (const Case& c : cases) {
+        for (const TTypingCase& c : cases) {
             SCOPED_TRACE(c.what);
             counter->SetMode(c.mode);
             counter->SetDecimal(2);
             counter->SetMinValue(c.min);
             counter->SetMaxValue(c.max);
             counter->SetValue(c.start);
-            reported.clear();
+            reported = {c.start};
             const testing::AssertionResult typed = TypeOverCounter(counter, QString::fromLatin1(c.typed));
             EXPECT_TRUE(typed);
             if (!typed)
                 continue;
+            if (c.deleted)
+                QTest::keyClick(box, Qt::Key_Backspace);
             EndTyping(counter, c.end);
+            reported.erase(reported.begin());
             EXPECT_DOUBLE_EQ(counter->Value(), c.held);
             EXPECT_EQ(box->text(), box->textFromValue(c.held));
             EXPECT_EQ(counter->UpDown()->Position(), c.position);

@@ -199,6 +199,12 @@ void TNumberBox::HoldTypedNumber()
         interpretText();
 }
 
+void TNumberBox::stepBy(int steps)
+{
+    HoldTypedNumber();
+    QDoubleSpinBox::stepBy(steps);
+}
+
 int64_t TNumberBox::ValueInt() const
 {
     return THelperFunctions::RoundHalfEven(Value());

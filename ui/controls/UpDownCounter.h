@@ -17,8 +17,8 @@ enum TNumberBoxMode : int { nbmInteger, nbmFloat, nbmCurrency, nbmInt64 };
 
 // The numeric edit inside the counters. Limits of 0 and 0 mean no limits; otherwise every value
 // set, typed or stepped is held within them. A number typed beyond them shows as typed and is held at
-// the nearer limit when the typing ends (the focus leaves, Enter, a step). It has no buttons of its
-// own and leaves the mouse wheel to its counter.
+// the nearer limit when the typing ends (the focus leaves, Enter, a step by key, arrow or wheel). It
+// has no buttons of its own and leaves the mouse wheel to its counter.
 class TNumberBox : public QDoubleSpinBox {
 public:
     explicit TNumberBox(QWidget* parent = nullptr);
@@ -58,6 +58,8 @@ public:
 
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
+    // The arrow keys step as the counter's arrows do: from the number typed, held within the limits.
+    void stepBy(int steps) override;
 
     // The range the box holds when it has no limits.
     static constexpr double kUnlimited = 1e15;
