@@ -185,6 +185,24 @@ protected:
         });
     }
 
+    // A text that is no number when the typing ends (a sign alone, nothing) gives back the value the
+    // counter held before the typing, however the typing ends; a step then goes from there. Its owner
+    // sees the numbers typed meanwhile and that value, never the minimum.
+    void CheckATextThatIsNoNumberGivesBackTheValueFromBeforeTheTyping()
+    {
+        CheckTyping({
+            {"a sign alone, ended by Tab", nbmInteger, 0, 30, 12, "-", teTab, 12, 12, {}},
+            {"a sign alone, ended by Enter", nbmInteger, 0, 30, 12, "-", teEnter, 12, 12, {}},
+            {"a sign alone, ended by the Down key", nbmInteger, 0, 30, 12, "-", teKeyDown, 11, 11, {11}},
+            {"a sign alone, ended by the arrow down", nbmInteger, 0, 30, 12, "-", teArrowDown, 11, 11, {11}},
+            {"a sign alone above a minimum", nbmInteger, 10, 30, 12, "-", teTab, 12, 2, {}},
+            {"a digit typed and deleted, ended by Tab", nbmInteger, 0, 30, 12, "7", teTab, 12, 12, {7, 12}, true},
+            {"a digit typed and deleted, ended by the arrow down", nbmInteger, 0, 30, 12, "7", teArrowDown, 11, 11,
+             {7, 12, 11}, true},
+            {"a float's sign alone, ended by Tab", nbmFloat, 0, 50, 2.5, "-", teTab, 2.5, 25, {}},
+        });
+    }
+
     struct TTypingCase {
         const char* what;
         TNumberBoxMode mode;

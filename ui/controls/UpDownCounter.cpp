@@ -66,11 +66,17 @@ TNumberBox::TNumberBox(QWidget* parent)
     });
     // The line edit tells its user's edits before their text change, which the spin box (connected
     // first) interprets before this runs.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { FEdited = true; });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        FEdited = true;
+        if (!FBeforeTyping)
+            FBeforeTyping = value();
+    });
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
         if (std::exchange(FEdited, false) && OnEdited)
             OnEdited();
     });
+    // The focus left or Enter was pressed: the text typed has been taken.
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { FBeforeTyping.reset(); });
 }
 
 void TNumberBox::ApplyFormat()
@@ -118,6 +124,7 @@ void TNumberBox::SetValue(double value)
         return;
     if (FMode == nbmInteger || FMode == nbmInt64)
         value = std::nearbyint(value);
+    FBeforeTyping.reset();
     setValue(value);
     TEditGuard::ValueShown(lineEdit()); // the spin box sets no text equal to the one shown
 }
@@ -191,12 +198,20 @@ void TNumberBox::fixup(QString& text) const
         return;
     }
     QDoubleSpinBox::fixup(text);
+    // No number (nothing, a sign alone): the spin box would take its minimum.
+    QString fixed = text;
+    int pos = 0;
+    if (QDoubleSpinBox::validate(fixed, pos) != QValidator::Acceptable)
+        text = textFromValue(std::clamp(FBeforeTyping.value_or(value()), minimum(), maximum()));
 }
 
 void TNumberBox::HoldTypedNumber()
 {
-    if (NumberBeyondRange(text()))
+    QString typed = text();
+    int pos = 0;
+    if (validate(typed, pos) != QValidator::Acceptable)
         interpretText();
+    FBeforeTyping.reset();
 }
 
 void TNumberBox::stepBy(int steps)

@@ -17,7 +17,8 @@ enum TNumberBoxMode : int { nbmInteger, nbmFloat, nbmCurrency, nbmInt64 };
 
 // The numeric edit inside the counters. Limits of 0 and 0 mean no limits; otherwise every value
 // set, typed or stepped is held within them. A number typed beyond them shows as typed and is held at
-// the nearer limit when the typing ends (the focus leaves, Enter, a step by key, arrow or wheel). It
+// the nearer limit when the typing ends (the focus leaves, Enter, a step by key, arrow or wheel); a
+// text that is then no number (nothing, a sign alone) gives back the value from before the typing. It
 // has no buttons of its own and leaves the mouse wheel to its counter.
 class TNumberBox : public QDoubleSpinBox {
 public:
@@ -53,7 +54,8 @@ public:
     // The width at which the box shows every value of its range whole, in its font and style.
     int RangeWidth() const;
 
-    // Ends the typing of a number beyond the limits before a step: the box then holds the nearer limit.
+    // Ends the typing before a step: a number beyond the limits gives way to the nearer limit, a text
+    // that is no number to the value from before the typing.
     void HoldTypedNumber();
 
     QValidator::State validate(QString& text, int& pos) const override;
@@ -80,6 +82,7 @@ private:
     double FMaxValue = 0;
     uint8_t FDecimal = 2;
     bool FEdited = false; // the text's change comes from the user
+    std::optional<double> FBeforeTyping; // the value when the user began typing, until the typing ends
 };
 
 // A pair of arrow buttons holding an integer position within [Min, Max]; each click steps it by

@@ -53,6 +53,11 @@ TEST_F(ManualUpDownCounterTest, ANumberTypedBeyondTheLimitsIsHeldThereWhenTheTyp
     CheckTypedValuesAreHeldWithinTheLimits();
 }
 
+TEST_F(ManualUpDownCounterTest, ATextThatIsNoNumberGivesBackTheValueFromBeforeTheTyping)
+{
+    CheckATextThatIsNoNumberGivesBackTheValueFromBeforeTheTyping();
+}
+
 TEST_F(ManualUpDownCounterTest, ValueIntIsThirtyTwoBits)
 {
     FCounter->SetMaxValue(1e12);

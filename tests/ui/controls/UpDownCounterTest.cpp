@@ -189,6 +189,11 @@ TEST_F(UpDownCounterTest, ANumberTypedBeyondTheLimitsIsHeldThereWhenTheTypingEnd
     CheckTypedValuesAreHeldWithinTheLimits();
 }
 
+TEST_F(UpDownCounterTest, ATextThatIsNoNumberGivesBackTheValueFromBeforeTheTyping)
+{
+    CheckATextThatIsNoNumberGivesBackTheValueFromBeforeTheTyping();
+}
+
 TEST_F(UpDownCounterTest, LimitsOfZeroAndZeroHoldNothingAndTheArrowsStepFromTheValue)
 {
     FCounter->SetMaxValue(0);

@@ -445,6 +445,8 @@ TEST_F(FramePayloadEditTest, ABitCountTypedBeyondTheLimitKeepsEveryBitUpToIt)
         {"a limit of 112 bits", 112, Message6("5>eq`dh"), "200", teTab, 112},
         {"a limit of 112 bits, ended by Enter", 112, Message6("5>eq`dh"), "200", teEnter, 112},
         {"a limit of 962 bits behind DAC and FI", 978, dataWithId, "9999", teTab, 962},
+        // No number typed: the bits from before the typing, not none.
+        {"a sign alone over 36 bits", 294, Message6("1BCDEF"), "-", teTab, 36},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
