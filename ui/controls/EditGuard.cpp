@@ -383,7 +383,7 @@ void TEditGuard::ValueShown(QLineEdit* edit)
 {
     if (refreshes != 0)
         return;
-    if (TGuardedEdit* guarded = TGuardedEdit::Of(edit))
+    if (TGuardedEdit* guarded = TGuardedEdit::Of(edit); guarded && !guarded->ChangingForUser())
         guarded->End();
 }
 

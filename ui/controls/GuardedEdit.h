@@ -65,6 +65,9 @@ public:
     void EndAtProgramText();
     // The program showed a value: an undo reaches no further back, also to before an action under way.
     void End();
+    // A change made for the user (TEditGuard::AsOneStep), or an undo or redo, is setting the edit's
+    // values: what it shows belongs to that step and ends no history.
+    bool ChangingForUser() const { return FRestoring || (FPending && FPending->Forced); }
     // Undoes or redoes a step: the edit shows the state before or right after it.
     void Revert(bool undo);
 
