@@ -3,6 +3,7 @@
 #include "ui/controls/ControlTable.h"
 
 #include "ui/controls/EditGuard.h"
+#include "ui/controls/InputMask.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -53,23 +54,8 @@ TMaskLayout ReadMaskLayout(const QString& mask)
 class TMaskDigits {
 public:
     explicit TMaskDigits(const QString& inputMask)
+        : FMask(inputMask)
     {
-        // The display positions as Qt reads the mask: up to the first ";", "\" makes the next
-        // character a literal, the case switches and brackets take no position.
-        static const QString noPosition = QStringLiteral("<>!{}[]");
-        static const QString digits = QStringLiteral("90Dd#HhBb");
-        const QString mask = inputMask.left(inputMask.indexOf(QLatin1Char(';')));
-        bool escaped = false;
-        for (QChar c : mask) {
-            if (escaped) {
-                FDigit.append(false);
-                escaped = false;
-            } else if (c == QLatin1Char('\\')) {
-                escaped = true;
-            } else if (!noPosition.contains(c)) {
-                FDigit.append(digits.contains(c));
-            }
-        }
     }
 
     // Whether the edit's text, as the mask placed it (blanks and literals in their positions), holds
@@ -77,7 +63,7 @@ public:
     bool Refuses(const QString& placed) const
     {
         for (qsizetype i = 0; i < placed.size(); ++i)
-            if (IsControl(placed[i]) || (i < FDigit.size() && FDigit[i] && IsForeignNumber(placed[i])))
+            if (IsControl(placed[i]) || (FMask.DigitAt(i) && IsForeignNumber(placed[i])))
                 return true;
         return false;
     }
@@ -92,7 +78,7 @@ private:
     static bool IsControl(QChar c) { return c.unicode() < 0x20; }
     static bool IsForeignNumber(QChar c) { return c.isNumber() && (c < QLatin1Char('0') || c > QLatin1Char('9')); }
 
-    QList<bool> FDigit; // per display position: a digit is entered there
+    TInputMask FMask;
 };
 
 // Refuses as a whole every change that brings such a character. The line edit undoes a refused

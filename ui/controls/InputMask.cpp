@@ -37,6 +37,13 @@ TInputMask::TInputMask(const QString& inputMask)
     }
 }
 
+bool TInputMask::DigitAt(qsizetype position) const
+{
+    static const QString digits = QStringLiteral("90Dd#HhBb");
+    return position >= 0 && position < FPositions.size() && !FPositions[position].Literal
+        && digits.contains(FPositions[position].Char);
+}
+
 bool TInputMask::Accepts(QChar maskChar, QChar c)
 {
     switch (maskChar.unicode()) {

@@ -14,6 +14,8 @@ public:
     explicit TInputMask(const QString& inputMask);
 
     bool Empty() const { return FPositions.isEmpty(); }
+    // Whether a digit is entered at that display position ("9", "0", "D", "d", "#", "H", "h", "B", "b").
+    bool DigitAt(qsizetype position) const;
     // Whether the mask takes no character of the text put in at that display position: Qt would then
     // change nothing of the text, though it would still blank a selection there or step the caret
     // over a literal. A character is taken where a position from there accepts it, or where it is the
