@@ -9,7 +9,7 @@ constexpr uint8_t kSpareBits = 30;
 TAISMessage60::TAISMessage60()
 {
     SetMsgID(60);
-    FixProprieteryDataSize();
+    FixProprietaryDataSize();
     FSpare.Bits = kSpareBits;
 }
 
@@ -19,19 +19,19 @@ void TAISMessage60::SetPartNumber(uint8_t v)
     if (v > kMaxPartNumber)
         return;
     FPartNumber = v;
-    FixProprieteryDataSize();
+    FixProprietaryDataSize();
 }
 
-void TAISMessage60::SetProprieteryData(const QByteArray& v)
+void TAISMessage60::SetProprietaryData(const QByteArray& v)
 {
-    FProprieteryData = v;
-    FixProprieteryDataSize();
+    FProprietaryData = v;
+    FixProprietaryDataSize();
 }
 
-void TAISMessage60::FixProprieteryDataSize()
+void TAISMessage60::FixProprietaryDataSize()
 {
-    FProprieteryDataBits = FDestinationIndicator ? kDataBitsWithDestination : kDataBitsWithoutDestination;
-    FProprieteryData.resize((FProprieteryDataBits + 7) / 8, '\0');
+    FProprietaryDataBits = FDestinationIndicator ? kDataBitsWithDestination : kDataBitsWithoutDestination;
+    FProprietaryData.resize((FProprietaryDataBits + 7) / 8, '\0');
 }
 
 std::span<const TAISField<TAISMessage60>> TAISMessage60::Layout()
@@ -43,7 +43,7 @@ std::span<const TAISField<TAISMessage60>> TAISMessage60::Layout()
         AISField<&M::FDestinationIndicator>("DestinationIndicator", kAISNoPlace, 1, FK_Boolean).InColumn(3, CF_B),
         AISField<&M::FDestinationID>("DestinationID", kAISNoPlace, 30).InColumn(4, CF_U),
         AISField<&M::FSpare>("Spare", kAISNoPlace, kSpareBits).InColumn(16, CF_S),
-        AISBytes<M>("ProprieteryData", &M::FProprieteryData).InColumn(17, CF_H),
+        AISBytes<M>("ProprieteryData", &M::FProprietaryData).InColumn(17, CF_H),
     };
     static_assert(AISLayoutIsContiguous(kFields, 38, 40));
     return kFields;
@@ -85,7 +85,7 @@ void TAISMessage60::EncodeFields()
         if (!FDestinationIndicator)
             AppendBits(FSpare.Value, kSpareBits);
     } else {
-        AppendBytes(FProprieteryData, FProprieteryDataBits);
+        AppendBytes(FProprietaryData, FProprietaryDataBits);
     }
 }
 
@@ -93,8 +93,8 @@ void TAISMessage60::DecodeFields()
 {
     TAISMessageBase::DecodeFields();
     FetchLayout(Layout(), *this);
-    FProprieteryData.clear();
-    FProprieteryDataBits = 0;
+    FProprietaryData.clear();
+    FProprietaryDataBits = 0;
     if (FPartNumber > 1)
         return;
     FDestinationIndicator = FetchBits(1) != 0;
@@ -104,10 +104,10 @@ void TAISMessage60::DecodeFields()
         FetchLayout(PositionLayout(), *this);
         FSpare.Value = FDestinationIndicator ? 0 : FetchBits(kSpareBits);
     } else {
-        FProprieteryDataBits = FDestinationIndicator ? kDataBitsWithDestination : kDataBitsWithoutDestination;
+        FProprietaryDataBits = FDestinationIndicator ? kDataBitsWithDestination : kDataBitsWithoutDestination;
         if (FDestinationIndicator)
             FDestinationID = FetchBits(30);
-        FProprieteryData = FetchBytes(FProprieteryDataBits);
+        FProprietaryData = FetchBytes(FProprietaryDataBits);
     }
 }
 

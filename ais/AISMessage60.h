@@ -38,9 +38,9 @@ public:
     void SetExtData2ID(uint8_t v) { FExtData2ID = v; }
     uint16_t ExtData2() const { return FExtData2; }
     void SetExtData2(uint16_t v) { FExtData2 = v; }
-    QByteArray ProprieteryData() const { return FProprieteryData; }
-    void SetProprieteryData(const QByteArray& v);
-    uint8_t ProprieteryDataBits() const { return FProprieteryDataBits; }
+    QByteArray ProprietaryData() const { return FProprietaryData; }
+    void SetProprietaryData(const QByteArray& v);
+    uint8_t ProprietaryDataBits() const { return FProprietaryDataBits; }
     TSpare Spare() const { return FSpare; }
 
     // Only part 0 carries a position.
@@ -60,7 +60,7 @@ protected:
     void DecodeFields() override;
 
 private:
-    void FixProprieteryDataSize();
+    void FixProprietaryDataSize();
 
     uint8_t FPartNumber = 0;
     bool FDestinationIndicator = false;
@@ -76,7 +76,7 @@ private:
     uint16_t FExtData1 = 0;
     uint8_t FExtData2ID = 0;
     uint16_t FExtData2 = 0;
-    QByteArray FProprieteryData;
-    uint8_t FProprieteryDataBits = 0;
+    QByteArray FProprietaryData;
+    uint8_t FProprietaryDataBits = 0;
     TSpare FSpare;
 };

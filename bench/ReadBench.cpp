@@ -49,7 +49,7 @@ public:
     QEventLoop* Loop = nullptr;
     TClock::time_point Start;
 
-    void QueueStartet(TCommandQueue*) override {}
+    void QueueStarted(TCommandQueue*) override {}
     void QueueFinished(TCommandQueue*, EQueueHandlerErr LErr, int32_t) override
     {
         QueueMs = Ms(TClock::now() - Start);

@@ -3,7 +3,7 @@
 #include "core/commands/CommandLight.h"
 #include "core/commands/CommandRacon.h"
 
-TContinousCommands::TContinousCommands()
+TContinuousCommands::TContinuousCommands()
     : FCom(TCommunication::GetInstance()), FCmdLight(std::make_unique<TCommandLight>(CT_KXGet)),
       FCmdRacon(std::make_unique<TCommandRacon>(CT_KXGet))
 {
@@ -14,7 +14,7 @@ TContinousCommands::TContinousCommands()
     }
 }
 
-TContinousCommands::~TContinousCommands()
+TContinuousCommands::~TContinuousCommands()
 {
     FCom->Detach(this);
     TCommunication::ReleaseInstance();
@@ -22,7 +22,7 @@ TContinousCommands::~TContinousCommands()
     FCmdRacon->OnCommandFinished = nullptr;
 }
 
-void TContinousCommands::CommandFinished(TCommandBase* Sender)
+void TContinuousCommands::CommandFinished(TCommandBase* Sender)
 {
     if (OnUpdateData)
         OnUpdateData(Sender);

@@ -11,14 +11,14 @@ class TCommandRacon;
 
 // A light and a racon read that stay attached to the hub without ever being sent, so the light and
 // racon status sentences the station sends at any time keep the live state current.
-class TContinousCommands : public ICommunication {
+class TContinuousCommands : public ICommunication {
 public:
     using TOnUpdateData = std::function<void(TCommandBase* Sender)>;
 
-    TContinousCommands();
-    ~TContinousCommands() override;
-    TContinousCommands(const TContinousCommands&) = delete;
-    TContinousCommands& operator=(const TContinousCommands&) = delete;
+    TContinuousCommands();
+    ~TContinuousCommands() override;
+    TContinuousCommands(const TContinuousCommands&) = delete;
+    TContinuousCommands& operator=(const TContinuousCommands&) = delete;
 
     // Called after each status sentence the standing reads evaluated.
     TOnUpdateData OnUpdateData;

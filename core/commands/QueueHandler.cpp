@@ -170,7 +170,7 @@ void TQueueHandler::RunQueue(TCommandQueue* LQueue)
     };
 
     try {
-        Notify([&](IQueueHandler* o) { o->QueueStartet(LQueue); });
+        Notify([&](IQueueHandler* o) { o->QueueStarted(LQueue); });
         int32_t idx = 0;
         while (idx < count) {
             const TQueueEntry entry = entries[idx];

@@ -21,7 +21,7 @@ enum EQueueHandlerErr : int { QH_Ok, QH_PortClosed, QH_QueueInProgress, QH_UserS
 class IQueueHandler {
 public:
     virtual ~IQueueHandler() = default;
-    virtual void QueueStartet(TCommandQueue* LQueue) = 0;
+    virtual void QueueStarted(TCommandQueue* LQueue) = 0;
     // LIdx: index of the first recorded failure, 0 when there is none.
     virtual void QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t LIdx) = 0;
     virtual void ExecuteCommand(int32_t LIdx, TCommandBase* LCmd) = 0;

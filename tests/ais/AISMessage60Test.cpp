@@ -12,17 +12,17 @@ using M = TAISMessage60;
 TEST(AISMessage60, DataSizeFollowsTheDestinationIndicator)
 {
     M m;
-    EXPECT_EQ(m.ProprieteryDataBits(), 127);
-    EXPECT_EQ(m.ProprieteryData(), QByteArray(16, '\0'));
-    m.SetProprieteryData(QByteArray("0123456789ABCDEF"));
+    EXPECT_EQ(m.ProprietaryDataBits(), 127);
+    EXPECT_EQ(m.ProprietaryData(), QByteArray(16, '\0'));
+    m.SetProprietaryData(QByteArray("0123456789ABCDEF"));
     m.SetDestinationIndicator(true);
-    EXPECT_EQ(m.ProprieteryDataBits(), 127); // the indicator alone fixes nothing
+    EXPECT_EQ(m.ProprietaryDataBits(), 127); // the indicator alone fixes nothing
     m.SetPartNumber(1);
-    EXPECT_EQ(m.ProprieteryDataBits(), 97);
-    EXPECT_EQ(m.ProprieteryData(), QByteArray("0123456789ABC"));
+    EXPECT_EQ(m.ProprietaryDataBits(), 97);
+    EXPECT_EQ(m.ProprietaryData(), QByteArray("0123456789ABC"));
     m.SetDestinationIndicator(false);
-    m.SetProprieteryData(QByteArray("xy"));
-    EXPECT_EQ(m.ProprieteryData(), QByteArray("xy").leftJustified(16, '\0'));
+    m.SetProprietaryData(QByteArray("xy"));
+    EXPECT_EQ(m.ProprietaryData(), QByteArray("xy").leftJustified(16, '\0'));
     EXPECT_EQ(m.Spare().Bits, 30);
 }
 
@@ -57,7 +57,7 @@ TEST(AISMessage60, EachPartSurvivesEncodingAndDecoding)
             QByteArray data(16, '\0');
             for (char& byte : data)
                 byte = char(random.bounded(256));
-            m.SetProprieteryData(data);
+            m.SetProprietaryData(data);
             m.Encode();
             M r;
             ASSERT_TRUE(r.Decode(m.DataVDM()));
@@ -66,14 +66,14 @@ TEST(AISMessage60, EachPartSurvivesEncodingAndDecoding)
             if (part == 0) {
                 ExpectSameFields(M::PositionLayout(), m, r);
                 EXPECT_EQ(r.DestinationIndicator(), destination);
-                EXPECT_EQ(r.ProprieteryDataBits(), 0);
-                EXPECT_TRUE(r.ProprieteryData().isEmpty());
+                EXPECT_EQ(r.ProprietaryDataBits(), 0);
+                EXPECT_TRUE(r.ProprietaryData().isEmpty());
                 EXPECT_EQ(r.GetCoordinates(lat, lon), AISPositionValid(m.Latitude(), m.Longitude()));
             } else if (part == 1) {
-                EXPECT_EQ(r.ProprieteryDataBits(), m.ProprieteryDataBits());
-                QByteArray expected = m.ProprieteryData();
+                EXPECT_EQ(r.ProprietaryDataBits(), m.ProprietaryDataBits());
+                QByteArray expected = m.ProprietaryData();
                 expected.back() = char(uint8_t(expected.back()) & (destination ? 0x80 : 0xFE)); // 1 or 7 bits used
-                EXPECT_EQ(r.ProprieteryData(), expected);
+                EXPECT_EQ(r.ProprietaryData(), expected);
                 EXPECT_FALSE(r.GetCoordinates(lat, lon)); // parts other than 0 carry no position
             } else {
                 EXPECT_FALSE(r.GetCoordinates(lat, lon));
@@ -90,13 +90,13 @@ TEST(AISMessage60, LaterPartsLeaveThePosition)
     M m;
     m.SetLatitude(54.5);
     m.SetLongitude(10.25);
-    m.SetProprieteryData(QByteArray(16, 'x'));
+    m.SetProprietaryData(QByteArray(16, 'x'));
     M part3;
     part3.SetPartNumber(3);
     part3.Encode();
     ASSERT_TRUE(m.Decode(part3.DataNMEA(), part3.FillBits()));
     EXPECT_EQ(m.PartNumber(), 3);
-    EXPECT_TRUE(m.ProprieteryData().isEmpty());
+    EXPECT_TRUE(m.ProprietaryData().isEmpty());
     EXPECT_DOUBLE_EQ(m.Latitude(), 54.5);
     EXPECT_DOUBLE_EQ(m.Longitude(), 10.25);
 }

@@ -96,7 +96,7 @@ void copyOutsideTheText(const TAISMessage6& from, TAISMessage6& to)
 template <>
 void copyOutsideTheText(const TAISMessage60&, TAISMessage60& to)
 {
-    to.SetProprieteryData(to.ProprieteryData()); // its size follows the destination indicator read
+    to.SetProprietaryData(to.ProprietaryData()); // its size follows the destination indicator read
 }
 
 // Flags that choose optional parts when encoding; decoding leaves them as they are.
@@ -137,7 +137,7 @@ void randomizeRest(TAISMessage17& m, QRandomGenerator& random)
 template <>
 void randomizeRest(TAISMessage60& m, QRandomGenerator&)
 {
-    m.SetProprieteryData(m.ProprieteryData()); // the size the part and destination indicator take
+    m.SetProprietaryData(m.ProprietaryData()); // the size the part and destination indicator take
 }
 
 template <class TMsg>

@@ -3,7 +3,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHelpers.h"
 #include "tests/support/WindowStation.h"
-#include "ui/pages/FrameUniverasalCommand.h"
+#include "ui/pages/FrameUniversalCommand.h"
 #include "ui/controls/ControlTable.h"
 #include "ui/controls/Terminal.h"
 

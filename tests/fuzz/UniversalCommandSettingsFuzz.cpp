@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzWidgets.h"
-#include "ui/pages/FrameUniverasalCommand.h"
+#include "ui/pages/FrameUniversalCommand.h"
 #include "ui/controls/ControlTable.h"
 
 namespace {

@@ -25,7 +25,7 @@ public:
     QStringList Messages;
     int FinishedCount = 0;
 
-    void QueueStartet(TCommandQueue*) override {}
+    void QueueStarted(TCommandQueue*) override {}
     void QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t LIdx) override;
     void ExecuteCommand(int32_t, TCommandBase*) override {}
     void CommandExecuted(int32_t LIdx, TCommandBase* LCmd) override;

@@ -171,7 +171,7 @@ void TFrameCommandLog::CloseLog()
 // ---------------------------------------------------------------------------------------------
 // Notifications
 
-void TFrameCommandLog::QueueStartet(TCommandQueue* LQueue)
+void TFrameCommandLog::QueueStarted(TCommandQueue* LQueue)
 {
     OpenLog(LQueue->QueueTitle());
     AddLines(QueueStartLines(LQueue->QueueTitle()));

@@ -17,7 +17,7 @@ public:
     explicit TFrameCommandLog(QWidget* owner = nullptr);
     ~TFrameCommandLog() override;
 
-    void QueueStartet(TCommandQueue* LQueue) override;
+    void QueueStarted(TCommandQueue* LQueue) override;
     void QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t LIdx) override;
     void ExecuteCommand(int32_t LIdx, TCommandBase* LCmd) override;
     void CommandExecuted(int32_t LIdx, TCommandBase* LCmd) override;

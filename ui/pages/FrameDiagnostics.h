@@ -77,7 +77,8 @@ public:
     // Supply voltages are counted in units of 0.16 V.
     static constexpr double kSupplyUnit = 0.16;
 
-    // Controls, named as in the page's description.
+    // The page's controls: the hardware status, satellites and position panels, the SNR chart, the
+    // sky plot, the map and the terminal, each panel with its help image.
     QGroupBox* grpHardwareStatus = nullptr;
     QLabel* lblSupplyVoltageTitle = nullptr;
     QLabel* lblSupplyVoltage = nullptr;

@@ -23,7 +23,7 @@ public:
     void LanguageChanged() override;
     void LanguagesUpdated() override {}
     // IQueueHandler
-    void QueueStartet(TCommandQueue*) override {}
+    void QueueStarted(TCommandQueue*) override {}
     void QueueFinished(TCommandQueue*, EQueueHandlerErr, int32_t) override {}
     void ExecuteCommand(int32_t, TCommandBase*) override {}
     void CommandExecuted(int32_t, TCommandBase*) override {}

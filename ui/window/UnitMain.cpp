@@ -12,7 +12,7 @@
 #include "ui/controls/HelpTopic.h"
 #include "ui/controls/EditGuard.h"
 #include "ui/controls/WheelGuard.h"
-#include "ui/pages/FrameUniverasalCommand.h"
+#include "ui/pages/FrameUniversalCommand.h"
 #include "ui/window/SerialComControl.h"
 
 #include <QAction>
@@ -229,7 +229,7 @@ void TFormMain::FormCreate()
         ShowFileFailure("LogFailed", LPath, LReason);
     };
     ArrangeTabs();
-    FContCmd = std::make_unique<TContinousCommands>();
+    FContCmd = std::make_unique<TContinuousCommands>();
     EnableControls(false);
     if (!FBoundsLoaded)
         resize(DefaultSize());

@@ -33,7 +33,7 @@ class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
-class TContinousCommands;
+class TContinuousCommands;
 class TFrameCommandLog;
 class TFrameDiagnostics;
 class TFrameDeviceData;
@@ -78,7 +78,7 @@ public:
     // IErrorList
     void ErrorListChanged() override;
     // IQueueHandler
-    void QueueStartet(TCommandQueue* LQueue) override;
+    void QueueStarted(TCommandQueue* LQueue) override;
     void QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t LIdx) override;
     void ExecuteCommand(int32_t LIdx, TCommandBase* LCmd) override;
     void CommandExecuted(int32_t LIdx, TCommandBase* LCmd) override;
@@ -293,7 +293,8 @@ private:
     void RestoreTabAfter(QWidget* LTab, QWidget* LAfter);
     bool PortOpen() const;
 
-    // Controls, named as in the window's description.
+    // The window's controls: the top panel with the port and the progress area, the tabs, the
+    // command buttons and version box, the errors, the status bar and the menus.
     QWidget* pnlTop = nullptr;
     QGroupBox* grpSerialCom = nullptr;
     QGroupBox* grpProgress = nullptr;
@@ -371,7 +372,7 @@ private:
     TDeviceHandler* FDeviceHandler = nullptr;
     TCommunication* FCom = nullptr;
     TQueueHandler* FQueueHandler = nullptr;
-    std::unique_ptr<TContinousCommands> FContCmd;
+    std::unique_ptr<TContinuousCommands> FContCmd;
     // The station's own GNSS output settings while the diagnosis data are on: a Read or Write on
     // the Diagnostics tab reads the switched-on values, which must not become the ones to restore.
     std::optional<TGPSOutStates> FKeepGPSOutStates;

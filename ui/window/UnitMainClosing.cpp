@@ -6,7 +6,7 @@
 #include "core/SerialCom.h"
 #include "ui/pages/FrameCommandLog.h"
 #include "ui/pages/FrameSingleMessage.h"
-#include "ui/pages/FrameUniverasalCommand.h"
+#include "ui/pages/FrameUniversalCommand.h"
 #include "ui/window/SerialComControl.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
-// The window's controls as its description lays them out: the menus, the top panel with the port and
-// the progress area, the command buttons and version box, the tabs with their pages, the errors.
+// Builds the window's controls and lays them out: the menus, the top panel with the port and the
+// progress area, the command buttons and version box, the tabs with their pages, the errors.
 #include "ui/window/UnitMain.h"
 
 #include "ui/controls/HelpTopic.h"
@@ -12,7 +12,7 @@
 #include "ui/pages/FrameSingleMessage.h"
 #include "ui/pages/FrameTelegramList.h"
 #include "ui/pages/FrameTerminal.h"
-#include "ui/pages/FrameUniverasalCommand.h"
+#include "ui/pages/FrameUniversalCommand.h"
 #include "ui/window/FrameErrorListPage.h"
 
 #include <QAction>

@@ -335,7 +335,7 @@ void TFormMain::EnableLoading(bool LEnable)
     mnuLoadRecent->setEnabled(LEnable && !FRecentFiles.isEmpty());
 }
 
-void TFormMain::QueueStartet(TCommandQueue*)
+void TFormMain::QueueStarted(TCommandQueue*)
 {
 }
 

@@ -20,7 +20,7 @@ TEST_F(CommandLightTest, ReadStoresTheStatusAndNotifies)
 {
     TChangeCounter counter;
     devices->Attach(&counter);
-    TContinousCommands standing;
+    TContinuousCommands standing;
     int updates = 0;
     standing.OnUpdateData = [&](TCommandBase*) { ++updates; };
 
@@ -96,7 +96,7 @@ TEST_F(CommandLightTest, WriteSendsTheConfiguration)
 
 TEST_F(CommandLightTest, StatusSentencesUpdateTheLiveStateAtAnyTime)
 {
-    TContinousCommands standing;
+    TContinuousCommands standing;
     int updates = 0;
     standing.OnUpdateData = [&](TCommandBase*) { ++updates; };
     link->SendRaw(station.StatusSentence("ATON-RACON"));

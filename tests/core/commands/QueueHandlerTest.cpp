@@ -77,7 +77,7 @@ public:
 // Records every notification as text.
 class TRecorder : public IQueueHandler {
 public:
-    void QueueStartet(TCommandQueue* q) override { log << "start " + q->QueueTitle(); }
+    void QueueStarted(TCommandQueue* q) override { log << "start " + q->QueueTitle(); }
     void QueueFinished(TCommandQueue* q, EQueueHandlerErr err, int32_t idx) override
     {
         log << QStringLiteral("finished %1 %2 %3").arg(q->QueueTitle(), TQueueHandler::ErrorToStr(err)).arg(idx);

@@ -1,4 +1,4 @@
-#include "ui/pages/FrameUniverasalCommand.h"
+#include "ui/pages/FrameUniversalCommand.h"
 
 #include "core/commands/CommandUniversal.h"
 #include "core/DeviceHandler.h"
@@ -78,7 +78,7 @@ TEdit TypedKey(const TEdit& edit, QChar key)
     return typed;
 }
 
-class FrameUniverasalCommandTest : public testing::Test {
+class FrameUniversalCommandTest : public testing::Test {
 protected:
     void SetUp() override { NewPage(); }
 
@@ -156,7 +156,7 @@ protected:
     std::unique_ptr<TPage> page;
 };
 
-TEST_F(FrameUniverasalCommandTest, ANewPageShowsTheAddRowAndAddAndDeleteChangeTheRowsAboveIt)
+TEST_F(FrameUniversalCommandTest, ANewPageShowsTheAddRowAndAddAndDeleteChangeTheRowsAboveIt)
 {
     EXPECT_EQ(page->CommandCorrectTimer()->isActive(), false);
     ASSERT_EQ(RowCount(), 1);
@@ -182,14 +182,14 @@ TEST_F(FrameUniverasalCommandTest, ANewPageShowsTheAddRowAndAddAndDeleteChangeTh
     EXPECT_EQ(RowTexts(1), QStringList({"1", "0", "", ""}));
 }
 
-TEST_F(FrameUniverasalCommandTest, APageGoneBeforeItsDeferredRowChangeIsLeftAlone)
+TEST_F(FrameUniversalCommandTest, APageGoneBeforeItsDeferredRowChangeIsLeftAlone)
 {
     Press(TPage::kColButtons, 0);
     page.reset();
     ServeFor(20); // the deferred add runs now, without its page
 }
 
-TEST_F(FrameUniverasalCommandTest, TheCorrectionPutsDollarAndChecksumRight)
+TEST_F(FrameUniversalCommandTest, TheCorrectionPutsDollarAndChecksumRight)
 {
     const struct {
         const char* typed;
@@ -218,7 +218,7 @@ TEST_F(FrameUniverasalCommandTest, TheCorrectionPutsDollarAndChecksumRight)
     EXPECT_FALSE(page->CommandCorrectTimer()->isActive());
 }
 
-TEST_F(FrameUniverasalCommandTest, TheCorrectionKeepsTheCaretAndSelectionOnTheTypedCharacters)
+TEST_F(FrameUniversalCommandTest, TheCorrectionKeepsTheCaretAndSelectionOnTheTypedCharacters)
 {
     const struct {
         const char* what;
@@ -264,7 +264,7 @@ TEST_F(FrameUniverasalCommandTest, TheCorrectionKeepsTheCaretAndSelectionOnTheTy
     }
 }
 
-TEST_F(FrameUniverasalCommandTest, ACorrectedSentenceStaysAsItIs)
+TEST_F(FrameUniversalCommandTest, ACorrectedSentenceStaysAsItIs)
 {
     const char* const sentences[] = {
         "", "*", "*abc", "PKXR,GET,VER", "$PKXR,GET,VER*00", "$PKXR,GET,VER*3C",
@@ -289,7 +289,7 @@ TEST_F(FrameUniverasalCommandTest, ACorrectedSentenceStaysAsItIs)
     EXPECT_EQ(Table()->Value(TPage::kColCommand, 1), "$PKXR,GET,VER*06");
 }
 
-TEST_F(FrameUniverasalCommandTest, TypingKeepsTheCaretWhereItWasAndATitleRefusesTheBar)
+TEST_F(FrameUniversalCommandTest, TypingKeepsTheCaretWhereItWasAndATitleRefusesTheBar)
 {
     QLineEdit* sentence = nullptr;
     ASSERT_NO_FATAL_FAILURE(FocusNewSentence(sentence));
@@ -307,7 +307,7 @@ TEST_F(FrameUniverasalCommandTest, TypingKeepsTheCaretWhereItWasAndATitleRefuses
 }
 
 // Keys typed at a person's pace stay in the cell; the correction comes after the last of them.
-TEST_F(FrameUniverasalCommandTest, TypingIntoAnyCellKeepsTheFocusThere)
+TEST_F(FrameUniversalCommandTest, TypingIntoAnyCellKeepsTheFocusThere)
 {
     ASSERT_TRUE(ShowActive(page.get()));
     AddRow();
@@ -325,7 +325,7 @@ TEST_F(FrameUniverasalCommandTest, TypingIntoAnyCellKeepsTheFocusThere)
 
 // The correction while a person types, through the real cell: what follows a pause goes where the
 // caret stood, and so does what replaces a selection.
-TEST_F(FrameUniverasalCommandTest, TypingOnAfterAPauseGoesWhereTheCaretStood)
+TEST_F(FrameUniversalCommandTest, TypingOnAfterAPauseGoesWhereTheCaretStood)
 {
     QLineEdit* sentence = nullptr;
     ASSERT_NO_FATAL_FAILURE(FocusNewSentence(sentence));
@@ -348,7 +348,7 @@ TEST_F(FrameUniverasalCommandTest, TypingOnAfterAPauseGoesWhereTheCaretStood)
     EXPECT_EQ(Editor(TPage::kColCommand, 0), sentence);
 }
 
-TEST_F(FrameUniverasalCommandTest, CommandsLoadUntilTheFirstGapAndSentencesWithBarsSurviveARestart)
+TEST_F(FrameUniversalCommandTest, CommandsLoadUntilTheFirstGapAndSentencesWithBarsSurviveARestart)
 {
     ASSERT_TRUE(folder.Write("Settings.ini", "[UniversalCommand]\n"
                                              "Command0=Version|$PKXR,GET,VER*06\n"
@@ -379,7 +379,7 @@ TEST_F(FrameUniverasalCommandTest, CommandsLoadUntilTheFirstGapAndSentencesWithB
     TSettings::ReleaseInstance();
 }
 
-TEST_F(FrameUniverasalCommandTest, TakesItsTextsFromTheLanguage)
+TEST_F(FrameUniversalCommandTest, TakesItsTextsFromTheLanguage)
 {
     TLanguage* language = TLanguage::GetInstance();
     language->SetLanguagePath("lang");
@@ -398,7 +398,7 @@ TEST_F(FrameUniverasalCommandTest, TakesItsTextsFromTheLanguage)
 
 // Sending against the simulated station wired in-process, the callback running the queue as the
 // main window does.
-TEST_F(FrameUniverasalCommandTest, ASendFollowsItsQueueOnTheTerminalUntilItEnds)
+TEST_F(FrameUniversalCommandTest, ASendFollowsItsQueueOnTheTerminalUntilItEnds)
 {
     TDeviceHandler* devices = TDeviceHandler::GetInstance();
     TSimStation station;

@@ -44,7 +44,7 @@ public:
     void saveSettings() override;
     void loadFinished() override {}
     // IQueueHandler
-    void QueueStartet(TCommandQueue* LQueue) override;
+    void QueueStarted(TCommandQueue* LQueue) override;
     void QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t LIdx) override;
     void ExecuteCommand(int32_t LIdx, TCommandBase* LCmd) override;
     void CommandExecuted(int32_t LIdx, TCommandBase* LCmd) override;

@@ -1,4 +1,4 @@
-#include "ui/pages/FrameUniverasalCommand.h"
+#include "ui/pages/FrameUniversalCommand.h"
 
 #include "core/MainThread.h"
 #include "core/NMEA.h"
@@ -346,7 +346,7 @@ void TFrameUniversalCommand::AddLines(const QStringList& LLines)
         FTerminal->AppendText(line + kLineEnd);
 }
 
-void TFrameUniversalCommand::QueueStartet(TCommandQueue* LQueue)
+void TFrameUniversalCommand::QueueStarted(TCommandQueue* LQueue)
 {
     AddLines(TFrameCommandLog::QueueStartLines(LQueue->QueueTitle()));
 }
