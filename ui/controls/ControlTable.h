@@ -232,7 +232,8 @@ private:
     // Whether the column's masked cells refuse the text as their whole content.
     bool RefusesText(int LCol, const QString& text) const;
     // What the cell takes of a part of a row the user pastes, as the user's own input: a counter's
-    // number held within its limits and rounded as it shows it; none for a text the cell refuses.
+    // number held within its limits and rounded as it shows it, a drop-down's index of one of its
+    // entries; none for a text the cell refuses.
     std::optional<QString> PastedText(int LCol, int LRow, const QString& part) const;
     // A counter cell's text for its value.
     static QString NumberText(double value);

@@ -5,6 +5,7 @@
 #include "ui/controls/EditGuard.h"
 #include "ui/controls/InputMask.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -230,7 +231,18 @@ std::optional<QString> TFrameControlTable::PastedText(int LCol, int LRow, const 
 {
     if (RefusesText(LCol, part))
         return std::nullopt;
-    if (FColumns[size_t(LCol)]->ColType != CT_UpDownCounter)
+    const TColType kind = FColumns[size_t(LCol)]->ColType;
+    if (kind == CT_ComboBox) {
+        // Unlike a value the program shows, which may name no entry, a pasted one must name one the
+        // list shows: the cell stores its index as the list reads it ("03" is 3).
+        const auto* combo = qobject_cast<const QComboBox*>(GetControl(LCol, LRow));
+        bool isInteger = false;
+        const int index = part.toInt(&isInteger);
+        if (!combo || !isInteger || index < 0 || index >= combo->count())
+            return std::nullopt;
+        return QString::number(index);
+    }
+    if (kind != CT_UpDownCounter)
         return part;
     // Unlike a value the program shows, which the cell keeps as given, what the user pastes is held
     // as typed: the cell stores what its counter shows.

@@ -228,7 +228,9 @@ TEST_F(FrameRepeaterTest, AValueTypedBeyondItsLimitIsHeldThereWhenTheTypingEnds)
 
 // A row pasted with Ctrl+V, from a drop-down or from a counter's number box, is the user's input as
 // typed: its guard time and range are held within the counters' limits, and the record holds what the
-// counters show; a row whose guard time is no number is refused whole and changes nothing.
+// counters show; a row whose guard time is no number, or whose indicator names no entry of the list, is
+// refused whole and changes nothing, no step to undo either. The table holds each indicator as the
+// index its list shows.
 TEST_F(FrameRepeaterTest, ARowPastedIsRecordedAsItsCountersShowIt)
 {
     constexpr int kRI = TFrameRepeater::kColRepeatIndicator;
@@ -249,6 +251,12 @@ TEST_F(FrameRepeaterTest, ARowPastedIsRecordedAsItsCountersShowIt)
         {"message 21 from its range", kRange, kMsg21, "Message 21:\t3\t7\t2.55", "1/19/0 0/30/0 3/7/2.5 3/30/0"},
         {"a guard time that is no number, from the drop-down", kRI, kMsg6, "Message 6:\t0\tabc\t0", unchanged},
         {"a guard time that is no number, from the guard time", kGuard, kMsg6, "Message 6:\t0\tabc\t0", unchanged},
+        {"an indicator of -1, from the drop-down", kRI, kMsg6, "Message 6:\t-1\t4\t0", unchanged},
+        {"an indicator of 7, from the drop-down", kRI, kMsg6, "Message 6:\t7\t4\t0", unchanged},
+        {"an indicator of 4, from the range", kRange, kMsg21, "Message 21:\t4\t4\t3", unchanged},
+        {"an indicator that is no number, from the guard time", kGuard, kMsg21, "Message 21:\tabc\t4\t3", unchanged},
+        {"an indicator with a decimal point", kRI, kMsg21, "Message 21:\t3.0\t4\t3", unchanged},
+        {"an indicator with a sign and a zero", kRI, kMsg21, "Message 21:\t+03\t4\t3", "1/19/0 0/30/0 3/4/3 3/30/0"},
     };
     const TRepeater shown = FHandler->Repeater;
     for (const Case& c : cases) {
@@ -263,6 +271,7 @@ TEST_F(FrameRepeaterTest, ARowPastedIsRecordedAsItsCountersShowIt)
             focus->setFocus(Qt::MouseFocusReason);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }));
+        const QStringList before = Table()->Rows()[size_t(c.row)]->Columns;
         QApplication::clipboard()->setText(c.clipboard);
         QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Record(), c.record);
@@ -270,10 +279,17 @@ TEST_F(FrameRepeaterTest, ARowPastedIsRecordedAsItsCountersShowIt)
         const TRepeaterMessage* messages[] = {&r.Message6, &r.Message8, &r.Message21};
         for (int row = kMsg6; row <= kMsg21; ++row) {
             EXPECT_EQ(Indicator(row)->currentIndex(), messages[row]->RepeatIndicator) << row;
+            EXPECT_EQ(Value(kRI, row), QString::number(messages[row]->RepeatIndicator)) << row;
             EXPECT_EQ(Counter(kGuard, row)->Value(), messages[row]->GuardTime) << row;
         }
         EXPECT_DOUBLE_EQ(Counter(kRange, kMsg21)->Value(), r.Message21.Range);
         EXPECT_EQ(QApplication::focusWidget(), focus);
+        if (QLatin1String(c.record) == QLatin1String(unchanged)) {
+            EXPECT_EQ(Table()->Rows()[size_t(c.row)]->Columns, before);
+            QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier); // the refusal is no step
+            EXPECT_EQ(Record(), unchanged);
+            EXPECT_EQ(Table()->Rows()[size_t(c.row)]->Columns, before);
+        }
     }
 }
 
