@@ -19,6 +19,7 @@ TEST_F(EndToEndWindowGate, AfterAGoodReadAMissingOrRefusedVersionReplyDisconnect
         ASSERT_EQ(Text("lblDeviceVerVendor"), "KXRSIM") << name;
         Click("FButtonOpenClose");
         ASSERT_FALSE(PortOpen()) << name;
+        handler->Device(0)->Name = "KEEP ME";
 
         // The vendor of the earlier read must not let the station in again.
         station.Script("AIQ,VER", {reply});
@@ -26,7 +27,10 @@ TEST_F(EndToEndWindowGate, AfterAGoodReadAMissingOrRefusedVersionReplyDisconnect
         ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead)) << name;
         EXPECT_EQ(Result(), "Failed") << name;
         EXPECT_FALSE(PortOpen()) << name;
-        EXPECT_EQ(window->StatusText(), "Port closed") << name;
+        EXPECT_EQ(window->StatusText(), "Port closed: the device on the line gave no version, so it is not known as "
+                                        "a Merivex station. The configuration here was kept.") << name;
+        EXPECT_EQ(window->StatusColor(), QColor(Qt::red)) << name;
+        EXPECT_EQ(handler->Device(0)->Name, "KEEP ME") << name;
         EXPECT_EQ(Text("lblDeviceVerVendor"), "") << name;
         EXPECT_FALSE(Find<QWidget>("tabDeviceSettings")->isEnabled()) << name;
     }
@@ -42,31 +46,40 @@ TEST_F(EndToEndWindowGate, AfterAGoodReadAMissingOrRefusedVersionReplyDisconnect
     EXPECT_TRUE(PortOpen());
 }
 
-TEST_F(EndToEndWindowGate, APortReopenedWhileAReadRunsIsClosedAtOnceUnidentified)
+// Closing the port ends the queue running on it at once, at the command it was on, as a hang-up does:
+// nothing more goes to the closed port, the Read keeps the configuration from before it, and an Open
+// after it reads at once. Before, the queue went on against the closed port command by command
+// ("Port not yet opend" in red), and an Open meanwhile was refused and closed again.
+TEST_F(EndToEndWindowGate, ClosingThePortEndsTheRunningQueueAtItsCommand)
 {
     Start();
     Connect();
-    station.Script("AIQ,ACF", {SR_Silent}); // the read waits a second here, its version already read
+    ASSERT_EQ(Result(), "Ok");
+    handler->Device(0)->Name = "KEEP ME";
+    station.Script("GET,ATON-LIGHT", {SR_Held}); // the read waits for the light's reply
+    station.ClearReceived();
     Click("btnAtoNRead");
-    ASSERT_TRUE(WaitUntil([&] { return Text("lblCommand") == "Read ACF"; }, kQueueWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return station.ReceivedKeys().contains("GET,ATON-LIGHT"); }, kQueueWaitMs));
+    const QString waiting = Text("lblCommand");
     Click("FButtonOpenClose");
     ASSERT_FALSE(PortOpen());
 
-    // The new connection's identification is refused while the read runs: the device on the line
-    // is not kept unidentified, nor judged by what the running read found on the old connection.
-    Open();
-    EXPECT_FALSE(PortOpen());
-    EXPECT_EQ(window->StatusText(), "Another queue is in progress");
-    EXPECT_EQ(window->StatusColor(), QColor(Qt::red));
     ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
     EXPECT_EQ(Result(), "Failed");
-    EXPECT_FALSE(PortOpen());
+    EXPECT_EQ(Text("lblCommand"), waiting);
+    EXPECT_EQ(window->StatusText(), "Port closed");
+    EXPECT_EQ(station.ReceivedKeys().last(), "GET,ATON-LIGHT");
+    EXPECT_EQ(handler->Device(0)->Name, "KEEP ME");
+    station.TakeHeld();
 
-    // Opened again with nothing running, the device is identified and stays.
     station.ClearScripts();
-    Connect();
-    EXPECT_TRUE(PortOpen());
+    station.ClearReceived();
+    Open();
+    ASSERT_TRUE(WaitQueueEnd(TFormMain::kQueueRead));
     EXPECT_EQ(Result(), "Ok");
+    EXPECT_TRUE(PortOpen());
+    EXPECT_TRUE(station.ReceivedKeys().contains("AIQ,MEB"));
+    EXPECT_EQ(handler->DeviceCount(), station.Config().AtoNs.size());
 }
 
 // After a Write that did not complete, an opening asks before the Read; No keeps the configuration,
@@ -105,7 +118,9 @@ TEST_F(EndToEndWindowGate, AnOpeningThatKeepsTheConfigurationIdentifiesTheDevice
         EXPECT_EQ(station.ReceivedKeys(), QStringList({"AIQ,VER"}));
         EXPECT_EQ(Text("lblDeviceVerVendor"), QString(c.vendor).remove('@'));
         EXPECT_EQ(PortOpen(), c.kept);
-        EXPECT_EQ(window->StatusText(), c.kept ? "" : "Port closed");
+        EXPECT_EQ(window->StatusText(), c.kept ? QString() : "Port closed: the device on the line reported the "
+                                                             "vendor ACME and is not a Merivex station. The "
+                                                             "configuration here was kept.");
     }
 
     // The queues after the opening's leave the port as it is.

@@ -2,6 +2,7 @@
 // pseudo-terminal, through the real serial link.
 #include "core/DeviceHandler.h"
 #include "core/FrameErrorList.h"
+#include "core/Settings.h"
 #include "tests/e2e/ExampleModel.h"
 #include "tests/support/ModelDump.h"
 #include "tests/support/QtPrinters.h"
@@ -158,19 +159,38 @@ TEST_F(EndToEndWindowReadWrite, PayloadsArrivingAfterTheReadEndedAreValidatedWit
     EXPECT_TRUE(Find<QPushButton>("btnAtoNWrite")->isEnabled());
 }
 
-TEST_F(EndToEndWindowReadWrite, AStationOfAnotherVendorIsDisconnectedAfterTheRead)
+// A station of another vendor is let go after the read, which changes nothing the user had: the
+// configuration stays as it was, in the window and in the file saved at closing, and the status bar
+// says why the port closed. Before, its stations replaced the user's and were saved.
+TEST_F(EndToEndWindowReadWrite, AStationOfAnotherVendorIsDisconnectedAfterTheReadAndLeavesTheConfiguration)
 {
     TStationConfig foreign = TStationConfig::Example();
     foreign.Version[3] = "ACME@";
     Start(foreign);
+    handler->Device(0)->Name = "KEEP ME";
+    handler->Repeater.Message8.GuardTime = 7;
     Connect();
+    ASSERT_TRUE(station.ReceivedKeys().contains("AIQ,MEB")); // the whole read ran
     EXPECT_FALSE(PortOpen());
-    EXPECT_EQ(window->StatusText(), "Port closed");
+    EXPECT_EQ(window->StatusText(), "Port closed: the device on the line reported the vendor ACME and is not a "
+                                    "Merivex station. The configuration here was kept.");
+    EXPECT_EQ(window->StatusColor(), QColor(Qt::red));
     EXPECT_EQ(Result(), "Ok") << "the result of the read stays";
     EXPECT_EQ(Text("lblDeviceVerVendor"), "ACME");
     EXPECT_FALSE(Find<QWidget>("tabDeviceSettings")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("btnAtoNRead")->isEnabled());
     EXPECT_EQ(Find<QPushButton>("FButtonOpenClose")->text(), "Open");
+
+    ASSERT_EQ(handler->DeviceCount(), 1);
+    EXPECT_EQ(handler->Device(0)->Name, "KEEP ME");
+    EXPECT_EQ(handler->Repeater.Message8.GuardTime, 7);
+    EXPECT_EQ(Find<QTreeWidget>("lstDevices")->topLevelItemCount(), 1);
+    window.reset();
+    TIniFile saved;
+    ASSERT_TRUE(saved.Load(folder.Path("Settings.ini")));
+    EXPECT_TRUE(saved.ReadString("Main", "AtoN0").contains("KEEP ME"));
+    EXPECT_TRUE(saved.ReadString("Main", "AtoN1").isEmpty());
+    EXPECT_EQ(saved.ReadString("Main", "RepeaterMsg8"), "0,7");
 }
 
 TEST_F(EndToEndWindowReadWrite, ClearLeavesOneNewRealAtoNAndARefusedClearFails)

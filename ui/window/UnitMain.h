@@ -228,8 +228,10 @@ private:
     bool ReadStation(bool LOpening = false);
     // The opening's identification without a Read; false when the queue was refused.
     bool IdentifyStation();
+    // Whether the device on the line said it is one of the line's (its version reply).
+    bool DeviceIdentified() const;
     // At the end of the queue an opening ran: the port stays open only for a device that said it
-    // is one of the line's.
+    // is one of the line's; another is let go, and the status bar says why.
     void CheckOpeningIdentity();
     // Whether a read may replace the configuration: after a Write that did not complete the user
     // is asked first; false also when the port closed meanwhile.
@@ -381,8 +383,9 @@ private:
     // The configuration holds what a Write did not get onto the station: a read asks before it
     // replaces it.
     bool FUnwritten = false;
-    // The device went away and the port closed with it, until the port is opened again.
-    bool FDeviceGone = false;
+    // The port closed under the running queue, by any way (the device gone too), until it is opened
+    // again: what the queue's last command still sends goes nowhere.
+    bool FQueueCutOff = false;
     QStringList FRecentFiles;
     quint64 FStatusChanges = 0; // texts the status bar has been given
     bool FIgnoreLoadValues = false;

@@ -18,7 +18,7 @@ void TFormMain::SerialDataReceived(const QByteArray& LData)
 
 void TFormMain::SerialPortOpened()
 {
-    FDeviceGone = false;
+    FQueueCutOff = false;
     SetStatus(QStringLiteral("Port opened"), palette().color(QPalette::Window));
     UpdateCommandButtons();
     // The device on the line is identified at every opening, before anything else is sent to it:
@@ -41,16 +41,34 @@ bool TFormMain::IdentifyStation()
     return ExecuteQueue(CreateIdentifyQueue(), [this] { FPortOpenCue = true; });
 }
 
+bool TFormMain::DeviceIdentified() const
+{
+    return FDeviceHandler->Version.VendorID.startsWith(TCommandGetVersion::kVendorPrefix);
+}
+
 void TFormMain::CheckOpeningIdentity()
 {
     // A version reply that was missing, failed or came from another vendor's device.
     FPortOpenCue = false;
-    if (!FDeviceHandler->Version.VendorID.startsWith(TCommandGetVersion::kVendorPrefix))
-        FSerCom->SerialCom()->CloseCOMPort();
+    if (DeviceIdentified() || !PortOpen())
+        return; // a port closed already keeps the status that says why
+    const QString vendor = QString(FDeviceHandler->Version.VendorID).remove(QLatin1Char('@'));
+    FSerCom->SerialCom()->CloseCOMPort();
+    const QString reason = vendor.isEmpty()
+        ? FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("UnknownDevice"))
+        : FLanguage->GetValue(QStringLiteral("Main"), QStringLiteral("ForeignDevice")).replace(QStringLiteral("%1"), vendor);
+    if (!reason.isEmpty())
+        SetStatus(reason, Qt::red);
 }
 
 void TFormMain::SerialPortClosed()
 {
+    // However the port closed (the user, a reset, the device gone), the queue running on it ends at
+    // its command instead of timing out command by command on a line that is gone.
+    if (FQueueHandler->InProgress()) {
+        FQueueCutOff = true;
+        FQueueHandler->AbortQueue();
+    }
     SetStatus(QStringLiteral("Port closed"), palette().color(QPalette::Window));
     UpdateCommandButtons();
     FSerCom->UpdateControls();
@@ -62,10 +80,7 @@ void TFormMain::SerialPortError(int LError)
 {
     QString text = TSerialCom::ErrorToStr(TSerialComError(LError));
     if (LError == SerialComError_Disconnected) {
-        // The port has closed already: a running queue ends at its command instead of timing out
-        // command by command on a line that is gone.
-        FDeviceGone = true;
-        FQueueHandler->AbortQueue();
+        // The port has closed already, which ended a running queue.
         const QString said = FLanguage->GetValue(QStringLiteral("SerialCom"), QStringLiteral("Disconnected"));
         if (!said.isEmpty())
             text = said;
@@ -75,8 +90,8 @@ void TFormMain::SerialPortError(int LError)
 
 void TFormMain::DataSent(const QByteArray& LData)
 {
-    // A command already on its way when the device went: the status keeps saying why it fails.
-    if (FDeviceGone)
+    // A command already on its way when the port closed: the status keeps saying why it fails.
+    if (FQueueCutOff)
         return;
     FSerCom->SerialCom()->Send(LData);
 }

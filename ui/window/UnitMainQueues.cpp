@@ -360,6 +360,8 @@ void TFormMain::QueueMessage(const QString&)
 void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int32_t LIdx)
 {
     const QString title = LQueue->QueueTitle();
+    // A device the opening lets go changes nothing the user had: its read is not taken.
+    const bool letGo = FPortOpenCue && !DeviceIdentified();
     if (title == kQueueClear && LErr == QH_Ok) {
         FDeviceHandler->SetAtoNStation(0);
         FDeviceHandler->ClearDevices();
@@ -369,11 +371,11 @@ void TFormMain::QueueFinished(TCommandQueue* LQueue, EQueueHandlerErr LErr, int3
     }
     if (title == kQueueRead) {
         // A read that did not complete leaves no half-read station to edit or write.
-        if (LErr != QH_Ok && FBeforeRead)
+        if ((LErr != QH_Ok || letGo) && FBeforeRead)
             FDeviceHandler->SetConfiguration(*FBeforeRead);
         FBeforeRead.reset();
     }
-    if (title == kQueueWrite || ((title == kQueueRead || title == kQueueClear) && LErr == QH_Ok))
+    if (title == kQueueWrite || ((title == kQueueRead || title == kQueueClear) && LErr == QH_Ok && !letGo))
         FUnwritten = LErr != QH_Ok;
     if (FKeepGPSOutStates && (title == kQueueRead || title == kQueueWrite)) {
         FDeviceHandler->GPSOutStates = *FKeepGPSOutStates;
