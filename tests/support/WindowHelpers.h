@@ -14,11 +14,13 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -167,6 +169,25 @@ inline void CommitAtPace(const QString& text, int gapMs, int replaceFrom = 0, in
     commit.setCommitString(text, replaceFrom, replaceLength);
     QApplication::sendEvent(focused, &commit);
     ServeFor(gapMs);
+}
+
+// A text dragged from elsewhere over the widget and dropped at that point.
+inline void DropText(QWidget* widget, const QString& text, const QPoint& at)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &dropped);
+}
+
+// The point of a line edit behind its text, where a drop goes in at the end.
+inline QPoint BehindTheText(const QLineEdit* edit)
+{
+    return {edit->contentsRect().right() - 2, edit->height() / 2};
 }
 
 // Types each character as a key that brings that text, whatever its script.

@@ -170,9 +170,22 @@ bool TFrameControlTable::PutRow(int LRow, const QStringList& texts, const QStrin
     // Anything else would put half a row back, or undo what was changed after the paste.
     if (LRow < 0 || size_t(LRow) >= FRows.size() || !EditableTextsEqual(FRows[size_t(LRow)]->Columns, expected))
         return false;
-    for (size_t c = 0; c < FColumns.size() && size_t(LRow) < FRows.size(); ++c)
-        if (FColumns[c]->Editable && GetValue(int(c), LRow) != texts.value(int(c)))
-            PutValue(int(c), LRow, texts.value(int(c)));
+    for (size_t c = 0; c < FColumns.size() && size_t(LRow) < FRows.size(); ++c) {
+        const QString text = texts.value(int(c));
+        if (!FColumns[c]->Editable || GetValue(int(c), LRow) == text)
+            continue;
+        PutValue(int(c), LRow, text);
+        // A cell that reads its control otherwise than it held the text (an empty time reads as its
+        // blanks) holds it as it did, and its page reads that.
+        if (size_t(LRow) < FRows.size() && GetValue(int(c), LRow) != text) {
+            FRows[size_t(LRow)]->Columns[int(c)] = text;
+            try {
+                if (OnCellChanged)
+                    OnCellChanged(this, int(c), LRow);
+            } catch (...) {
+            }
+        }
+    }
     EndRowHistories(LRow, home);
     return true;
 }

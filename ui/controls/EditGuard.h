@@ -20,7 +20,8 @@ class QWidget;
 // follows it as it follows typing.
 // A masked edit takes no text its mask finds no place for, however it comes (a key, an input method,
 // a paste, a drop, a middle click): the text, caret and selection stay as they were, also over a
-// selection, which Qt would blank before it finds the text refused.
+// selection, which Qt would blank before it finds the text refused. An input that an edit's own rules
+// drop whole (a space a number box trims, control characters a name leaves out) keeps its history too.
 // The main window installs the guard for the whole application.
 class TEditGuard {
 public:

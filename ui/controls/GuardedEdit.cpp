@@ -83,8 +83,13 @@ void TGuardedEdit::Finish()
     if (done.Forced)
         Hold();
     if (!done.Reach) {
-        if (after == done.Before)
+        if (after == done.Before) {
+            // The edit's own rules took the user's input back (a validator dropped a space or a control
+            // character, which Qt counts as a text set): nothing changed, the history neither.
+            if (done.Edited)
+                Hold();
             return;
+        }
         // Only the caret or the selection moved. (A masked edit reports a digit typed over the same
         // digit, or over a blank that is that digit, as an edit: a step of the user's, as Qt counts
         // it, though the text stays the same.)

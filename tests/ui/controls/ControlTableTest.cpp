@@ -1292,6 +1292,52 @@ TEST_F(ControlTableTest, ARowPastedIsOneStepOfTheSelectedCellUndoneAndRedoneWhol
     }
 }
 
+// A row pasted over an empty time, which shows its mask's blanks, is undone to exactly what each cell
+// held, the empty time included, which the page reads then, and redone whole; from the time cell
+// itself as from any other.
+TEST_F(ControlTableTest, ARowPastedIsUndoneToExactlyWhatEachCellHeld)
+{
+    BuildAllKinds(1);
+    Show();
+    const QStringList held = {"n0", "", "1", "7", "0", "note 0", "0"};
+    const QStringList pasted = {"aaaa", "23:59", "2", "30", "-1", "note 0", "0"};
+    QStringList read; // what the page reads of the row at each change reported
+    FTable->OnCellChanged = [&](QObject*, int col, int row) { read[col] = FTable->GetValue(col, row); };
+    const struct {
+        const char* what;
+        int col;
+        bool menu;
+    } cases[] = {
+        {"the time, by key", cTime, false},
+        {"the time, from its menu", cTime, true},
+        {"the name, by key", cName, false},
+        {"the check box, by key", cOn, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read = held;
+        FTable->ClearRows();
+        FTable->AddRow(held); // as a page builds it: the time holds nothing
+        ASSERT_EQ(Cell<QLineEdit>(cTime, 0)->displayText(), QString("__:__"));
+        QWidget* cell = FTable->GetControl(c.col, 0);
+        Focus(cell);
+        QApplication::clipboard()->setText("aaaa\t23:59\t2\t30\t-1\tnot taken\t1");
+        KeysOrMenu(cell, c.menu, QKeySequence::Paste, emPaste);
+        ASSERT_EQ(FTable->Rows()[0]->Columns, pasted);
+        for (int round = 0; round < 2; ++round) {
+            KeysOrMenu(cell, c.menu, QKeySequence::Undo, emUndo);
+            EXPECT_EQ(FTable->Rows()[0]->Columns, held);
+            EXPECT_EQ(read, held);
+            EXPECT_EQ(Cell<QLineEdit>(cTime, 0)->displayText(), QString("__:__"));
+            KeysOrMenu(cell, c.menu, QKeySequence::Redo, emRedo);
+            EXPECT_EQ(FTable->Rows()[0]->Columns, pasted);
+            EXPECT_EQ(read, pasted);
+            EXPECT_EQ(Cell<QLineEdit>(cTime, 0)->displayText(), QString("23:59"));
+        }
+        EXPECT_EQ(QApplication::focusWidget(), cell);
+    }
+}
+
 // Never half a row: after a row pasted, an undo in another cell of the row takes nothing back of
 // what that cell held before, and once a cell of the row changed after the paste, the paste is not
 // undone over it.

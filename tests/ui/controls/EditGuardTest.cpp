@@ -611,4 +611,62 @@ TEST_F(EditGuardTest, AnInputMethodsCommitOverACharacterTheMaskRefusesChangesNot
     }
 }
 
+// An input the edit refuses changes nothing, its history included: a space a number box drops from
+// its number, control characters a name drops. An undo after it takes back what was typed before,
+// a redo brings back what was undone before.
+TEST_F(EditGuardTest, ARefusedInputLeavesTheHistoryAsItWas)
+{
+    auto* floatCounter = new TUpDownCounter(&FWindow);
+    floatCounter->SetMode(nbmFloat);
+    floatCounter->SetDecimal(1);
+    FWindow.layout()->addWidget(floatCounter);
+    QLineEdit* numberBox = FCounter->NumberBox()->findChild<QLineEdit*>();
+    QLineEdit* floatBox = floatCounter->NumberBox()->findChild<QLineEdit*>();
+    const auto press = [](QList<QKeyCombination> keys) { return [keys] { PressKeys(keys, kGapMs); }; };
+    const auto paste = [](const QString& text) {
+        return [text] {
+            QApplication::clipboard()->setText(text);
+            PressKeys({kPaste}, kGapMs);
+        };
+    };
+    struct TCase {
+        const char* what;
+        QLineEdit* edit;
+        std::function<void()> show; // what the program shows first
+        QList<QKeyCombination> typed;
+        std::function<void()> refused;
+        QList<QKeyCombination> after; // an undo or a redo
+        const char* shown;
+    };
+    const TCase cases[] = {
+        {"a space typed after a number typed into", numberBox, [this] { FCounter->SetValue(42); },
+         {Qt::Key_Home, Qt::Key_1, Qt::Key_End}, press({Qt::Key_Space}), {kUndo}, "42"},
+        {"a space pasted after a number typed into", numberBox, [this] { FCounter->SetValue(42); },
+         {Qt::Key_Home, Qt::Key_1, Qt::Key_End}, paste(" "), {kUndo}, "42"},
+        {"an input method's space after a number typed into", floatBox, [&] { floatCounter->SetValue(4.5); },
+         {Qt::Key_Home, Qt::Key_1, Qt::Key_End}, [] { CommitAtPace(" ", kGapMs); }, {kUndo}, "4.5"},
+        {"a space typed after a number's typing undone", numberBox, [this] { FCounter->SetValue(42); },
+         {Qt::Key_Home, Qt::Key_1, kUndo, Qt::Key_End}, press({Qt::Key_Space}), {kRedo}, "142"},
+        {"control characters dropped on a name's typing undone", FName, [this] { FName->SetProgramText("x"); },
+         {Qt::Key_End, Qt::Key_A, Qt::Key_A, Qt::Key_A, kUndo},
+         [this] { DropText(FName, "\x01\x02", BehindTheText(FName)); }, {kRedo}, "xaaa"},
+        {"control characters pasted after a name typed", FName, [this] { FName->SetProgramText("x"); },
+         {Qt::Key_End, Qt::Key_A, Qt::Key_A, Qt::Key_A}, paste("\t"), {kUndo}, "x"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* focus = c.edit->focusProxy() ? c.edit->focusProxy() : c.edit; // a spin box hands its keys on
+        focus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }));
+        c.show();
+        PressKeys(c.typed, kGapMs);
+        const TLineEditState before = LineEditState(c.edit);
+        c.refused();
+        EXPECT_EQ(LineEditState(c.edit), before);
+        PressKeys(c.after, kGapMs);
+        EXPECT_EQ(c.edit->displayText(), QString(c.shown));
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+    }
+}
+
 } // namespace

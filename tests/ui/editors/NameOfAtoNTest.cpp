@@ -2,6 +2,7 @@
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowHelpers.h"
+#include "ui/controls/EditGuard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -208,6 +210,40 @@ TEST_F(NameOfAtoNTest, ControlCharactersAreRefusedWhenTypedOrPasted)
 
     Edit()->insert("\tD");
     EXPECT_EQ(FFrame->Text(), "BUOY 7A^B*CD");
+}
+
+// What was typed and undone in the name can be redone after a click into it, or after a drop of
+// control characters, which the name refuses and which change nothing.
+TEST_F(NameOfAtoNTest, AClickOrARefusedDropKeepsWhatCanBeRedone)
+{
+    ASSERT_TRUE(ShowActive(FFrame.get()));
+    TEditGuard::Watch(Edit());
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } acts[] = {
+        {"a click behind the text",
+         [this] { QTest::mouseClick(Edit(), Qt::LeftButton, Qt::NoModifier, BehindTheText(Edit())); }},
+        {"a drop of control characters", [this] { DropText(Edit(), "\x01\r\n", BehindTheText(Edit())); }},
+    };
+    for (const auto& a : acts) {
+        SCOPED_TRACE(a.what);
+        FFrame->SetText("x");
+        Edit()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Edit()->hasFocus(); }));
+        PressKeys({Qt::Key_End}, 0);
+        TypeAtPace("aaa", 0);
+        PressKeys({undo}, 0);
+        ASSERT_EQ(FFrame->Text(), "x");
+        a.act();
+        EXPECT_EQ(FFrame->Text(), "x");
+        EXPECT_EQ(Edit()->cursorPosition(), 1);
+        PressKeys({redo}, 0);
+        EXPECT_EQ(FFrame->Text(), "xaaa");
+        EXPECT_EQ(QApplication::focusWidget(), Edit());
+    }
 }
 
 } // namespace
