@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kShortDelayMs = 20;
+// How long Settle waits for its timer: a limit for a hang, which no busy machine reaches.
+constexpr int kSettleLimitMs = 30000;
 
 TEST(CoordinateEditControlRead, TakesEveryFormOfItsKindWithinRange)
 {
@@ -76,11 +79,15 @@ protected:
     // The unreadable reports since the last call.
     int Unreadable() { return std::exchange(FUnreadable, 0); }
 
-    // Waits for the read after the last change of the text; returns the reports it brought.
+    // Waits for the read after the last change of the text; returns the reports it brought. A timer
+    // started now for twice the pause comes due after the read's, coarse slack and all, and Qt runs
+    // due timers in the order they come due: once it has fired, the read has had its chance.
     int Settle()
     {
-        QTest::qWait(4 * kShortDelayMs);
-        QCoreApplication::processEvents(); // a timer that came due during the last sleep
+        QObject marker;
+        bool passed = false;
+        QTimer::singleShot(2 * FEdit->ReadDelay(), Qt::PreciseTimer, &marker, [&passed] { passed = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&passed] { return passed; }, kSettleLimitMs));
         const int n = FChanges;
         FChanges = 0;
         return n;

@@ -505,8 +505,9 @@ TEST_F(FrameTelegramListPage, TheListFollowsTheNewestRowUntilTheUserScrollsAway)
     const int maximum = bar->maximum();
     for (int i = 0; i < 10; ++i)
         Receive(sentence);
-    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > maximum; }));
-    QTest::qWait(2 * TFrameTelegramList::kRepaintIntervalMs);
+    // The interval's end enables the list's updates and shows the newest row if it follows: once the
+    // updates are back on, it has had its chance to scroll.
+    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > maximum && FPage->list()->updatesEnabled(); }));
     EXPECT_EQ(bar->value(), 0);
 
     bar->triggerAction(QAbstractSlider::SliderToMaximum);

@@ -84,8 +84,10 @@ TEST_F(MapViewTest, AHiddenMapDownloadsNothingUntilItIsShown)
     map->SetCenter({54.3, 10.1});
     map->resize(611, 438);
     ASSERT_TRUE(WaitUntil([&] { return map->ZoomLevel() == 6; }));
-    map->MapThread()->Update();
-    QTest::qWait(100);
+    // The worker applies a zoom inside the pool update it runs for it: once 7 shows, an update of the
+    // hidden map has run since the request.
+    map->SetZoomLevel(7);
+    ASSERT_TRUE(WaitUntil([&] { return map->ZoomLevel() == 7; }));
     EXPECT_EQ(map->MapThread()->PoolSize(), 0);
     EXPECT_TRUE(FServer->Requests().isEmpty());
 
