@@ -219,8 +219,10 @@ TEST_F(FrameDiagnosticsTest, TheTerminalShowsTheSentencesThePageUsed)
     badChecksum[badChecksum.size() - 3] = badChecksum[badChecksum.size() - 3] == '0' ? '1' : '0';
     const QByteArray other = TSimStation::Frame("GPGGA,123519,4807.038,N") + badChecksum
         + "!AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0*5C\r\n";
-    // A used sentence after the others shows that the page has had them all.
-    const QByteArray last = Status(kExample);
+    // A used sentence after the others, of a text no earlier line has, shows that the terminal has had
+    // them all: the terminal takes its lines in batches, and one may end at any line before it.
+    const QByteArray last = Status("0100,0080,005A,0050,10,11,12,13,1,1,20,26");
+    ASSERT_FALSE(used.contains(last));
     com->DataReceived(TSimStation::Frame("PKXR,RES,ACK") + used + other + last);
     const QString expected = QString::fromLatin1(used + last).remove('\r');
     EXPECT_TRUE(WaitUntil([&] { return page->Terminal->Text().endsWith(QString::fromLatin1(last).remove('\r')); }))
