@@ -669,4 +669,43 @@ TEST_F(EditGuardTest, ARefusedInputLeavesTheHistoryAsItWas)
     }
 }
 
+// An input method's commit that composes with the last character of a filled masked edit, the caret at
+// its end, goes in over that character, where the mask takes it: the commit's place is counted from
+// the caret, and the end of the mask takes nothing. Its undo gives the character back.
+TEST_F(EditGuardTest, AnInputMethodsCommitOverTheLastCharacterReplacesIt)
+{
+    const struct {
+        const char* what;
+        QLineEdit* edit;
+        const char* text;
+        const char* committed; // shown after the commit
+        std::function<QString()> stored;
+    } edits[] = {
+        {"a single message's destination", FDest, "211378120", "211378127", [this] { return FDest->displayText(); }},
+        {"an MMSI", FMMSI, "992111112", "992111117",
+         [this] { return TFrameControlTable::MaskedText(kMMSIMask, FMMSI->displayText()); }},
+        {"a table's time cell", Cell(cTime), "12:30", "12:37", [this] { return FTable->GetValue(cTime, 0); }},
+        {"a table's destination cell", Cell(cDestination), "211000001", "211000007",
+         [this] { return FTable->GetValue(cDestination, 0); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        e.edit->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.edit->hasFocus(); }));
+        e.edit->setText(e.text);
+        PressKeys({Qt::Key_End}, kGapMs);
+        const int end = e.edit->cursorPosition();
+        ASSERT_EQ(end, int(qstrlen(e.text)));
+        CommitAtPace("7", kGapMs, -1, 1);
+        EXPECT_EQ(e.edit->displayText(), QString(e.committed));
+        EXPECT_EQ(e.edit->cursorPosition(), end);
+        EXPECT_EQ(e.stored(), e.edit == FMMSI ? TFrameControlTable::MaskedText(kMMSIMask, e.committed)
+                                              : QString(e.committed));
+        PressKeys({kUndo}, kGapMs);
+        EXPECT_EQ(e.edit->displayText(), QString(e.text));
+        EXPECT_EQ(e.stored(), QString(e.text));
+        EXPECT_EQ(QApplication::focusWidget(), e.edit);
+    }
+}
+
 } // namespace
