@@ -52,7 +52,9 @@ inline testing::AssertionResult TypeOverCounter(TCustomUpDownCounter* counter, c
 }
 
 // How the user ends typing into a counter.
-enum TTypingEnd : int { teTab, teEnter, teArrowUp, teArrowDown, teWheelDown, teKeyUp, teKeyDown };
+enum TTypingEnd : int {
+    teTab, teEnter, teArrowUp, teArrowDown, teWheelDown, teKeyUp, teKeyDown, teKeyPageUp, teKeyPageDown
+};
 
 // Ends the typing as a person does, with the focus in the counter's number box.
 inline void EndTyping(TCustomUpDownCounter* counter, TTypingEnd end)
@@ -75,6 +77,12 @@ inline void EndTyping(TCustomUpDownCounter* counter, TTypingEnd end)
         break;
     case teKeyDown:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        break;
+    case teKeyPageUp:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        break;
+    case teKeyPageDown:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
         break;
     case teWheelDown: {
         QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -TCustomUpDownCounter::kWheelNotch),
@@ -182,6 +190,19 @@ protected:
             {"float below the minimum", nbmFloat, 1, 5, 3, "0.25", teTab, 1, 0, {1}},
             {"float ended by the arrow down", nbmFloat, 0, 50, 2.5, "75", teArrowDown, 49.9, 499, {7, 50, 49.9}},
             {"currency beyond the maximum", nbmCurrency, 0, 2, 1, "3.5", teTab, 2, 20, {2}},
+            // In every mode the keys step by the counter's step, onto the arrows' positions; the page
+            // keys by ten of them.
+            {"float ended by the Up key", nbmFloat, 0, 50, 2.5, "20", teKeyUp, 20.1, 201, {2, 20, 20.1}},
+            {"float beyond, ended by the Down key", nbmFloat, 0, 50, 2.5, "75.5", teKeyDown, 49.9, 499, {7, 50, 49.9}},
+            {"float between two steps, ended by the Down key", nbmFloat, 0, 50, 2.5, "20.27", teKeyDown, 20.2, 202,
+             {2, 20, 20.2, 20.27, 20.2}},
+            {"float ended by the PageUp key", nbmFloat, 0, 50, 2.5, "20", teKeyPageUp, 21, 210, {2, 20, 21}},
+            {"float beyond, ended by the PageDown key", nbmFloat, 0, 50, 2.5, "75.5", teKeyPageDown, 49, 490,
+             {7, 50, 49}},
+            {"float below a minimum, ended by the Up key", nbmFloat, 1, 5, 3, "0.25", teKeyUp, 1.1, 1, {1, 1.1}},
+            {"currency ended by the Up key", nbmCurrency, 0, 2, 1, "1.5", teKeyUp, 1.6, 16, {1.5, 1.6}},
+            {"currency beyond, ended by the Down key", nbmCurrency, 0, 2, 1, "3.5", teKeyDown, 1.9, 19, {2, 1.9}},
+            {"64-bit integer ended by the Up key", nbmInt64, 0, 30, 12, "17", teKeyUp, 18, 18, {1, 17, 18}},
         });
     }
 

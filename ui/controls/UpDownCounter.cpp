@@ -217,7 +217,15 @@ void TNumberBox::HoldTypedNumber()
 void TNumberBox::stepBy(int steps)
 {
     HoldTypedNumber();
-    QDoubleSpinBox::stepBy(steps);
+    const std::optional<double> target = OnStep ? OnStep(steps) : std::nullopt;
+    if (!target) {
+        QDoubleSpinBox::stepBy(steps);
+        return;
+    }
+    // Set as the spin box's own step sets it: a value the user stepped to, none SetValue shows for the program.
+    setValue(*target);
+    if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this))
+        selectAll();
 }
 
 int64_t TNumberBox::ValueInt() const
@@ -359,6 +367,7 @@ TCustomUpDownCounter::TCustomUpDownCounter(QWidget* owner, bool reportEqual)
         TakeShownValue();
         ReportTaken();
     };
+    FNumberBox->OnStep = [this](int steps) { return KeyStepValue(steps); };
     FUpDown->setObjectName(QStringLiteral("FUpDown"));
     FUpDown->OnClick = [this] { FUpDownClick(); };
     // An arrow steps from the number typed, held within the limits.
@@ -377,6 +386,7 @@ TCustomUpDownCounter::~TCustomUpDownCounter()
     FNumberBox->OnKeyPress = nullptr;
     FNumberBox->OnWheel = nullptr;
     FNumberBox->OnEdited = nullptr;
+    FNumberBox->OnStep = nullptr;
     FUpDown->OnClick = nullptr;
 }
 
@@ -493,6 +503,25 @@ double TCustomUpDownCounter::Step() const
     return 1; // whole units, as the arrow range counts them
 }
 
+double TCustomUpDownCounter::PositionValue(double position) const
+{
+    if (Mode() == nbmCurrency) // in ten-thousandths, as the step is kept
+        return (MinValue() * kCurrencyScale + position * double(FCurrencyStep)) / kCurrencyScale;
+    return MinValue() + position * Step();
+}
+
+std::optional<double> TCustomUpDownCounter::KeyStepValue(int steps) const
+{
+    if (Mode() == nbmInt64 || !(Step() > 0))
+        return std::nullopt;
+    // The position SyncPosition gives the value, in doubles: without limits the arrows' integers may
+    // not reach the value.
+    double position = std::nearbyint((Value() - MinValue()) / Step()) + steps;
+    if (FNumberBox->HasLimits())
+        position = std::clamp(position, double(FUpDown->Min()), double(FUpDown->Max()));
+    return PositionValue(position);
+}
+
 void TCustomUpDownCounter::UpdateArrowRange()
 {
     // Without limits the arrows cover every value, so they step from the value shown.
@@ -520,18 +549,8 @@ void TCustomUpDownCounter::SyncPosition()
 void TCustomUpDownCounter::FUpDownClick()
 {
     TakeShownValue();
-    const double position = FUpDown->Position();
-    switch (Mode()) {
-    case nbmInteger:
-    case nbmFloat:
-        FNumberBox->SetValue(MinValue() + position * Step());
-        break;
-    case nbmCurrency:
-        FNumberBox->SetValue((MinValue() * kCurrencyScale + position * double(FCurrencyStep)) / kCurrencyScale);
-        break;
-    case nbmInt64:
-        break;
-    }
+    if (Mode() != nbmInt64)
+        FNumberBox->SetValue(PositionValue(FUpDown->Position()));
     Changed();
 }
 

@@ -50,6 +50,8 @@ public:
     std::function<void(QWheelEvent* event)> OnWheel; // the counter's wheel handling
     // Raised once the box has taken a text the user typed or pasted, whether its value changed or not.
     std::function<void()> OnEdited;
+    // The value a step of the arrow keys goes to from the value held; none: one whole unit a step.
+    std::function<std::optional<double>(int steps)> OnStep;
 
     // The width at which the box shows every value of its range whole, in its font and style.
     int RangeWidth() const;
@@ -60,7 +62,8 @@ public:
 
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
-    // The arrow keys step as the counter's arrows do: from the number typed, held within the limits.
+    // The arrow keys step as the counter's arrows do: from the number typed, held within the limits,
+    // to the value OnStep gives.
     void stepBy(int steps) override;
 
     // The range the box holds when it has no limits.
@@ -200,6 +203,11 @@ protected:
 
 private:
     double Step() const;
+    // The value at an arrow position: the minimum and that many steps.
+    double PositionValue(double position) const;
+    // Where the arrow keys step the value to: as many clicks of the arrow buttons would, from the
+    // position the value stands at; none in the 64-bit mode, which has no step.
+    std::optional<double> KeyStepValue(int steps) const;
     void UpdateArrowRange();
     void SyncPosition();
     void WheelStep(int distance);
