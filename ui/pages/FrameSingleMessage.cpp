@@ -405,11 +405,13 @@ void TFrameSingleMessage::SettingsLoaded()
     accept(IsPayload(payload));
     bool ok = false;
     const uint fillBits = get("FillBits").toUInt(&ok);
-    accept(ok && fillBits < TFramePayloadEdit::kBitsPerChar);
+    accept(ok && fillBits < TFramePayloadEdit::kBitsPerChar && IsPayload(payload)); // bits of a payload only
     const QString sentences = get("ABMBBMSentences");
     FReABM->setPlainText(sentences);
     accept(!sentences.isEmpty());
-    accept(SetIndexFrom(FFramePayloadEdit->tabMain(), FSettings->GetSetting(kKeyMainSection, kKeyPayloadEditTab)));
+    // The payload's tab is a view key, as the window's own are: a user's file leaves it as it is.
+    if (!SkipViewKeys || !SkipViewKeys())
+        accept(SetIndexFrom(FFramePayloadEdit->tabMain(), FSettings->GetSetting(kKeyMainSection, kKeyPayloadEditTab)));
     ShowPayload(dacfi, payload, ok && fillBits < TFramePayloadEdit::kBitsPerChar ? uint8_t(fillBits) : 0);
 }
 

@@ -37,6 +37,8 @@ public:
     void SetSendCallBack(TSendCallback LCallback) { FSendCallback = std::move(LCallback); }
     // Send found nothing to send: told that nothing was sent and why, in the user's language.
     std::function<void(const QString& LMessage)> OnNotSent;
+    // Whether the load under way skips the view keys, as a load of a user's file does.
+    std::function<bool()> SkipViewKeys;
     // Refills the source list from the device list, keeping the chosen MMSI when it is still there.
     void UpdateSourceMMSI();
     // Puts the message into the controls (a valid one only) and shows its sentences.

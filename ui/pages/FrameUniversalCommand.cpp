@@ -290,8 +290,10 @@ void TFrameUniversalCommand::SettingsLoaded()
             break;
         // Split at the first "|" only: a sentence may hold more.
         const qsizetype bar = value.indexOf(QLatin1Char('|'));
-        if (!FSettings->Accept(bar >= 0))
+        if (bar < 0)
             continue;
+        // A row with neither title nor sentence is kept as it was saved, but brings nothing of its own.
+        FSettings->Accept(value.size() > 1);
         FTblCommands->AddRow({kCommandRow[0], kCommandRow[1], value.left(bar), value.mid(bar + 1)});
     }
     AppendAddRow();

@@ -225,6 +225,7 @@ void TFormMain::FormCreate()
     FFrameUniversalCommand->SetSendCallBack([this] { SendUniversalCommand(FFrameUniversalCommand->Command()); });
     FFrameSingleMessage->SetSendCallBack([this] { SendSingleMessage(FFrameSingleMessage->MEBRecords()); });
     FFrameSingleMessage->OnNotSent = [this](const QString& LMessage) { SetStatus(LMessage, Qt::red); };
+    FFrameSingleMessage->SkipViewKeys = [this] { return FIgnoreLoadValues; };
     FFrameCommandLog->OnLogFailed = [this](const QString& LPath, const QString& LReason) {
         ShowFileFailure("LogFailed", LPath, LReason);
     };

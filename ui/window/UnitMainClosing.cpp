@@ -22,6 +22,7 @@ bool TFormMain::FormClose(bool LAsk)
     FFrameUniversalCommand->SetSendCallBack({});
     FFrameSingleMessage->SetSendCallBack({});
     FFrameSingleMessage->OnNotSent = nullptr;
+    FFrameSingleMessage->SkipViewKeys = nullptr;
     FFrameCommandLog->OnLogFailed = nullptr;
     FContCmd.reset();
     FSettings->Remove(this);

@@ -580,6 +580,11 @@ QList<TForeignFile> ForeignFiles()
         {"unit.ini", "[TelegramList]\nDistanceUnit=xyz\n"},
         {"message-kind.ini", "[SingleMessage]\nMsgIDIdx=a,b\n"},
         {"source-alone.ini", "[SingleMessage]\nSourceMMSI=992000001\n"},
+        // The single message's view key is the window's kind; fill bits belong to a payload; a
+        // command row with neither title nor sentence holds nothing.
+        {"payload-tab.ini", "[Main]\nPayloadEditTab=1\n"},
+        {"fill-bits.ini", "[SingleMessage]\nFillBits=0\n"},
+        {"empty-command.ini", "[UniversalCommand]\nCommand0=|\n"},
         // Far larger than any settings file, though it begins as one.
         {"large.ini", QByteArray("[Main]\n") + DeviceKey(0, 992000009).toUtf8(), qint64(64) * 1024 * 1024},
     };
@@ -685,8 +690,9 @@ TEST_F(UnitMainFilesTest, AFileFromWhichALoadTakesOneValueLoadsWithDefaultsForTh
     expectLoaded(TDeviceData().MMSI);
 
     // Every key the program writes, alone in a file, is one such file exactly when the load of a
-    // user's file reads it: the window's own keys it leaves alone, and stations it reads from AtoN0.
-    // The single message's source is chosen among the stations the file holds: alone, it names none.
+    // user's file reads it: the view keys (the window's own and the single message's payload tab) it
+    // leaves alone, and stations it reads from AtoN0. The single message's source is chosen among the
+    // stations the file holds and its fill bits belong to its payload: alone, neither counts.
     FWindow.reset();
     Start(twoStations + QStringLiteral("[UniversalCommand]\nCommand0=Version|$PKXR,GET,VER\n"));
     ASSERT_TRUE(FWindow->SaveAsPath(Path("all.ini")));
@@ -695,14 +701,15 @@ TEST_F(UnitMainFilesTest, AFileFromWhichALoadTakesOneValueLoadsWithDefaultsForTh
     QStringList sections = all.Sections();
     sections.sort();
     ASSERT_EQ(sections, QStringList({"Main", "SingleMessage", "TelegramList", "UniversalCommand"}));
-    const QStringList windowKeys = {"WindowBounds", "Language",   "RecentFiles",             "TabPage",
-                                    "SerialCom",    "ExpertMode", "SchedulerPayloadEditTab", "MapTileServer"};
+    const QStringList viewKeys = {"WindowBounds", "Language",   "RecentFiles",             "TabPage",
+                                  "SerialCom",    "ExpertMode", "SchedulerPayloadEditTab", "MapTileServer",
+                                  "PayloadEditTab"};
     for (const QString& section : all.Sections()) {
         for (const QString& key : all.Keys(section)) {
             SCOPED_TRACE(section.toStdString() + "/" + key.toStdString());
             const QString value = all.ReadString(section, key);
-            const bool read = !windowKeys.contains(key) && (!key.startsWith("AtoN") || key == "AtoN0")
-                           && key != QLatin1String("SourceMMSI");
+            const bool read = !viewKeys.contains(key) && (!key.startsWith("AtoN") || key == "AtoN0")
+                           && key != QLatin1String("SourceMMSI") && key != QLatin1String("FillBits");
             TIniFile one;
             one.WriteString(section, key, value);
             ASSERT_TRUE(one.Save(Path("one.ini")));
