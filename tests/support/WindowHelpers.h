@@ -171,8 +171,8 @@ inline void CommitAtPace(const QString& text, int gapMs, int replaceFrom = 0, in
     ServeFor(gapMs);
 }
 
-// A text dragged from elsewhere over the widget and dropped at that point.
-inline void DropText(QWidget* widget, const QString& text, const QPoint& at)
+// A text dragged from elsewhere over the widget and dropped at that point; whether the widget took it.
+inline bool DropText(QWidget* widget, const QString& text, const QPoint& at)
 {
     QMimeData data;
     data.setText(text);
@@ -182,6 +182,7 @@ inline void DropText(QWidget* widget, const QString& text, const QPoint& at)
     QApplication::sendEvent(widget, &move);
     QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &dropped);
+    return enter.isAccepted() || move.isAccepted() || dropped.isAccepted();
 }
 
 // The point of a line edit behind its text, where a drop goes in at the end.

@@ -454,16 +454,7 @@ TEST_F(EditGuardTest, ATextTheMaskRefusesChangesNothingDroppedOrPasted)
     };
     // Each way: whether the edit took it.
     const auto drop = [](QLineEdit* edit, const QString& text) {
-        QMimeData data;
-        data.setText(text);
-        const QPoint at(edit->contentsRect().left() + 2, edit->height() / 2); // over its first character
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &move);
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &dropped);
-        return enter.isAccepted() || move.isAccepted() || dropped.isAccepted();
+        return DropText(edit, text, QPoint(edit->contentsRect().left() + 2, edit->height() / 2)); // over its first character
     };
     const auto pasteByKey = [](QLineEdit*, const QString& text) {
         QApplication::clipboard()->setText(text);
