@@ -249,6 +249,10 @@ private:
     QLineEdit* SelectedNumberEdit() const;
 
     void OnValueChanged(QObject* Sender);
+    // The stored text of a cell, the row's texts lengthened to reach it.
+    QString& CellText(int LCol, int LRow);
+    // Tells the page of a cell's change; a page's failing handler must not break the table's event.
+    void ReportCell(int LCol, int LRow);
     // Stores the text, shows it and reports it, as SetValue does, without ending the cell's history.
     void PutValue(int LCol, int LRow, const QString& Value);
     void SetControlValue(int LCol, int LRow, const QString& text);

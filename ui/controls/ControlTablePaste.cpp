@@ -178,12 +178,8 @@ bool TFrameControlTable::PutRow(int LRow, const QStringList& texts, const QStrin
         // A cell that reads its control otherwise than it held the text (an empty time reads as its
         // blanks) holds it as it did, and its page reads that.
         if (size_t(LRow) < FRows.size() && GetValue(int(c), LRow) != text) {
-            FRows[size_t(LRow)]->Columns[int(c)] = text;
-            try {
-                if (OnCellChanged)
-                    OnCellChanged(this, int(c), LRow);
-            } catch (...) {
-            }
+            CellText(int(c), LRow) = text;
+            ReportCell(int(c), LRow);
         }
     }
     EndRowHistories(LRow, home);

@@ -47,12 +47,26 @@ void TFrameControlTable::SetValue(int LCol, int LRow, const QString& Value)
     EndCellHistory(GetControl(LCol, LRow));
 }
 
-void TFrameControlTable::PutValue(int LCol, int LRow, const QString& Value)
+QString& TFrameControlTable::CellText(int LCol, int LRow)
 {
     QStringList& texts = FRows[size_t(LRow)]->Columns;
     while (texts.size() <= LCol)
         texts.append(QString());
-    texts[LCol] = Value;
+    return texts[LCol];
+}
+
+void TFrameControlTable::ReportCell(int LCol, int LRow)
+{
+    try {
+        if (OnCellChanged)
+            OnCellChanged(this, LCol, LRow);
+    } catch (...) {
+    }
+}
+
+void TFrameControlTable::PutValue(int LCol, int LRow, const QString& Value)
+{
+    CellText(LCol, LRow) = Value;
     const bool setting = std::exchange(FSettingValue, true);
     SetControlValue(LCol, LRow, Value);
     FSettingValue = setting;
@@ -221,18 +235,15 @@ void TFrameControlTable::OnValueChanged(QObject* Sender)
             break;
         }
         if (stored) {
-            QStringList& texts = FRows[size_t(row)]->Columns;
-            while (texts.size() <= column)
-                texts.append(QString());
+            QString& text = CellText(column, row);
             // The user choosing the entry a drop-down shows, or pasting what a cell holds, changes nothing.
-            if (texts[column] == value && !FSettingValue)
+            if (text == value && !FSettingValue)
                 return;
-            texts[column] = value;
+            text = value;
         }
-        if (OnCellChanged)
-            OnCellChanged(this, column, row);
+        ReportCell(column, row);
     } catch (...) {
-        // A page's failing handler must not break the control's own event.
+        // A failure reading the control must not break its own event.
     }
 }
 
